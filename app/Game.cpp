@@ -1,0 +1,70 @@
+#include "app/Game.h"
+
+#include <cstdlib>
+#include <fstream>
+#include <iostream>
+
+#include "app/Console.h"
+#include "platform/Application.h"
+#include "platform/Engine.h"
+#include "platform/Log.h"
+#include "scenes/SceneCatalog.h"
+
+#ifndef PATROL_ASSETS_DIR
+#define PATROL_ASSETS_DIR "assets"
+#endif
+
+namespace patrol {
+
+std::filesystem::path DefaultDataDir() {
+    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg)
+        return std::filesystem::path(xdg) / "patrol-haul";
+    if (const char* home = std::getenv("HOME"); home && *home)
+        return std::filesystem::path(home) / ".local" / "share" / "patrol-haul";
+    return std::filesystem::path(".patrol-haul");
+}
+
+std::filesystem::path DefaultAssetsDir() { return PATROL_ASSETS_DIR; }
+
+std::unique_ptr<Engine> StartGame(const GameOptions& options) {
+    EngineOptions eo;
+    eo.dataDir = options.dataDir.empty() ? DefaultDataDir() : options.dataDir;
+    eo.assetsDir = options.assetsDir.empty() ? DefaultAssetsDir() : options.assetsDir;
+    eo.seed = options.seed;
+    eo.headless = options.headless;
+    auto engine = std::make_unique<Engine>(eo);
+    RegisterScenes(engine->Scenes());
+    engine->Scenes().LoadScene(0);
+    return engine;
+}
+
+void AddGameCommands(Console&) {}
+
+int RunHeadless(const GameOptions& options, const std::string& script) {
+    auto engine = StartGame(options);
+    Console console(*engine, std::cout);
+    AddGameCommands(console);
+    // The start scene is up (and has had its first frame) before the first command.
+    console.RunFrames(1);
+
+    if (script.empty()) {
+        while (!engine->App().QuitRequested()) engine->Frame(Console::kFrameSeconds);
+        return 0;
+    }
+    std::ifstream file;
+    std::istream* in = &std::cin;
+    if (script != "-") {
+        file.open(script);
+        if (!file) {
+            std::cerr << "patrol-haul: cannot read script " << script << '\n';
+            return 2;
+        }
+        in = &file;
+    }
+    std::string line;
+    while (!console.QuitRequested() && !engine->App().QuitRequested() && std::getline(*in, line))
+        console.Execute(line);
+    return console.ExitCode();
+}
+
+}  // namespace patrol

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+
+namespace patrol {
+
+class Engine;
+class Console;
+
+struct GameOptions {
+    std::filesystem::path dataDir;    // empty: the player's data directory
+    std::filesystem::path assetsDir;  // empty: the shipped assets of this build
+    std::optional<std::uint64_t> seed;
+    bool headless = true;
+};
+
+// $XDG_DATA_HOME/patrol-haul, else ~/.local/share/patrol-haul.
+std::filesystem::path DefaultDataDir();
+std::filesystem::path DefaultAssetsDir();
+
+// A running game: the engine with every scene registered and the start scene requested.
+std::unique_ptr<Engine> StartGame(const GameOptions& options);
+// Wires the console commands that belong to the game's modules.
+void AddGameCommands(Console& console);
+
+// Headless: runs `script` (a file, or "-" for standard input) through the console, or the
+// game until it quits when `script` is empty. Returns the process exit code.
+int RunHeadless(const GameOptions& options, const std::string& script);
+
+}  // namespace patrol

@@ -1,0 +1,37 @@
+#include <CLI/CLI.hpp>
+
+#include <cstdlib>
+#include <iostream>
+
+#include "app/Desktop.h"
+#include "app/Game.h"
+
+int main(int argc, char** argv) {
+    CLI::App cli{"Patrol Haul: park police cars, drive the trucks, fly the helicopter."};
+    bool headless = false;
+    std::string script;
+    std::string dataDir;
+    std::string assetsDir;
+    std::uint64_t seed = 0;
+    cli.add_flag("--headless", headless, "Run without a window (tests, scripts, autopilot)");
+    cli.add_option("--script", script, "Console script to run headless (FILE, or - for stdin)");
+    cli.add_option("--data-dir", dataDir, "Where settings, log and analytics live");
+    cli.add_option("--assets-dir", assetsDir, "Shipped assets folder");
+    auto* seedOption = cli.add_option("--seed", seed, "Seed of the random numbers");
+    CLI11_PARSE(cli, argc, argv);
+
+    patrol::GameOptions options;
+    options.dataDir = dataDir;
+    options.assetsDir = assetsDir;
+    if (seedOption->count()) options.seed = seed;
+    if (!script.empty() && !headless) {
+        std::cerr << "patrol-haul: --script needs --headless\n";
+        return 2;
+    }
+    if (headless) {
+        options.headless = true;
+        return patrol::RunHeadless(options, script);
+    }
+    options.headless = false;
+    return patrol::RunDesktop(options);
+}

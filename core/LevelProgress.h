@@ -1,0 +1,38 @@
+#pragma once
+
+#include <optional>
+#include <string>
+
+namespace patrol {
+
+// The stored keys of one mode. Mode 1's keys carry no digit; modes 2 to 5 append theirs.
+struct ModeKeys {
+    std::string lockKey;          // highest unlocked level, 0 = never opened
+    std::string currentLevelKey;  // level picked last or advanced to
+    int levelOffset = 0;          // overall level number = level + offset
+};
+
+namespace LevelProgress {
+
+constexpr int kModes = 5;
+constexpr int kLevelsPerMode = 10;
+
+// The keys of modes 1 to 5; nullopt for any other mode (0 before the first choice).
+std::optional<ModeKeys> KeysFor(int mode);
+// The overall level number 1 to 50 (level + 10 * (mode - 1)); nullopt outside modes 1 to 5.
+std::optional<int> OverallLevel(int mode, int level);
+// The keys of the stored "Mode".
+std::optional<ModeKeys> KeysForStoredMode();
+
+// Opening the level selection of a mode: mode 1 opens unconditionally; mode N opens once the
+// lock of mode N-1 is 10. Each key is only written while it is still 0.
+void OpenMode(int mode);
+// Picking level n: refused unless n <= lock; otherwise current := n. Returns whether accepted.
+bool PickLevel(int mode, int level);
+// Completing `level`: lock + 1 when level == lock <= 9. Returns whether the lock rose.
+bool CompleteLevel(int mode, int level);
+// "Next" after `levelPlayed`: current := stored current + 1 when levelPlayed <= 9.
+bool AdvanceCurrent(int mode, int levelPlayed);
+
+}  // namespace LevelProgress
+}  // namespace patrol

@@ -1,0 +1,25 @@
+#include "core/Manager.h"
+
+#include "platform/ProcessState.h"
+
+namespace patrol {
+
+std::unique_ptr<Manager>& Manager::_Instance() {
+    static std::unique_ptr<Manager> instance;
+    static const bool registered = [] {
+        RegisterProcessReset([] { instance.reset(); });
+        return true;
+    }();
+    (void)registered;
+    return instance;
+}
+
+Manager& Manager::Instance() {
+    auto& instance = _Instance();
+    if (!instance) instance = std::make_unique<Manager>();
+    return *instance;
+}
+
+Manager* Manager::Existing() { return _Instance().get(); }
+
+}  // namespace patrol

@@ -1,0 +1,103 @@
+#pragma once
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "platform/Ref.h"
+
+namespace patrol {
+
+class SceneObject;
+
+// The ad-mediation SDK as the game sees it. Placement indices select one of the network's
+// configured placements. Callbacks arrive as named messages sent to the callback object (the
+// one carrying the ad facade) on the main thread, during the frame's delayed-call step.
+class AdNetwork {
+public:
+    virtual ~AdNetwork() = default;
+
+    virtual void Initialize(bool userConsent) = 0;
+    virtual void LoadRewardedVideo(int placement) = 0;
+    virtual bool IsRewardedVideoAvailable(int placement) = 0;
+    virtual void ShowRewardedVideo(int placement) = 0;
+    virtual void ShowInterstitial(int placement) = 0;
+    virtual void ShowBanner(int placement) = 0;
+    virtual void HideBanner() = 0;
+    virtual void ShowNativeAd(SceneObject* panel, int placement) = 0;
+    virtual void HideNativeAd(int placement) = 0;
+    virtual void ShowIconAd(SceneObject* icon, int placement) = 0;
+    virtual void DestroyIconAd(SceneObject* icon, int placement) = 0;
+    virtual std::string RateUsLink() const = 0;
+    virtual std::string MoreAppsLink() const = 0;
+
+    // Per-frame work: delivering due callbacks.
+    virtual void Advance(float /*dt*/) {}
+
+    void SetCallbackTarget(SceneObject* target);
+    SceneObject* CallbackTarget() const { return callbackTarget_.Get(); }
+
+    // Every request made, as "<request> <args...>", since the previous call (console `ads`).
+    std::vector<std::string> TakeRequests();
+    const std::vector<std::string>& Requests() const { return requests_; }
+    void Record(std::string request);
+
+private:
+    Ref<SceneObject> callbackTarget_;
+    std::vector<std::string> requests_;
+    std::size_t cursor_ = 0;
+};
+
+// The local network: no real ads. It keeps the visible state (banner, interstitial, native and
+// icon ads, rewarded videos per placement) and plays the callbacks a real network would send,
+// with a short simulated delay.
+class LocalAdNetwork : public AdNetwork {
+public:
+    struct Config {
+        std::string rateUsLink = "https://patrolhaul.example.org/rate";
+        std::string moreAppsLink = "https://patrolhaul.example.org/more-games";
+        float rewardedLoadSeconds = 1.f;   // until a loaded video is available
+        float rewardedPlaySeconds = 3.f;   // a shown video, until it completes
+        float interstitialSeconds = 2.f;   // a shown interstitial, until dismissed
+    };
+    LocalAdNetwork();
+    explicit LocalAdNetwork(Config config);
+
+    void Initialize(bool userConsent) override;
+    void LoadRewardedVideo(int placement) override;
+    bool IsRewardedVideoAvailable(int placement) override;
+    void ShowRewardedVideo(int placement) override;
+    void ShowInterstitial(int placement) override;
+    void ShowBanner(int placement) override;
+    void HideBanner() override;
+    void ShowNativeAd(SceneObject* panel, int placement) override;
+    void HideNativeAd(int placement) override;
+    void ShowIconAd(SceneObject* icon, int placement) override;
+    void DestroyIconAd(SceneObject* icon, int placement) override;
+    std::string RateUsLink() const override { return config_.rateUsLink; }
+    std::string MoreAppsLink() const override { return config_.moreAppsLink; }
+    void Advance(float dt) override;
+
+    // Visible state, for the front-end and tests.
+    bool initialized = false;
+    bool consent = false;
+    int bannerPlacement = -1;        // -1 = no banner
+    bool interstitialShowing = false;
+    bool rewardedShowing = false;
+    std::map<int, bool> nativeShowing;
+    std::vector<std::pair<Ref<SceneObject>, int>> icons;
+
+private:
+    struct PendingCallback {
+        float delay;
+        std::string message;
+    };
+    void Callback(float delay, std::string message);
+    Config config_;
+    std::map<int, float> rewardedReadyIn_;  // placement -> s until available; <= 0 ready
+    std::vector<PendingCallback> pending_;
+    float interstitialLeft_ = 0.f;
+    float rewardedLeft_ = 0.f;
+};
+
+}  // namespace patrol

@@ -1,0 +1,29 @@
+#include "platform/AnalyticsSink.h"
+
+#include <stdexcept>
+
+#include <nlohmann/json.hpp>
+
+namespace patrol {
+
+AnalyticsSink::AnalyticsSink(const std::filesystem::path& file) {
+    if (!file.empty()) file_.open(file, std::ios::app);
+}
+
+void AnalyticsSink::LogEvent(std::string_view name) {
+    if (!failNext_.empty()) {
+        std::string error = std::move(failNext_);
+        failNext_.clear();
+        throw std::runtime_error(error);
+    }
+    events_.emplace_back(name);
+    if (file_) file_ << nlohmann::json{{"event", std::string(name)}}.dump() << '\n' << std::flush;
+}
+
+std::vector<std::string> AnalyticsSink::TakeNew() {
+    std::vector<std::string> out(events_.begin() + static_cast<std::ptrdiff_t>(cursor_), events_.end());
+    cursor_ = events_.size();
+    return out;
+}
+
+}  // namespace patrol

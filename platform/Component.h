@@ -1,0 +1,141 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/Math.h"
+#include "platform/Ref.h"
+#include "platform/Routine.h"
+#include "platform/TypeInfo.h"
+
+namespace patrol {
+
+class SceneObject;
+class Transform;
+class Collider;
+class Collider2D;
+struct Collision;
+struct Collision2D;
+
+// Pointer (mouse or touch) event delivered to UI objects; positions in canvas pixels.
+struct PointerEvent {
+    Vector2 position;
+    Vector2 delta;       // movement since the previous event of this pointer
+    int pointerId = 0;
+};
+
+using RoutineId = std::uint64_t;
+
+// A behaviour attached to a scene object. The engine calls the hooks below; every hook is a
+// no-op by default. Frame order (see Engine::Frame for the authoritative list):
+//
+//   scene load      : OnCreated for every component of the new scene, then OnEnabled for
+//                     those that are enabled on an object active in hierarchy
+//   each frame      : OnFirstFrame (once, before the first OnFrame; only while active+enabled)
+//                     fixed steps of 0.02 s: OnPhysicsStep, world step, trigger/collision reports
+//                     pointer and key events
+//                     OnFrame
+//                     due delayed calls, then resumed Wait/NextFrame routines
+//                     tweens
+//                     OnAfterFrame
+//                     EndOfFrame routines
+//                     deferred destruction (OnDisabled, OnDestroyed)
+//   deactivate/disable: OnDisabled at once; the component's routines end
+//   destroy         : the handle reads empty at once; OnDisabled/OnDestroyed at the end of
+//                     the frame (or at once when nothing is being traversed)
+//
+// A component added to an object of a running scene gets OnCreated/OnEnabled at once.
+class Component : public Object {
+public:
+    Component();
+    ~Component() override;
+
+    static const TypeInfo& StaticType();
+    virtual const TypeInfo& GetType() const { return StaticType(); }
+
+    // The object this component is attached to; null only for a detached component.
+    SceneObject* OwnerOrNull() const { return owner_; }
+    SceneObject& Owner() const;
+    Transform& GetTransform() const;
+
+    bool Enabled() const { return enabled_; }
+    void SetEnabled(bool enabled);
+    // Enabled and on an object active in hierarchy: the state in which hooks run.
+    bool IsActiveAndEnabled() const;
+
+    // ---- hooks ----
+    virtual void OnCreated() {}
+    virtual void OnEnabled() {}
+    virtual void OnDisabled() {}
+    virtual void OnFirstFrame() {}
+    virtual void OnFrame() {}
+    virtual void OnPhysicsStep() {}
+    virtual void OnAfterFrame() {}
+    virtual void OnDestroyed() {}
+
+    // Trigger reports: `other` is the collider that touched this object's trigger (or the
+    // trigger this object's collider touched). Stay repeats on every physics step while inside.
+    virtual void OnTriggerEntered(Collider& /*other*/) {}
+    virtual void OnTriggerStaying(Collider& /*other*/) {}
+    virtual void OnTriggerExited(Collider& /*other*/) {}
+    virtual void OnCollisionEntered(const Collision& /*collision*/) {}
+    virtual void OnCollisionExited(const Collision& /*collision*/) {}
+    virtual void OnCollisionEntered2D(const Collision2D& /*collision*/) {}
+    virtual void OnTriggerEntered2D(Collider2D& /*other*/) {}
+
+    // UI pointer hooks. Only components that answer HandlesPointer() receive them; the event
+    // goes to the nearest such object from the hit object up to its canvas.
+    virtual bool HandlesPointer() const { return false; }
+    virtual void OnPointerDown(const PointerEvent& /*e*/) {}
+    virtual void OnPointerUp(const PointerEvent& /*e*/) {}
+    virtual void OnPointerClick(const PointerEvent& /*e*/) {}
+    virtual void OnDrag(const PointerEvent& /*e*/) {}
+
+    // ---- named operations ----
+    // Runs the named operation of this component's class; false when it has none.
+    bool CallOperation(std::string_view name, std::optional<int> argument = std::nullopt);
+    // Delayed call of one of this component's operations after `seconds` of scaled time.
+    void Invoke(std::string_view operation, float seconds);
+    void InvokeRepeating(std::string_view operation, float seconds, float repeatSeconds);
+    void CancelInvoke(std::string_view operation);
+    void CancelInvoke();
+    bool IsInvoking(std::string_view operation) const;
+
+    // ---- timed routines ----
+    RoutineId StartRoutine(Routine routine);
+    void StopRoutine(RoutineId id);
+    void StopAllRoutines();
+    std::size_t RoutineCount() const;
+
+private:
+    friend class SceneObject;
+    friend class Scene;
+    friend class Engine;
+
+    struct RoutineSlot {
+        RoutineId id = 0;
+        Routine routine;
+        bool stopped = false;
+    };
+    // Resumes the routines waiting for `kind`; returns false once none are left.
+    bool ResumeRoutines(bool endOfFrame);
+    void PruneRoutines();
+    // Routines keep running while the component is disabled, but not once its object is
+    // inactive or being destroyed.
+    bool RoutinesMayRun() const;
+
+    SceneObject* owner_ = nullptr;
+    bool enabled_ = true;
+    bool created_ = false;     // OnCreated has run
+    bool started_ = false;     // OnFirstFrame has run
+    bool wasEnabled_ = false;  // OnEnabled has run without a matching OnDisabled
+    bool destroyQueued_ = false;
+    bool routinesListed_ = false;  // registered with the engine's routine list
+    int resumeDepth_ = 0;
+    std::vector<RoutineSlot> routines_;
+};
+
+}  // namespace patrol

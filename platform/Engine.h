@@ -1,0 +1,213 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/Ref.h"
+#include "platform/Scene.h"
+
+namespace patrol {
+
+class Component;
+class TweenSystem;
+class UiSystem;
+class Input;
+class AudioSystem;
+class Settings;
+class Log;
+class Random;
+class Application;
+class AdNetwork;
+class AnalyticsSink;
+
+// Frame time, fixed step and game time. The scaled clock is the only source of game time.
+class Clock {
+public:
+    static constexpr float kFixedStep = 0.02f;  // s, physics step
+
+    float deltaTime = 0.f;          // s, scaled duration of the current frame
+    float unscaledDeltaTime = 0.f;  // s
+    float timeScale = 1.f;          // global multiplier, >= 0
+    double time = 0.0;              // s, scaled time since start (end of the current frame)
+    double unscaledTime = 0.0;      // s
+    double fixedTime = 0.0;         // s, scaled time of the last physics step
+    std::uint64_t frameCount = 0;   // frames started so far
+    bool inFixedStep = false;       // true while physics-step hooks run
+    double accumulator = 0.0;       // s of scaled time not yet consumed by physics steps
+};
+
+// Static access to the running engine's clock, for game code.
+namespace Time {
+float deltaTime();
+float unscaledDeltaTime();
+float fixedDeltaTime();
+float timeScale();
+void SetTimeScale(float scale);
+double time();
+double unscaledTime();
+std::uint64_t frameCount();
+}  // namespace Time
+
+// Handle of a background scene load.
+struct AsyncLoad {
+    float progress = 0.f;   // 0 to 1; 0.9 while ready and waiting for activation
+    bool isDone = false;    // the new scene is active
+    bool allowSceneActivation = true;
+    int buildIndex = -1;
+    int framesLeft = 0;     // simulated loading work still to do
+};
+
+class SceneManager {
+public:
+    using Builder = std::function<void(Scene&)>;
+    static constexpr int kBackgroundLoadFrames = 6;
+
+    void Register(int buildIndex, std::string name, Builder builder);
+    std::optional<int> IndexOf(std::string_view name) const;
+    std::optional<std::string> NameOf(int buildIndex) const;
+    int SceneCount() const { return static_cast<int>(registered_.size()); }
+
+    // Replace the current scene at the start of the next frame. An unknown scene is logged
+    // as an error and ignored.
+    void LoadScene(std::string_view name);
+    void LoadScene(int buildIndex);
+    // Load in the background; the scene replaces the current one when ready (a few frames),
+    // unless activation is held back.
+    std::shared_ptr<AsyncLoad> LoadSceneAsync(std::string_view name);
+    std::shared_ptr<AsyncLoad> LoadSceneAsync(int buildIndex);
+
+    Scene* Active() const { return active_.get(); }
+    int ActiveBuildIndex() const { return active_ ? active_->BuildIndex() : -1; }
+    bool LoadPending() const { return pending_.has_value(); }
+
+    // Objects and components across the loaded scenes (one scene is loaded at a time).
+    SceneObject* Find(std::string_view nameOrPath) const;
+    template <class T>
+    T* FindFirst(bool includeInactive = false) const {
+        return active_ ? active_->FindFirst<T>(includeInactive) : nullptr;
+    }
+
+    // Applies a due scene change; returns true when a new scene became active.
+    bool ApplyPending();
+    void Unload();
+
+private:
+    struct Entry {
+        std::string name;
+        Builder builder;
+    };
+    std::map<int, Entry> registered_;
+    std::optional<int> pending_;
+    std::shared_ptr<AsyncLoad> async_;
+    std::unique_ptr<Scene> active_;
+};
+
+struct EngineOptions {
+    std::filesystem::path dataDir;    // settings, log and analytics files; created if missing
+    std::filesystem::path assetsDir;  // shipped assets
+    std::optional<std::uint64_t> seed;
+    bool headless = true;
+    bool persistLog = true;           // also append the log to dataDir/patrol-haul.log
+};
+
+// The runtime: one per process. Owns the clock, the loaded scene and every subsystem the
+// game reaches through the static facades (Time, Settings, Log, ...).
+class Engine {
+public:
+    explicit Engine(EngineOptions options);
+    ~Engine();
+    Engine(const Engine&) = delete;
+    Engine& operator=(const Engine&) = delete;
+
+    static Engine& Get();
+    static Engine* TryGet();
+
+    // One frame of `unscaledSeconds` wall time. The steps, in order:
+    //  1. apply a pending scene load (the old scene is destroyed, the new one built, its
+    //     components get OnCreated then OnEnabled)
+    //  2. OnFirstFrame of every active, enabled component that has not had it
+    //  3. physics: while the accumulated scaled time holds a fixed step (0.02 s): OnPhysicsStep
+    //     hooks, then the 3D and 2D world steps with their trigger and collision reports
+    //  4. pointer and key events queued since the last frame
+    //  5. OnFrame hooks
+    //  6. due delayed calls (by due time, then by order of scheduling), then routines waiting
+    //     on Wait/NextFrame
+    //  7. tweens
+    //  8. OnAfterFrame hooks
+    //  9. routines waiting on EndOfFrame
+    // 10. deferred destruction; audio advances
+    void Frame(float unscaledSeconds);
+    void RunFrames(int frames, float unscaledSeconds = 1.f / 60.f);
+
+    const EngineOptions& Options() const { return options_; }
+    Clock& GetClock() { return clock_; }
+    SceneManager& Scenes() { return scenes_; }
+    TweenSystem& Tweens() { return *tweens_; }
+    UiSystem& Ui() { return *ui_; }
+    Input& GetInput() { return *input_; }
+    AudioSystem& Audio() { return *audio_; }
+    Settings& GetSettings() { return *settings_; }
+    Log& GetLog() { return *log_; }
+    Random& GetRandom() { return *random_; }
+    Application& App() { return *app_; }
+    AdNetwork& Ads() { return *ads_; }
+    AnalyticsSink& Analytics() { return *analytics_; }
+    void SetAdNetwork(std::unique_ptr<AdNetwork> network);
+
+    // Factories for the physics worlds of each new scene (set by the physics module).
+    using PhysicsFactory = std::function<std::unique_ptr<PhysicsWorld>()>;
+    using Physics2DFactory = std::function<std::unique_ptr<PhysicsWorld2D>()>;
+    static void SetPhysicsFactories(PhysicsFactory world3D, Physics2DFactory world2D);
+
+    // Delayed calls (Component::Invoke).
+    void ScheduleCall(Component& target, std::string_view operation, float seconds,
+                      float repeatSeconds);
+    void CancelCalls(const Component& target, std::optional<std::string_view> operation);
+    bool HasCall(const Component& target, std::string_view operation) const;
+    std::size_t PendingCallCount() const { return calls_.size(); }
+
+    // Components with live routines, resumed in steps 6 and 9.
+    void ListRoutineOwner(Component& owner);
+
+    // Hook hit on a scene switch; the physics module and services may reset per-scene state.
+    void PrepareScene(Scene& scene);
+
+private:
+    struct DelayedCall {
+        Ref<Component> target;
+        std::string operation;
+        double due = 0.0;        // scaled time
+        float repeat = 0.f;      // s; 0 = once
+        std::uint64_t order = 0;
+        bool cancelled = false;
+    };
+    void RunDelayedCalls();
+    void ResumeRoutines(bool endOfFrame);
+    void RunHook(void (Component::*hook)());
+
+    EngineOptions options_;
+    Clock clock_;
+    SceneManager scenes_;
+    std::unique_ptr<Log> log_;
+    std::unique_ptr<Settings> settings_;
+    std::unique_ptr<Random> random_;
+    std::unique_ptr<TweenSystem> tweens_;
+    std::unique_ptr<UiSystem> ui_;
+    std::unique_ptr<Input> input_;
+    std::unique_ptr<AudioSystem> audio_;
+    std::unique_ptr<Application> app_;
+    std::unique_ptr<AdNetwork> ads_;
+    std::unique_ptr<AnalyticsSink> analytics_;
+    std::vector<DelayedCall> calls_;
+    std::uint64_t callOrder_ = 0;
+    std::vector<Ref<Component>> routineOwners_;
+};
+
+}  // namespace patrol

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <map>
+#include <set>
+#include <string>
+#include <string_view>
+
+namespace patrol {
+
+// Virtual input: named axes fed by on-screen sticks or keys, and keys by name ("W", "A",
+// "Up", "Left", "Space", "Escape", ...). Down/up edges hold for the frame they happened in.
+class Input {
+public:
+    void SetAxis(std::string_view axis, float value);
+    float Axis(std::string_view axis) const;
+    void SetKey(std::string_view key, bool down);
+    bool Key(std::string_view key) const;
+    bool KeyDown(std::string_view key) const;  // went down this frame
+    bool KeyUp(std::string_view key) const;    // went up this frame
+    void EndFrame();  // clears the edges
+    void Clear();
+
+    static float GetAxis(std::string_view axis);
+    static bool GetKey(std::string_view key);
+    static bool GetKeyDown(std::string_view key);
+
+private:
+    std::map<std::string, float, std::less<>> axes_;
+    std::set<std::string, std::less<>> held_;
+    std::set<std::string, std::less<>> down_;
+    std::set<std::string, std::less<>> up_;
+};
+
+}  // namespace patrol

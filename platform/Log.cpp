@@ -1,0 +1,46 @@
+#include "platform/Log.h"
+
+#include <iostream>
+
+#include "platform/Engine.h"
+
+namespace patrol {
+
+Log::Log(const std::filesystem::path& file) {
+    if (!file.empty()) file_.open(file, std::ios::app);
+}
+
+void Log::Info(std::string_view text) {
+    if (Engine* e = Engine::TryGet()) e->GetLog().Write(Level::Info, text);
+}
+
+void Log::Error(std::string_view text) {
+    if (Engine* e = Engine::TryGet()) e->GetLog().Write(Level::Error, text);
+    else std::cerr << "error: " << text << '\n';
+}
+
+void Log::Write(Level level, std::string_view text) {
+    lines_.push_back({level, std::string(text)});
+    const char* tag = level == Level::Info ? "info " : "error ";
+    if (file_) file_ << tag << text << '\n' << std::flush;
+    if (echo_) std::cerr << tag << text << '\n';
+}
+
+std::vector<Log::Line> Log::TakeNew() {
+    std::vector<Line> out(lines_.begin() + static_cast<std::ptrdiff_t>(cursor_), lines_.end());
+    cursor_ = lines_.size();
+    return out;
+}
+
+bool Log::Contains(std::string_view text) const {
+    for (const auto& l : lines_)
+        if (l.text == text) return true;
+    return false;
+}
+
+void Log::Clear() {
+    lines_.clear();
+    cursor_ = 0;
+}
+
+}  // namespace patrol

@@ -1,0 +1,116 @@
+#pragma once
+
+#include <cmath>
+
+namespace patrol {
+
+// Small value types shared by every layer; only the physics and render adapters convert them.
+struct Vector2 {
+    float x = 0.f;
+    float y = 0.f;
+
+    constexpr Vector2() = default;
+    constexpr Vector2(float xIn, float yIn) : x(xIn), y(yIn) {}
+    constexpr Vector2 operator+(Vector2 o) const { return {x + o.x, y + o.y}; }
+    constexpr Vector2 operator-(Vector2 o) const { return {x - o.x, y - o.y}; }
+    constexpr Vector2 operator*(float s) const { return {x * s, y * s}; }
+    constexpr bool operator==(const Vector2&) const = default;
+    float Length() const { return std::sqrt(x * x + y * y); }
+};
+
+struct Vector3 {
+    float x = 0.f;
+    float y = 0.f;
+    float z = 0.f;
+
+    constexpr Vector3() = default;
+    constexpr Vector3(float xIn, float yIn, float zIn) : x(xIn), y(yIn), z(zIn) {}
+    static constexpr Vector3 Zero() { return {0.f, 0.f, 0.f}; }
+    static constexpr Vector3 One() { return {1.f, 1.f, 1.f}; }
+    static constexpr Vector3 Up() { return {0.f, 1.f, 0.f}; }
+    static constexpr Vector3 Forward() { return {0.f, 0.f, 1.f}; }
+    static constexpr Vector3 Right() { return {1.f, 0.f, 0.f}; }
+
+    constexpr Vector3 operator+(Vector3 o) const { return {x + o.x, y + o.y, z + o.z}; }
+    constexpr Vector3 operator-(Vector3 o) const { return {x - o.x, y - o.y, z - o.z}; }
+    constexpr Vector3 operator-() const { return {-x, -y, -z}; }
+    constexpr Vector3 operator*(float s) const { return {x * s, y * s, z * s}; }
+    constexpr Vector3 operator/(float s) const { return {x / s, y / s, z / s}; }
+    constexpr Vector3& operator+=(Vector3 o) { return *this = *this + o; }
+    constexpr Vector3& operator-=(Vector3 o) { return *this = *this - o; }
+    constexpr bool operator==(const Vector3&) const = default;
+
+    // Component-wise product, used for scale composition.
+    constexpr Vector3 Scaled(Vector3 o) const { return {x * o.x, y * o.y, z * o.z}; }
+    constexpr float Dot(Vector3 o) const { return x * o.x + y * o.y + z * o.z; }
+    constexpr Vector3 Cross(Vector3 o) const {
+        return {y * o.z - z * o.y, z * o.x - x * o.z, x * o.y - y * o.x};
+    }
+    float Length() const { return std::sqrt(Dot(*this)); }
+    Vector3 Normalized() const {
+        float len = Length();
+        return len > 1e-6f ? *this / len : Zero();
+    }
+    static float Distance(Vector3 a, Vector3 b) { return (a - b).Length(); }
+    static constexpr Vector3 Lerp(Vector3 a, Vector3 b, float t) { return a + (b - a) * t; }
+    // Lerp without clamping, so overshooting eases (back, elastic) can leave the [a, b] segment.
+    static constexpr Vector3 LerpUnclamped(Vector3 a, Vector3 b, float t) {
+        return a + (b - a) * t;
+    }
+};
+
+struct Quaternion {
+    float x = 0.f;
+    float y = 0.f;
+    float z = 0.f;
+    float w = 1.f;
+
+    constexpr Quaternion() = default;
+    constexpr Quaternion(float xIn, float yIn, float zIn, float wIn)
+        : x(xIn), y(yIn), z(zIn), w(wIn) {}
+    static constexpr Quaternion Identity() { return {}; }
+    constexpr bool operator==(const Quaternion&) const = default;
+
+    constexpr Quaternion operator*(Quaternion q) const {
+        return {w * q.x + x * q.w + y * q.z - z * q.y, w * q.y - x * q.z + y * q.w + z * q.x,
+                w * q.z + x * q.y - y * q.x + z * q.w, w * q.w - x * q.x - y * q.y - z * q.z};
+    }
+    constexpr Quaternion Conjugate() const { return {-x, -y, -z, w}; }
+    constexpr Vector3 Rotate(Vector3 v) const {
+        Vector3 u{x, y, z};
+        Vector3 t = u.Cross(v) * 2.f;
+        return v + t * w + u.Cross(t);
+    }
+    static Quaternion AngleAxis(float degrees, Vector3 axis) {
+        float half = degrees * 0.5f * kDegToRad;
+        Vector3 n = axis.Normalized();
+        float s = std::sin(half);
+        return {n.x * s, n.y * s, n.z * s, std::cos(half)};
+    }
+    // Rotation about Z, then X, then Y (yaw last), angles in degrees.
+    static Quaternion Euler(float xDeg, float yDeg, float zDeg) {
+        return AngleAxis(yDeg, Vector3::Up()) * AngleAxis(xDeg, Vector3::Right()) *
+               AngleAxis(zDeg, Vector3::Forward());
+    }
+    // Heading about the vertical axis in degrees, from +Z towards +X.
+    float Yaw() const {
+        Vector3 f = Rotate(Vector3::Forward());
+        return std::atan2(f.x, f.z) / kDegToRad;
+    }
+
+    static constexpr float kDegToRad = 3.14159265358979f / 180.f;
+};
+
+struct Color {
+    float r = 1.f;
+    float g = 1.f;
+    float b = 1.f;
+    float a = 1.f;
+    constexpr bool operator==(const Color&) const = default;
+    static constexpr Color White() { return {1.f, 1.f, 1.f, 1.f}; }
+    static constexpr Color Black() { return {0.f, 0.f, 0.f, 1.f}; }
+    static constexpr Color Red() { return {1.f, 0.f, 0.f, 1.f}; }
+    static constexpr Color Clear() { return {0.f, 0.f, 0.f, 0.f}; }
+};
+
+}  // namespace patrol

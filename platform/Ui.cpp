@@ -1,0 +1,254 @@
+#include "platform/Ui.h"
+
+#include <algorithm>
+
+#include "platform/Engine.h"
+#include "platform/Log.h"
+#include "platform/Physics.h"
+#include "platform/SceneObject.h"
+
+namespace patrol {
+
+PATROL_DEFINE_COMPONENT(Canvas, Component) { b.Field("sortingOrder", &Canvas::sortingOrder); }
+PATROL_DEFINE_COMPONENT(UiRect, Component) {}
+PATROL_DEFINE_COMPONENT(Graphic, Component) { b.Field("raycastTarget", &Graphic::raycastTarget); }
+PATROL_DEFINE_COMPONENT(Image, Graphic) { b.Field("sprite", &Image::sprite); }
+PATROL_DEFINE_COMPONENT(Text, Graphic) {
+    b.Field("text", &Text::text);
+    b.Field("fontSize", &Text::fontSize);
+}
+PATROL_DEFINE_COMPONENT(Button, Component) {
+    b.Field("interactable", &Button::interactable);
+    b.Op("Click", &Button::Click);
+}
+PATROL_DEFINE_COMPONENT(HoldButton, Component) { b.Field("pressed", &HoldButton::pressed); }
+PATROL_DEFINE_COMPONENT(Slider, Component) {
+    b.Field("value", &Slider::value);
+    b.Field("minValue", &Slider::minValue);
+    b.Field("maxValue", &Slider::maxValue);
+}
+PATROL_DEFINE_COMPONENT(Scrollbar, Component) {
+    b.Field("value", &Scrollbar::value);
+    b.Field("size", &Scrollbar::size);
+}
+
+UiRect::Box UiRect::ScreenBox() const {
+    const SceneObject& self = Owner();
+    // Walk up to the canvas: positions are relative to the parent's centre, scaled by every
+    // ancestor's scale; the canvas root sits at the screen centre.
+    Vector2 centre;
+    Vector2 scale{1.f, 1.f};
+    std::vector<const SceneObject*> chain;
+    for (const SceneObject* o = &self; o; o = o->Parent()) {
+        chain.push_back(o);
+        if (o->GetComponent<Canvas>()) break;
+    }
+    centre = {Canvas::kReferenceWidth / 2.f, Canvas::kReferenceHeight / 2.f};
+    for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
+        const Transform& t = (*it)->transform();
+        if (!(*it)->GetComponent<Canvas>()) {
+            centre = centre + Vector2{t.localPosition().x * scale.x, t.localPosition().y * scale.y};
+        }
+        scale = {scale.x * t.localScale().x, scale.y * t.localScale().y};
+    }
+    Vector2 half{size.x * 0.5f * std::abs(scale.x), size.y * 0.5f * std::abs(scale.y)};
+    return {centre - half, centre + half};
+}
+
+void Image::SetFillAmount(float v) { fillAmount_ = std::clamp(v, 0.f, 1.f); }
+
+std::optional<std::string> CheckBinding(const Binding& binding) {
+    SceneObject* target = binding.target.Get();
+    if (!target) return "target object is missing";
+    Component* c = target->GetComponentByTypeName(binding.component);
+    if (!c) return "no " + binding.component + " on " + target->Name();
+    const OperationInfo* op = c->GetType().FindOperation(binding.operation);
+    if (!op) return binding.component + " has no operation " + binding.operation;
+    if (op->takesInt && !binding.argument)
+        return binding.component + "." + binding.operation + " needs an int argument";
+    return std::nullopt;
+}
+
+bool CallBinding(const Binding& binding) {
+    if (auto problem = CheckBinding(binding)) {
+        Log::Error("button binding " + binding.component + "." + binding.operation +
+                   " does not resolve: " + *problem);
+        return false;
+    }
+    Component* c = binding.target->GetComponentByTypeName(binding.component);
+    c->CallOperation(binding.operation, binding.argument);
+    return true;
+}
+
+void Button::AddBinding(SceneObject& target, std::string component, std::string operation,
+                        std::optional<int> argument) {
+    onClick.push_back({Ref<SceneObject>(target), std::move(component), std::move(operation), argument});
+}
+
+void Button::Click() {
+    if (!interactable || !IsActiveAndEnabled()) return;
+    // Copies: a handler may load a scene or rebuild this button's bindings.
+    auto bindings = onClick;
+    auto handlers = listeners;
+    Ref<Button> self(this);
+    for (const auto& b : bindings) CallBinding(b);
+    for (const auto& h : handlers) h();
+    (void)self;
+}
+
+void Button::OnPointerClick(const PointerEvent&) { Click(); }
+
+void HoldButton::OnPointerDown(const PointerEvent& e) {
+    pressed = true;
+    lastPosition = e.position;
+}
+void HoldButton::OnPointerUp(const PointerEvent& e) {
+    pressed = false;
+    lastPosition = e.position;
+}
+void HoldButton::OnDrag(const PointerEvent& e) { lastPosition = e.position; }
+
+void Slider::SetValue(float v) {
+    float clamped = std::clamp(v, std::min(minValue, maxValue), std::max(minValue, maxValue));
+    if (clamped == value) return;
+    value = clamped;
+    for (auto& f : onValueChanged) f(value);
+}
+
+void Scrollbar::SetValue(float v) {
+    v = std::clamp(v, 0.f, 1.f);
+    if (numberOfSteps > 1) {
+        float steps = static_cast<float>(numberOfSteps - 1);
+        v = std::round(v * steps) / steps;
+    }
+    value = v;
+}
+
+// ---------------- UiSystem ----------------
+
+void UiSystem::QueuePointer(PointerAction action, Vector2 screenPosition, int pointerId) {
+    queue_.push_back({action, screenPosition, pointerId});
+}
+
+void UiSystem::Dispatch() {
+    auto events = std::move(queue_);
+    queue_.clear();
+    for (const auto& q : events) Deliver(q);
+}
+
+namespace {
+struct HitCandidate {
+    int sortingOrder;
+    int canvasOrder;  // creation order of the canvas, breaks ties
+    const SceneObject* canvas;
+};
+
+SceneObject* HitInTree(SceneObject& o, Vector2 p) {
+    if (!o.ActiveInHierarchy()) return nullptr;
+    const auto& children = o.transform().Children();
+    for (auto it = children.rbegin(); it != children.rend(); ++it)
+        if (SceneObject* hit = HitInTree((*it)->Owner(), p)) return hit;
+    auto* graphic = o.GetComponent<Graphic>();
+    auto* rect = o.GetComponent<UiRect>();
+    if (graphic && rect && graphic->Enabled() && graphic->raycastTarget &&
+        rect->ScreenBox().Contains(p))
+        return &o;
+    return nullptr;
+}
+}  // namespace
+
+SceneObject* UiSystem::HitTest(Vector2 p) const {
+    Scene* scene = Engine::Get().Scenes().Active();
+    if (!scene) return nullptr;
+    std::vector<std::pair<Canvas*, int>> canvases;
+    int order = 0;
+    for (Canvas* c : scene->FindAll<Canvas>()) canvases.push_back({c, order++});
+    std::stable_sort(canvases.begin(), canvases.end(), [](const auto& a, const auto& b) {
+        if (a.first->sortingOrder != b.first->sortingOrder)
+            return a.first->sortingOrder > b.first->sortingOrder;
+        return a.second > b.second;  // later canvases draw over earlier ones at equal order
+    });
+    for (auto& [canvas, index] : canvases) {
+        if (!canvas->Enabled()) continue;
+        if (SceneObject* hit = HitInTree(canvas->Owner(), p)) return hit;
+    }
+    return nullptr;
+}
+
+SceneObject* UiSystem::Receiver(SceneObject* hit) {
+    for (SceneObject* o = hit; o; o = o->Parent())
+        for (const auto& c : o->Components())
+            if (c->IsActiveAndEnabled() && c->HandlesPointer()) return o;
+    return nullptr;
+}
+
+namespace {
+template <class Fn>
+void ForPointerHandlers(SceneObject& o, Fn fn) {
+    Ref<SceneObject> self(o);
+    for (std::size_t i = 0; i < o.Components().size() && self; ++i) {
+        Component& c = *o.Components()[i];
+        if (c.IsActiveAndEnabled() && c.HandlesPointer()) fn(c);
+    }
+}
+}  // namespace
+
+void UiSystem::Deliver(const Queued& q) {
+    PointerEvent e;
+    e.position = q.position;
+    e.pointerId = q.pointerId;
+    auto last = lastPosition_.find(q.pointerId);
+    e.delta = last != lastPosition_.end() ? q.position - last->second : Vector2{};
+    lastPosition_[q.pointerId] = q.position;
+
+    switch (q.action) {
+        case PointerAction::Down: {
+            SceneObject* receiver = Receiver(HitTest(q.position));
+            if (!receiver) {
+                // Nothing of the UI there: 2D touch areas of the world get their chance.
+                if (Scene* s = Engine::Get().Scenes().Active(); s && s->Physics2D())
+                    if (Collider2D* c = s->Physics2D()->HitTest(q.position))
+                        receiver = c->OwnerOrNull();
+            }
+            pressedOn_[q.pointerId] = receiver;
+            if (receiver) ForPointerHandlers(*receiver, [&](Component& c) { c.OnPointerDown(e); });
+            break;
+        }
+        case PointerAction::Move: {
+            auto it = pressedOn_.find(q.pointerId);
+            if (it != pressedOn_.end())
+                if (SceneObject* o = it->second.Get())
+                    ForPointerHandlers(*o, [&](Component& c) { c.OnDrag(e); });
+            break;
+        }
+        case PointerAction::Up: {
+            auto it = pressedOn_.find(q.pointerId);
+            SceneObject* pressed = it != pressedOn_.end() ? it->second.Get() : nullptr;
+            if (it != pressedOn_.end()) pressedOn_.erase(it);
+            lastPosition_.erase(q.pointerId);
+            if (!pressed) break;
+            Ref<SceneObject> keep(pressed);
+            ForPointerHandlers(*pressed, [&](Component& c) { c.OnPointerUp(e); });
+            // A click needs the release over the object that took the press.
+            if (keep && Receiver(HitTest(q.position)) == pressed)
+                ForPointerHandlers(*pressed, [&](Component& c) { c.OnPointerClick(e); });
+            break;
+        }
+    }
+}
+
+void UiSystem::Press(SceneObject& object) {
+    PointerEvent e;
+    if (auto* rect = object.GetComponent<UiRect>()) {
+        auto box = rect->ScreenBox();
+        e.position = (box.min + box.max) * 0.5f;
+    }
+    SceneObject* receiver = Receiver(&object);
+    if (!receiver) return;
+    Ref<SceneObject> keep(receiver);
+    ForPointerHandlers(*receiver, [&](Component& c) { c.OnPointerDown(e); });
+    if (keep) ForPointerHandlers(*receiver, [&](Component& c) { c.OnPointerUp(e); });
+    if (keep) ForPointerHandlers(*receiver, [&](Component& c) { c.OnPointerClick(e); });
+}
+
+}  // namespace patrol

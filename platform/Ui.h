@@ -1,0 +1,165 @@
+#pragma once
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/Component.h"
+#include "platform/Math.h"
+#include "platform/Ref.h"
+#include "platform/Render.h"
+
+namespace patrol {
+
+class SceneObject;
+
+// The root of a UI tree. Canvases with a higher sorting order are drawn over (and hit before)
+// lower ones. Canvas coordinates are pixels of a 1280x720 reference screen, origin at the
+// bottom-left.
+class Canvas : public Component {
+    PATROL_COMPONENT(Canvas)
+    int sortingOrder = 0;
+    static constexpr float kReferenceWidth = 1280.f;
+    static constexpr float kReferenceHeight = 720.f;
+};
+
+// The rectangle of a UI object: its centre is the transform's position (relative to the parent
+// rectangle's centre; a canvas root sits at the screen centre), its size in pixels before the
+// transform's scale.
+class UiRect : public Component {
+    PATROL_COMPONENT(UiRect)
+    Vector2 size{100.f, 100.f};
+
+    // Screen-space rectangle after composing positions and scales up to the canvas.
+    struct Box {
+        Vector2 min;
+        Vector2 max;
+        bool Contains(Vector2 p) const {
+            return p.x >= min.x && p.x <= max.x && p.y >= min.y && p.y <= max.y;
+        }
+    };
+    Box ScreenBox() const;
+};
+
+// Anything drawn: an image or a text. `raycastTarget` makes it take pointer hits.
+class Graphic : public Component {
+    PATROL_COMPONENT(Graphic)
+    Color color;
+    bool raycastTarget = true;
+};
+
+class Image : public Graphic {
+    PATROL_COMPONENT(Image)
+    enum class Kind { Simple, Filled };
+    std::string sprite;           // sprite name; empty = plain colour
+    Kind kind = Kind::Simple;
+    std::shared_ptr<Material> material;  // per-image material (shine effects)
+
+    float fillAmount() const { return fillAmount_; }
+    // Clamped to [0, 1], as the bar images expect.
+    void SetFillAmount(float v);
+
+private:
+    float fillAmount_ = 1.f;
+};
+
+class Text : public Graphic {
+    PATROL_COMPONENT(Text)
+    std::string text;
+    int fontSize = 28;
+};
+
+// One scene-set binding of a control: the named operation of a component class on an object,
+// optionally with the int the scene sets on the control.
+struct Binding {
+    Ref<SceneObject> target;
+    std::string component;
+    std::string operation;
+    std::optional<int> argument;
+};
+
+// Resolves and calls a binding; false (and an error line in the log) when it does not resolve.
+bool CallBinding(const Binding& binding);
+// Why a binding does not resolve, or nullopt when it does.
+std::optional<std::string> CheckBinding(const Binding& binding);
+
+class Button : public Component {
+    PATROL_COMPONENT(Button)
+    bool interactable = true;
+    std::vector<Binding> onClick;                 // scene-set bindings, in order
+    std::vector<std::function<void()>> listeners; // code-set handlers, after the bindings
+
+    void AddBinding(SceneObject& target, std::string component, std::string operation,
+                    std::optional<int> argument = std::nullopt);
+    // What a click does: the bindings, then the listeners (nothing when not interactable).
+    void Click();
+
+    bool HandlesPointer() const override { return true; }
+    void OnPointerClick(const PointerEvent& e) override;
+};
+
+// A control that is "held": pressed while a pointer is down on it (driving pedals, sticks).
+class HoldButton : public Component {
+    PATROL_COMPONENT(HoldButton)
+    bool pressed = false;
+    Vector2 lastPosition;  // where the pointer is, while pressed
+
+    bool HandlesPointer() const override { return true; }
+    void OnPointerDown(const PointerEvent& e) override;
+    void OnPointerUp(const PointerEvent& e) override;
+    void OnDrag(const PointerEvent& e) override;
+    void OnDisabled() override { pressed = false; }
+};
+
+class Slider : public Component {
+    PATROL_COMPONENT(Slider)
+    float minValue = 0.f;
+    float maxValue = 1.f;
+    float value = 0.f;
+    std::vector<std::function<void(float)>> onValueChanged;
+    void SetValue(float v);
+};
+
+class Scrollbar : public Component {
+    PATROL_COMPONENT(Scrollbar)
+    float value = 0.f;  // 0 to 1
+    float size = 0.2f;  // handle size, 0 to 1
+    int numberOfSteps = 0;
+    void SetValue(float v);
+};
+
+// Pointer events in, hit testing, and delivery to the pointer hooks.
+class UiSystem {
+public:
+    enum class PointerAction { Down, Move, Up };
+
+    void QueuePointer(PointerAction action, Vector2 screenPosition, int pointerId = 0);
+    // Step 4 of the frame: delivers the queued events.
+    void Dispatch();
+
+    // Topmost raycast-target graphic under a screen point: canvases by sorting order (high
+    // first), then later siblings (drawn over earlier ones) before earlier ones.
+    SceneObject* HitTest(Vector2 screenPosition) const;
+    // The object that receives pointer hooks for a hit: the nearest one upwards that has a
+    // component answering HandlesPointer().
+    static SceneObject* Receiver(SceneObject* hit);
+
+    // The console's `press`: down, up and click on this object, whatever lies on top.
+    void Press(SceneObject& object);
+
+private:
+    struct Queued {
+        PointerAction action;
+        Vector2 position;
+        int pointerId;
+    };
+    void Deliver(const Queued& q);
+    std::vector<Queued> queue_;
+    std::map<int, Ref<SceneObject>> pressedOn_;
+    std::map<int, Vector2> lastPosition_;
+};
+
+}  // namespace patrol

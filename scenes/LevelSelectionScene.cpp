@@ -1,0 +1,12 @@
+#include "scenes/SceneCatalog.h"
+#include "scenes/UiBuilder.h"
+
+namespace patrol {
+
+void BuildLevelSelectionScene(Scene& scene) {
+    AddServiceObjects(scene);
+    SceneObject& canvas = ui::Canvas(scene, "Canvas");
+    ui::Label(scene, canvas, "Title", "LevelSelection", {0.f, 250.f});
+}
+
+}  // namespace patrol

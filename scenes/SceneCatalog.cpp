@@ -1,0 +1,26 @@
+#include "scenes/SceneCatalog.h"
+
+#include "core/PlayerPrefManager.h"
+#include "platform/Engine.h"
+#include "services/TandrelAds.h"
+
+namespace patrol {
+
+void RegisterScenes(SceneManager& scenes) {
+    scenes.Register(static_cast<int>(SceneId::Start), "Start", BuildStartScene);
+    scenes.Register(static_cast<int>(SceneId::MainMenu), "PoliceMainMenu", BuildMainMenuScene);
+    scenes.Register(static_cast<int>(SceneId::ModeSelection), "PoliceModeSelection",
+                    BuildModeSelectionScene);
+    scenes.Register(static_cast<int>(SceneId::LevelSelection), "PoliceLevelSelection",
+                    BuildLevelSelectionScene);
+    scenes.Register(static_cast<int>(SceneId::GamePlay), "PoliceGamePlay", BuildGamePlayScene);
+    scenes.Register(static_cast<int>(SceneId::SpinWheel), "SpinWheel", BuildSpinWheelScene);
+}
+
+void AddServiceObjects(Scene& scene) {
+    SceneObject& ads = scene.CreateObject("TandrelAds");
+    ads.AddComponent<TandrelAds>().userConsent = true;
+    scene.CreateObject("PlayerPrefManager").AddComponent<PlayerPrefManager>();
+}
+
+}  // namespace patrol

@@ -1,0 +1,12 @@
+#include "scenes/SceneCatalog.h"
+#include "scenes/UiBuilder.h"
+
+namespace patrol {
+
+void BuildStartScene(Scene& scene) {
+    AddServiceObjects(scene);
+    SceneObject& canvas = ui::Canvas(scene, "Canvas");
+    ui::Label(scene, canvas, "Title", "Start", {0.f, 250.f});
+}
+
+}  // namespace patrol

@@ -1,0 +1,184 @@
+#include "services/TandrelAds.h"
+
+#include <stdexcept>
+
+#include "platform/AdNetwork.h"
+#include "platform/Application.h"
+#include "platform/Engine.h"
+#include "platform/Log.h"
+#include "platform/ProcessState.h"
+#include "platform/SceneObject.h"
+
+namespace patrol {
+
+PATROL_DEFINE_COMPONENT(TandrelAds, Component) {
+    b.Field("userConsent", &TandrelAds::userConsent);
+    b.Field("SceneIndex", &TandrelAds::SceneIndex);
+    b.Op("ShowInterstitial", &TandrelAds::ShowInterstitial);
+    b.Op("ShowSmartBanner", &TandrelAds::ShowSmartBanner);
+    b.Op("HideBanner", &TandrelAds::HideBanner);
+    b.Op("ShowBigBannerTopLeft", &TandrelAds::ShowBigBannerTopLeft);
+    b.Op("ShowBigBannerTopRight", &TandrelAds::ShowBigBannerTopRight);
+    b.Op("HideNativeAd", &TandrelAds::HideNativeAd);
+    b.Op("ShowRewardedVideo", &TandrelAds::ShowRewardedVideo);
+    b.Op("LoadRewardedVideo", &TandrelAds::LoadRewardedVideo);
+    b.Op("RateUs", &TandrelAds::RateUs);
+    b.Op("MoreApps", &TandrelAds::MoreApps);
+    b.Op("GetSceneIndex", &TandrelAds::GetSceneIndex);
+    b.Op("initializeAds", &TandrelAds::initializeAds);
+}
+
+Ref<TandrelAds>& TandrelAds::_instance() {
+    static ProcessStatic<Ref<TandrelAds>> instance{nullptr};
+    return instance.value;
+}
+
+std::unique_ptr<TandrelAds>& TandrelAds::Detached() {
+    static std::unique_ptr<TandrelAds> detached;
+    static const bool registered = [] {
+        RegisterProcessReset([] { detached.reset(); });
+        return true;
+    }();
+    (void)registered;
+    return detached;
+}
+
+namespace {
+TandrelAds* SearchLoadedScenes() {
+    Engine* engine = Engine::TryGet();
+    if (!engine || !engine->Scenes().Active())
+        throw std::runtime_error("no scene is loaded to search for TandrelAds");
+    return engine->Scenes().FindFirst<TandrelAds>();
+}
+AdNetwork& Network() { return Engine::Get().Ads(); }
+}  // namespace
+
+TandrelAds* TandrelAds::Instance() {
+    auto& instance = _instance();
+    if (!instance) {
+        try {
+            instance = SearchLoadedScenes();
+        } catch (const std::exception& e) {
+            Log::Error(e.what());
+            Detached() = std::make_unique<TandrelAds>();
+            instance = Detached().get();
+        }
+    }
+    return instance.Get();
+}
+
+void TandrelAds::OnCreated() {
+    auto& instance = _instance();
+    if (!instance) instance = this;
+    else if (instance.Get() != this) Destroy(Owner());
+}
+
+void TandrelAds::OnFirstFrame() {
+    Log::Info("TandrelAds: initializing the ad network");
+    GetSceneIndex();
+    initializeAds();
+}
+
+void TandrelAds::initializeAds() {
+    // The network's callbacks are messages to the object that carries this facade.
+    if (SceneObject* o = OwnerOrNull()) Network().SetCallbackTarget(o);
+    Network().Initialize(userConsent);
+    Network().LoadRewardedVideo(SceneIndex);
+    HideBanner();
+}
+
+void TandrelAds::GetSceneIndex() { SceneIndex = Engine::Get().Scenes().ActiveBuildIndex(); }
+
+void TandrelAds::ShowInterstitial() {
+    GetSceneIndex();
+    Log::Info("ShowInterstitial");
+    Network().ShowInterstitial(SceneIndex);
+}
+
+void TandrelAds::ShowSmartBanner() {
+    GetSceneIndex();
+    Network().HideBanner();
+    Log::Info("ShowSmartBanner");
+    Network().ShowBanner(SceneIndex);
+}
+
+void TandrelAds::HideBanner() {
+    Log::Info("HideBanner");
+    Network().HideBanner();
+}
+
+void TandrelAds::ShowBigBannerTopLeft() {
+    Network().HideBanner();
+    Log::Info("ShowBigBannerTopLeft");
+    Network().ShowBanner(1);
+}
+
+void TandrelAds::ShowBigBannerTopRight() {
+    Network().HideBanner();
+    Log::Info("ShowBigBannerTopRight");
+    Network().ShowBanner(0);
+}
+
+void TandrelAds::ShowNativeAd(SceneObject* nativePanel) {
+    GetSceneIndex();
+    Log::Info("ShowNativeAd");
+    Network().ShowNativeAd(nativePanel, SceneIndex);
+}
+
+void TandrelAds::HideNativeAd() {
+    GetSceneIndex();
+    Log::Info("HideNativeAd");
+    Network().HideNativeAd(SceneIndex);
+}
+
+void TandrelAds::ShowAdIcon(SceneObject* adIcon) {
+    GetSceneIndex();
+    Log::Info("ShowAdIcon");
+    Network().ShowIconAd(adIcon, SceneIndex);
+}
+
+void TandrelAds::HideAdIcon(SceneObject* adIcon) {
+    GetSceneIndex();
+    Log::Info("HideAdIcon");
+    Network().DestroyIconAd(adIcon, SceneIndex);
+}
+
+void TandrelAds::MoreAppsShowAdIcon(SceneObject* adIcon, int sceneIndex) {
+    Log::Info("MoreAppsShowAdIcon");
+    Network().ShowIconAd(adIcon, sceneIndex);
+}
+
+void TandrelAds::MoreAppsHideAdIcon(SceneObject* adIcon, int sceneIndex) {
+    Log::Info("MoreAppsHideAdIcon");
+    Network().DestroyIconAd(adIcon, sceneIndex);
+}
+
+void TandrelAds::ShowRewardedVideo() {
+    GetSceneIndex();
+    Log::Info("ShowRewardedVideo");
+    Network().ShowRewardedVideo(SceneIndex);
+}
+
+void TandrelAds::LoadRewardedVideo() {
+    GetSceneIndex();
+    Log::Info("ShowRewardedVideo");  // the network's log text for both calls
+    Network().LoadRewardedVideo(SceneIndex);
+}
+
+bool TandrelAds::IsRewardedVideoAvailable() {
+    GetSceneIndex();
+    Log::Info("IsRewardedVideoAvailable");
+    return Network().IsRewardedVideoAvailable(SceneIndex);
+}
+
+void TandrelAds::RateUs() {
+    Application::OpenURL(Network().RateUsLink());
+    Log::Info("RateUs");
+}
+
+void TandrelAds::MoreApps() {
+    Log::Info("MoreApps");
+    Application::OpenURL(Network().MoreAppsLink());
+}
+
+}  // namespace patrol

@@ -1,0 +1,52 @@
+#pragma once
+
+#include <memory>
+
+#include "platform/Component.h"
+#include "platform/Ref.h"
+
+namespace patrol {
+
+class SceneObject;
+
+// The game's only door to the ad network. Scene-dependent requests use the build index of the
+// active scene as their placement index ("refresh"); the big banners and the more-apps icons
+// use fixed indices. The SDK's answers are never checked.
+class TandrelAds : public Component {
+    PATROL_COMPONENT(TandrelAds)
+
+    bool userConsent = false;  // handed to the network at initialisation; set by the scene
+    int SceneIndex = 0;        // placement of the scene-dependent requests; 0 until refreshed
+
+    // The registered facade, or the first one found in the loaded scenes; a detached facade
+    // when the search fails.
+    static TandrelAds* Instance();
+
+    void ShowInterstitial();
+    void ShowSmartBanner();
+    void HideBanner();
+    void ShowBigBannerTopLeft();
+    void ShowBigBannerTopRight();
+    void ShowNativeAd(SceneObject* nativePanel);
+    void HideNativeAd();
+    void ShowAdIcon(SceneObject* adIcon);
+    void HideAdIcon(SceneObject* adIcon);
+    void MoreAppsShowAdIcon(SceneObject* adIcon, int sceneIndex);
+    void MoreAppsHideAdIcon(SceneObject* adIcon, int sceneIndex);
+    void ShowRewardedVideo();
+    void LoadRewardedVideo();
+    bool IsRewardedVideoAvailable();
+    void RateUs();
+    void MoreApps();
+    void GetSceneIndex();
+    void initializeAds();
+
+    void OnCreated() override;
+    void OnFirstFrame() override;
+
+private:
+    static Ref<TandrelAds>& _instance();
+    static std::unique_ptr<TandrelAds>& Detached();
+};
+
+}  // namespace patrol
