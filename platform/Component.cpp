@@ -185,7 +185,5 @@ bool Component::ResumeRoutines(bool endOfFrame) {
     return !routines_.empty();
 }
 
-PATROL_DEFINE_COMPONENT(Collider, Component) { b.Field("isTrigger", &Collider::isTrigger); }
-PATROL_DEFINE_COMPONENT(Collider2D, Component) { b.Field("isTrigger", &Collider2D::isTrigger); }
 
 }  // namespace patrol
