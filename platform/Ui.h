@@ -37,8 +37,9 @@ class UiRect : public Component {
     struct Box {
         Vector2 min;
         Vector2 max;
+        // Half-open, so a rectangle scaled to nothing takes no hits.
         bool Contains(Vector2 p) const {
-            return p.x >= min.x && p.x <= max.x && p.y >= min.y && p.y <= max.y;
+            return p.x >= min.x && p.x < max.x && p.y >= min.y && p.y < max.y;
         }
     };
     Box ScreenBox() const;

@@ -1,0 +1,76 @@
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "platform/Log.h"
+#include "platform/Settings.h"
+#include "tests/support/EngineFixture.h"
+
+namespace patrol {
+namespace {
+
+class SettingsTest : public test::EngineFixture {
+protected:
+    test::TempDir dir;
+    void SetUp() override { StartEngine(dir.Path()); }
+};
+
+TEST_F(SettingsTest, AbsentKeysReadAsTheirDefaults) {
+    EXPECT_EQ(Settings::GetInt("Mode"), 0);
+    EXPECT_EQ(Settings::GetString("GameId"), "");
+    EXPECT_EQ(Settings::GetInt("Mode", 7), 7);
+    EXPECT_EQ(engine->GetSettings().KindOf("Mode"), 0);
+}
+
+TEST_F(SettingsTest, WritesSurviveARestartOfTheRuntime) {
+    Settings::SetInt("LevelLock2", 4);
+    Settings::SetInt("Coins", -20);
+    Settings::SetString("GameId", "patrolhaul");
+    Settings::SetInt("LevelLock2", 5);  // overwrite keeps one row
+    StartEngine(dir.Path());
+    EXPECT_EQ(Settings::GetInt("LevelLock2"), 5);
+    EXPECT_EQ(Settings::GetInt("Coins"), -20);
+    EXPECT_EQ(Settings::GetString("GameId"), "patrolhaul");
+    EXPECT_EQ(engine->GetSettings().KindOf("GameId"), 's');
+    EXPECT_EQ(engine->GetSettings().KindOf("Coins"), 'i');
+}
+
+TEST_F(SettingsTest, KeysAndValuesAreDataNotSql) {
+    const std::string key = "x'); DROP TABLE settings; --";
+    const std::string value = "Robert'); DELETE FROM settings; -- \xE2\x9C\x93";
+    Settings::SetInt("Coins", 10);
+    Settings::SetString(key, value);
+    Settings::SetInt(key, 3);
+    EXPECT_EQ(Settings::GetString(key), value);
+    EXPECT_EQ(Settings::GetInt(key), 3);
+    EXPECT_EQ(Settings::GetInt("Coins"), 10);
+}
+
+TEST_F(SettingsTest, ADamagedFileIsMovedAsideAndTheGameStartsWithDefaults) {
+    Settings::SetInt("Coins", 99);
+    engine.reset();
+    const auto file = dir.Path() / Settings::kFileName;
+    for (auto extra : {"-wal", "-shm"}) std::filesystem::remove(file.string() + extra);
+    {
+        std::ofstream out(file, std::ios::binary | std::ios::trunc);
+        out << "this is not a database, just some bytes of a broken save";
+    }
+    StartEngine(dir.Path());
+    EXPECT_EQ(Settings::GetInt("Coins"), 0);
+    const auto aside = engine->GetSettings().MovedAside();
+    ASSERT_FALSE(aside.empty());
+    EXPECT_TRUE(std::filesystem::exists(aside));
+    std::ifstream kept(aside);
+    std::string content((std::istreambuf_iterator<char>(kept)), {});
+    EXPECT_EQ(content, "this is not a database, just some bytes of a broken save");
+    bool reported = false;
+    for (const auto& l : engine->GetLog().Lines())
+        if (l.level == Log::Level::Error && l.text.find("moved it to") != std::string::npos) reported = true;
+    EXPECT_TRUE(reported);
+    Settings::SetInt("Coins", 5);
+    StartEngine(dir.Path());
+    EXPECT_EQ(Settings::GetInt("Coins"), 5) << "the fresh store works and persists";
+}
+
+}  // namespace
+}  // namespace patrol
