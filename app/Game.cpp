@@ -8,6 +8,8 @@
 #include "platform/Application.h"
 #include "platform/Engine.h"
 #include "platform/Log.h"
+#include "platform/PushService.h"
+#include "platform/PhysicsModule.h"
 #include "scenes/SceneCatalog.h"
 
 #ifndef PATROL_ASSETS_DIR
@@ -33,12 +35,28 @@ std::unique_ptr<Engine> StartGame(const GameOptions& options) {
     eo.seed = options.seed;
     eo.headless = options.headless;
     auto engine = std::make_unique<Engine>(eo);
+    InstallPhysics();
     RegisterScenes(engine->Scenes());
     engine->Scenes().LoadScene(0);
     return engine;
 }
 
-void AddGameCommands(Console&) {}
+namespace {
+// push <json>: one push message, delivered at once to the subscribed handlers.
+void PushCommand(Console& console, std::string_view args) {
+    PushService::Parsed parsed = PushService::Parse(args);
+    if (!parsed.message) return console.Error("bad push message: " + parsed.error);
+    PushService& push = console.GetEngine().Push();
+    if (!push.HasMessageHandlers()) return console.Error("push messaging is not ready");
+    Scene* scene = console.GetEngine().Scenes().Active();
+    if (scene) scene->BeginTraversal();
+    push.Deliver(*parsed.message);
+    if (scene) scene->EndTraversal();
+    console.Print("ok");
+}
+}  // namespace
+
+void AddGameCommands(Console& console) { console.AddCommand("push", PushCommand); }
 
 int RunHeadless(const GameOptions& options, const std::string& script) {
     auto engine = StartGame(options);

@@ -58,6 +58,7 @@ void Component::SetEnabled(bool enabled) {
     if (enabled) {
         if (!created_) {
             created_ = true;
+            owner_->GetScene().MarkHooksDirty();
             OnCreated();
         }
         if (enabled_ && !wasEnabled_) {

@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 #include "platform/Math.h"
@@ -28,6 +29,14 @@ struct PointerEvent {
 };
 
 using RoutineId = std::uint64_t;
+
+// Which of the per-frame hooks a component class overrides; the frame loop visits only those.
+enum HookBits : std::uint8_t {
+    kHookFrame = 1 << 0,
+    kHookPhysicsStep = 1 << 1,
+    kHookAfterFrame = 1 << 2,
+    kHookAll = kHookFrame | kHookPhysicsStep | kHookAfterFrame,
+};
 
 // A behaviour attached to a scene object. The engine calls the hooks below; every hook is a
 // no-op by default. Frame order (see Engine::Frame for the authoritative list):
@@ -110,6 +119,20 @@ public:
     void StopAllRoutines();
     std::size_t RoutineCount() const;
 
+    // Overridden per-frame hooks of T, found at compile time: &T::OnFrame names Component's
+    // member unless T or one of its bases between overrides it.
+    template <class T>
+    static constexpr std::uint8_t HookMaskOf() {
+        std::uint8_t mask = 0;
+        if (!std::is_same_v<decltype(&T::OnFrame), void (Component::*)()>) mask |= kHookFrame;
+        if (!std::is_same_v<decltype(&T::OnPhysicsStep), void (Component::*)()>)
+            mask |= kHookPhysicsStep;
+        if (!std::is_same_v<decltype(&T::OnAfterFrame), void (Component::*)()>)
+            mask |= kHookAfterFrame;
+        return mask;
+    }
+    std::uint8_t HookMask() const { return hooks_; }
+
 private:
     friend class SceneObject;
     friend class Scene;
@@ -128,6 +151,7 @@ private:
     bool RoutinesMayRun() const;
 
     SceneObject* owner_ = nullptr;
+    std::uint8_t hooks_ = kHookAll;  // set from the concrete class when added to an object
     bool enabled_ = true;
     bool created_ = false;     // OnCreated has run
     bool started_ = false;     // OnFirstFrame has run

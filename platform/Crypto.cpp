@@ -63,7 +63,9 @@ constexpr std::uint8_t Rotl8(std::uint8_t v, int n) {
     return static_cast<std::uint8_t>((v << n) | (v >> (8 - n)));
 }
 
-constexpr std::uint32_t Rotl32(std::uint32_t v, int n) { return (v << n) | (v >> (32 - n)); }
+constexpr std::uint32_t Rotl32(std::uint32_t v, int n) {
+    return (v << n) | (v >> (32 - n));
+}
 
 constexpr std::uint32_t Column(std::uint8_t r0, std::uint8_t r1, std::uint8_t r2, std::uint8_t r3) {
     return static_cast<std::uint32_t>(r0) | static_cast<std::uint32_t>(r1) << 8 |
@@ -84,16 +86,16 @@ constexpr Tables MakeTables() {
     std::array<std::uint8_t, 255> power{};
     std::array<std::uint8_t, 256> logarithm{};
     std::uint8_t x = 1;
-    for (int i = 0; i < 255; ++i) {
-        power[static_cast<std::size_t>(i)] = x;
+    for (std::size_t i = 0; i < 255; ++i) {
+        power[i] = x;
         logarithm[x] = static_cast<std::uint8_t>(i);
         x = static_cast<std::uint8_t>(x ^ XTime(x));
     }
-    for (int i = 0; i < 256; ++i) {
-        const std::uint8_t inverse = i == 0 ? 0 : power[(255 - logarithm[i]) % 255];
+    for (std::size_t i = 0; i < 256; ++i) {
+        const std::uint8_t inverse = i == 0 ? 0 : power[(255u - logarithm[i]) % 255u];
         const auto s = static_cast<std::uint8_t>(inverse ^ Rotl8(inverse, 1) ^ Rotl8(inverse, 2) ^
                                                  Rotl8(inverse, 3) ^ Rotl8(inverse, 4) ^ 0x63);
-        t.sbox[static_cast<std::size_t>(i)] = s;
+        t.sbox[i] = s;
         t.invSbox[s] = static_cast<std::uint8_t>(i);
     }
     for (std::size_t i = 0; i < 256; ++i) {
@@ -123,7 +125,9 @@ inline void Store32(std::uint8_t* p, std::uint32_t v) {
     p[3] = static_cast<std::uint8_t>(v >> 24);
 }
 
-inline std::uint8_t Byte(std::uint32_t v, int n) { return static_cast<std::uint8_t>(v >> (8 * n)); }
+inline std::uint8_t Byte(std::uint32_t v, int n) {
+    return static_cast<std::uint8_t>(v >> (8 * n));
+}
 
 std::uint32_t SubWord(std::uint32_t w) {
     const auto& s = kTables.sbox;
@@ -141,11 +145,11 @@ std::uint32_t InvMixColumn(std::uint32_t w) {
 // With a 256-bit block, ShiftRows moves rows 1, 2, 3 left by 1, 3 and 4 columns (not 1, 2, 3
 // as with 128 bits): output column c takes row r from column c + offset[r] (mod 8).
 // Written out per column so the compiler keeps the state in registers.
-#define PATROL_ENC_COLUMN(t, s, rk, c)                                                      \
-    t[c] = te[0][Byte(s[(c)], 0)] ^ te[1][Byte(s[((c) + 1) & 7], 1)] ^                     \
+#define PATROL_ENC_COLUMN(t, s, rk, c)                                 \
+    t[c] = te[0][Byte(s[(c)], 0)] ^ te[1][Byte(s[((c) + 1) & 7], 1)] ^ \
            te[2][Byte(s[((c) + 3) & 7], 2)] ^ te[3][Byte(s[((c) + 4) & 7], 3)] ^ (rk)[c]
-#define PATROL_DEC_COLUMN(t, s, rk, c)                                                      \
-    t[c] = td[0][Byte(s[(c)], 0)] ^ td[1][Byte(s[((c) + 7) & 7], 1)] ^                     \
+#define PATROL_DEC_COLUMN(t, s, rk, c)                                 \
+    t[c] = td[0][Byte(s[(c)], 0)] ^ td[1][Byte(s[((c) + 7) & 7], 1)] ^ \
            td[2][Byte(s[((c) + 5) & 7], 2)] ^ td[3][Byte(s[((c) + 4) & 7], 3)] ^ (rk)[c]
 #define PATROL_ROUND(COLUMN, t, s, rk) \
     COLUMN(t, s, rk, 0);               \
@@ -238,9 +242,8 @@ Result<Bytes> Pbkdf2HmacSha1(std::string_view passPhrase, std::span<const std::u
     static constexpr unsigned char kNoSalt = 0;
     Bytes key(length);
     if (PKCS5_PBKDF2_HMAC_SHA1(passPhrase.data(), static_cast<int>(passPhrase.size()),
-                               salt.empty() ? &kNoSalt : salt.data(),
-                               static_cast<int>(salt.size()), iterations,
-                               static_cast<int>(length), key.data()) != 1)
+                               salt.empty() ? &kNoSalt : salt.data(), static_cast<int>(salt.size()),
+                               iterations, static_cast<int>(length), key.data()) != 1)
         return Result<Bytes>::Failure("PBKDF2 failed in the crypto library");
     return key;
 }

@@ -5,6 +5,7 @@
 
 #include "platform/AdNetwork.h"
 #include "platform/AnalyticsSink.h"
+#include "platform/PushService.h"
 #include "platform/Application.h"
 #include "platform/Audio.h"
 #include "platform/Input.h"
@@ -157,6 +158,8 @@ Engine::Engine(EngineOptions options) : options_(std::move(options)) {
     ads_ = std::make_unique<LocalAdNetwork>();
     analytics_ = std::make_unique<AnalyticsSink>(
         onDisk ? options_.dataDir / "analytics.jsonl" : std::filesystem::path{});
+    push_ = std::make_unique<PushService>(onDisk ? options_.dataDir / "inbox"
+                                                 : std::filesystem::path{});
 }
 
 Engine::~Engine() {
@@ -186,12 +189,18 @@ void Engine::PrepareScene(Scene& scene) {
     if (World2DFactory()) scene.SetPhysics2D(World2DFactory()());
 }
 
-void Engine::RunHook(void (Component::*hook)()) {
+void Engine::RunHook(std::vector<Component*> Scene::HookLists::*list, void (Component::*hook)()) {
     Scene* scene = scenes_.Active();
     if (!scene) return;
-    scene->ForEachComponent([hook](Component& c) {
-        if (c.started_ && c.IsActiveAndEnabled()) (c.*hook)();
-    });
+    scene->BeginTraversal();
+    // The list stays valid for this traversal: destruction is deferred until it ends, and
+    // components created meanwhile join the next pass.
+    const std::vector<Component*>& components = scene->Hooks().*list;
+    for (std::size_t i = 0; i < components.size(); ++i) {
+        Component& c = *components[i];
+        if (c.started_ && !c.destroyQueued_ && c.IsActiveAndEnabled()) (c.*hook)();
+    }
+    scene->EndTraversal();
 }
 
 void Engine::Frame(float unscaledSeconds) {
@@ -206,13 +215,19 @@ void Engine::Frame(float unscaledSeconds) {
     Scene* scene = scenes_.Active();
 
     // 2. first frames
-    if (scene)
-        scene->ForEachComponent([](Component& c) {
-            if (!c.started_ && c.created_ && c.IsActiveAndEnabled()) {
-                c.started_ = true;
-                c.OnFirstFrame();
-            }
-        });
+    if (scene) {
+        scene->BeginTraversal();
+        const std::vector<Component*> unstarted = scene->Hooks().unstarted;
+        bool startedAny = false;
+        for (Component* c : unstarted) {
+            if (c->started_ || c->destroyQueued_ || !c->IsActiveAndEnabled()) continue;
+            c->started_ = true;
+            startedAny = true;
+            c->OnFirstFrame();
+        }
+        if (startedAny) scene->MarkHooksDirty();
+        scene->EndTraversal();
+    }
 
     // 3. physics at the fixed step, from the accumulated scaled time
     clock_.accumulator += clock_.deltaTime;
@@ -221,9 +236,7 @@ void Engine::Frame(float unscaledSeconds) {
         clock_.fixedTime += Clock::kFixedStep;
         clock_.inFixedStep = true;
         if (scene) {
-            scene->ForEachComponent([](Component& c) {
-                if (c.started_ && c.IsActiveAndEnabled()) c.OnPhysicsStep();
-            });
+            RunHook(&Scene::HookLists::physicsStep, &Component::OnPhysicsStep);
             scene->BeginTraversal();
             if (PhysicsWorld* w = scene->Physics()) w->Step(Clock::kFixedStep);
             if (PhysicsWorld2D* w = scene->Physics2D()) w->Step(Clock::kFixedStep);
@@ -240,12 +253,13 @@ void Engine::Frame(float unscaledSeconds) {
     }
 
     // 5. frame hooks
-    RunHook(&Component::OnFrame);
+    RunHook(&Scene::HookLists::frame, &Component::OnFrame);
 
     // 6. delayed calls, then routines
     if (scene) scene->BeginTraversal();
     RunDelayedCalls();
     ads_->Advance(clock_.deltaTime);
+    push_->Advance();
     ResumeRoutines(false);
     if (scene) scene->EndTraversal();
 
@@ -255,7 +269,7 @@ void Engine::Frame(float unscaledSeconds) {
     if (scene) scene->EndTraversal();
 
     // 8. after-frame hooks
-    RunHook(&Component::OnAfterFrame);
+    RunHook(&Scene::HookLists::afterFrame, &Component::OnAfterFrame);
 
     // 9. end-of-frame routines
     if (scene) scene->BeginTraversal();

@@ -26,6 +26,7 @@ class Random;
 class Application;
 class AdNetwork;
 class AnalyticsSink;
+class PushService;
 
 // Frame time, fixed step and game time. The scaled clock is the only source of game time.
 class Clock {
@@ -159,6 +160,7 @@ public:
     Application& App() { return *app_; }
     AdNetwork& Ads() { return *ads_; }
     AnalyticsSink& Analytics() { return *analytics_; }
+    PushService& Push() { return *push_; }
     void SetAdNetwork(std::unique_ptr<AdNetwork> network);
 
     // Factories for the physics worlds of each new scene (set by the physics module).
@@ -190,7 +192,7 @@ private:
     };
     void RunDelayedCalls();
     void ResumeRoutines(bool endOfFrame);
-    void RunHook(void (Component::*hook)());
+    void RunHook(std::vector<Component*> Scene::HookLists::*list, void (Component::*hook)());
 
     EngineOptions options_;
     Clock clock_;
@@ -205,6 +207,7 @@ private:
     std::unique_ptr<Application> app_;
     std::unique_ptr<AdNetwork> ads_;
     std::unique_ptr<AnalyticsSink> analytics_;
+    std::unique_ptr<PushService> push_;
     std::vector<DelayedCall> calls_;
     std::uint64_t callOrder_ = 0;
     std::vector<Ref<Component>> routineOwners_;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <vector>
 
 #include "platform/Component.h"
@@ -13,15 +14,27 @@ class SceneObject;
 // Base of the 3D colliders. A trigger reports entry/stay/exit; a solid collider reports
 // collision entry/exit and blocks. Reports go to the components of the collider's object and,
 // when the collider belongs to a rigid body on an ancestor, to that body's object too.
-// Disabling or destroying a collider (or its body) while it is inside a trigger reports the exit.
+// Disabling or destroying a collider (or its body) while it is inside a trigger reports the exit
+// at once. Sizes take the transform's scale as it is when the collider is enabled.
+// Triggers meet bodies (dynamic or kinematic) only: never static colliders, other triggers or the
+// colliders of their own body.
 class Collider : public Component {
     PATROL_COMPONENT(Collider)
     bool isTrigger = false;  // trigger volume instead of a solid
     Vector3 center;          // m, offset in the object's local frame
+    float friction = 0.6f;   // Coulomb coefficient against other solids (read when enabled)
 
     // The body this collider moves with (on this object or the nearest ancestor), or null for
     // a static collider.
     class Rigidbody* AttachedBody() const;
+
+    void OnEnabled() override;
+    void OnDisabled() override;
+    void OnDestroyed() override;
+
+    // The physics module's state for this collider; opaque to game code.
+    struct Impl;
+    Impl* impl = nullptr;
 };
 
 // A box of `size` metres (before the transform's scale).
@@ -53,7 +66,9 @@ class MeshCollider : public Collider {
 enum class ForceMode { Force, Impulse, VelocityChange, Acceleration };
 
 // A rigid body moved by physics. Its object's transform follows the body after every step;
-// writing the transform (or SetPosition) teleports the body.
+// writing the transform (or SetPosition) teleports the body, keeping its velocities. A kinematic
+// body follows its transform. The centre of mass is the object's origin; the shape is made of
+// the solid colliders on this object and on descendants that have no body of their own.
 class Rigidbody : public Component {
     PATROL_COMPONENT(Rigidbody)
     float mass = 1.f;           // kg
@@ -86,6 +101,10 @@ class Rigidbody : public Component {
     void AddTorque(Vector3 torque, ForceMode mode = ForceMode::Force);
     void AddRelativeTorque(Vector3 torque, ForceMode mode = ForceMode::Force);
 
+    void OnEnabled() override;
+    void OnDisabled() override;
+    void OnDestroyed() override;
+
     // The physics module's state for this body; opaque to game code.
     struct Impl;
     Impl* impl = nullptr;
@@ -103,12 +122,40 @@ struct Collision {
     Vector3 relativeVelocity;   // m/s
 };
 
-// ---------------- 2D (reward wheels, touch areas) ----------------
+// The nearest solid hit along a ray (triggers are never hit).
+struct RaycastHit {
+    Ref<Collider> collider;
+    Ref<SceneObject> object;  // the collider's body's object, or the collider's own
+    Vector3 point;            // world space
+    Vector3 normal;           // world space, unit
+    float distance = 0.f;     // m from the ray's origin
+};
 
+// ---------------- 2D (reward wheels, touch areas) ----------------
+//
+// 2D world units are canvas pixels (1280x720 reference screen, origin bottom-left), so pointer
+// positions hit-test directly. An object under a Canvas sits where its rectangle is drawn (the
+// same composition as UiRect); any other object at its transform's world (x, y). Rotation is the
+// transform's angle about Z. Gravity pulls 981 units/s^2 down (9.81 m/s^2 at 100 units a metre).
+
+// A collider's enable flag is the component's: a disabled collider neither collides nor takes
+// pointer hits.
 class Collider2D : public Component {
     PATROL_COMPONENT(Collider2D)
     bool isTrigger = false;
     Vector2 offset;  // world units, in the object's local frame
+
+    // The body this collider moves with (this object or the nearest ancestor), or null.
+    class Rigidbody2D* AttachedBody() const;
+    // Whether a point in world units lies inside the collider as placed now.
+    bool OverlapPoint(Vector2 point) const;
+
+    void OnEnabled() override;
+    void OnDisabled() override;
+    void OnDestroyed() override;
+
+    struct Impl;
+    Impl* impl = nullptr;
 };
 
 class BoxCollider2D : public Collider2D {
@@ -140,14 +187,19 @@ class Rigidbody2D : public Component {
     void AddTorque(float torque);
     float rotation() const;  // degrees
 
+    void OnEnabled() override;
+    void OnDisabled() override;
+    void OnDestroyed() override;
+
     struct Impl;
     Impl* impl = nullptr;
 };
 
+// A 2D contact as reported to OnCollisionEntered2D; valid during the call.
 struct Collision2D {
-    Ref<SceneObject> other;
-    Ref<Collider2D> collider;
-    Vector2 point;
+    Ref<SceneObject> other;     // the other collider's object (its tag names a wheel's sector)
+    Ref<Collider2D> collider;   // the other collider
+    Vector2 point;              // world units
 };
 
 // The 3D world of one scene. The frame loop calls Step once per fixed step, after the
@@ -156,6 +208,13 @@ class PhysicsWorld {
 public:
     virtual ~PhysicsWorld() = default;
     virtual void Step(float dt) = 0;
+    // The nearest solid collider along the ray within `maxDistance` m, skipping the colliders of
+    // `ignore` (e.g. the asking vehicle's own body).
+    virtual std::optional<RaycastHit> Raycast(Vector3 /*origin*/, Vector3 /*direction*/,
+                                              float /*maxDistance*/,
+                                              const Rigidbody* /*ignore*/ = nullptr) {
+        return std::nullopt;
+    }
 };
 
 // The 2D world of one scene (reward wheels, touch areas).
@@ -163,7 +222,7 @@ class PhysicsWorld2D {
 public:
     virtual ~PhysicsWorld2D() = default;
     virtual void Step(float dt) = 0;
-    // The topmost enabled 2D collider under a screen point, or null.
+    // The topmost enabled 2D collider under a screen point (the one enabled last), or null.
     virtual Collider2D* HitTest(Vector2 /*point*/) { return nullptr; }
 };
 

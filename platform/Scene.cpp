@@ -92,6 +92,7 @@ void Scene::GoLive() {
             Component& c = *o.components_[j];
             if (c.created_ || c.destroyQueued_) continue;
             c.created_ = true;
+            hooksDirty_ = true;
             c.OnCreated();
         }
     }
@@ -106,6 +107,26 @@ void Scene::GoLive() {
         }
     }
     EndTraversal();
+}
+
+const Scene::HookLists& Scene::Hooks() {
+    if (!hooksDirty_) return hooks_;
+    hooksDirty_ = false;
+    hooks_.unstarted.clear();
+    hooks_.frame.clear();
+    hooks_.physicsStep.clear();
+    hooks_.afterFrame.clear();
+    for (const auto& o : objects_) {
+        if (o->DestroyQueued()) continue;
+        for (const auto& c : o->components_) {
+            if (c->destroyQueued_ || !c->created_) continue;
+            if (!c->started_) hooks_.unstarted.push_back(c.get());
+            if (c->hooks_ & kHookFrame) hooks_.frame.push_back(c.get());
+            if (c->hooks_ & kHookPhysicsStep) hooks_.physicsStep.push_back(c.get());
+            if (c->hooks_ & kHookAfterFrame) hooks_.afterFrame.push_back(c.get());
+        }
+    }
+    return hooks_;
 }
 
 void Scene::SetPhysics(std::unique_ptr<PhysicsWorld> world) { physics_ = std::move(world); }
@@ -153,6 +174,7 @@ void Scene::QueueDestroy(Component& component) {
 
 void Scene::FlushDestroyed() {
     while (!pendingComponents_.empty() || !pendingObjects_.empty()) {
+        hooksDirty_ = true;
         ++traversal_;
         auto components = std::move(pendingComponents_);
         pendingComponents_.clear();

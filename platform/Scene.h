@@ -56,6 +56,8 @@ public:
     // Live: OnCreated has run for the builder's objects; later additions run hooks at once.
     bool Live() const { return live_; }
     void GoLive();
+    // True while the scene unloads: hooks run for the last time and nothing should react.
+    bool TearingDown() const { return tearingDown_; }
 
     PhysicsWorld* Physics() const { return physics_.get(); }
     PhysicsWorld2D* Physics2D() const { return physics2D_.get(); }
@@ -71,6 +73,17 @@ public:
     // may grow during the visit; new components are visited too.
     void ForEachComponent(const std::function<void(Component&)>& fn);
 
+    // The per-frame hook lists, in hook order: only the components whose class overrides the
+    // hook. Rebuilt after components are created or destroyed; valid for one traversal.
+    struct HookLists {
+        std::vector<Component*> unstarted;  // created, no first frame yet
+        std::vector<Component*> frame;
+        std::vector<Component*> physicsStep;
+        std::vector<Component*> afterFrame;
+    };
+    const HookLists& Hooks();
+    void MarkHooksDirty() { hooksDirty_ = true; }
+
 private:
     friend class SceneObject;
     friend class Component;
@@ -84,6 +97,8 @@ private:
     bool live_ = false;
     bool tearingDown_ = false;
     int traversal_ = 0;
+    bool hooksDirty_ = true;
+    HookLists hooks_;
     std::vector<std::unique_ptr<SceneObject>> objects_;
     std::vector<SceneObject*> pendingObjects_;
     std::vector<Component*> pendingComponents_;

@@ -36,6 +36,13 @@ void Transform::SetParent(Transform* parent) {
     if (wasActive != nowActive && owner_.GetScene().Live()) owner_.PropagateActive(nowActive);
 }
 
+void Transform::SetAsLastSibling() {
+    if (!parent_) return;
+    auto& siblings = parent_->children_;
+    std::erase(siblings, this);
+    siblings.push_back(this);
+}
+
 Transform* Transform::Find(std::string_view nameOrPath) const {
     const Transform* at = this;
     while (!nameOrPath.empty()) {
@@ -121,6 +128,7 @@ void SceneObject::PropagateActive(bool becameActive) {
         if (becameActive) {
             if (!c.created_) {
                 c.created_ = true;
+                scene_.MarkHooksDirty();
                 c.OnCreated();
             }
             if (c.enabled_ && !c.wasEnabled_ && ActiveInHierarchy()) {
@@ -148,6 +156,7 @@ void SceneObject::Attach(std::unique_ptr<Component> component) {
     components_.push_back(std::move(component));
     if (!scene_.Live() || !ActiveInHierarchy()) return;
     c.created_ = true;
+    scene_.MarkHooksDirty();
     c.OnCreated();
     if (c.enabled_ && !c.destroyQueued_ && ActiveInHierarchy()) {
         c.wasEnabled_ = true;

@@ -31,6 +31,8 @@ public:
 
     // Keeps the local values (the object moves with its new parent).
     void SetParent(Transform* parent);
+    // Moves this object to the end of its parent's children, so it is drawn over its siblings.
+    void SetAsLastSibling();
 
     // Direct child by name, or a path "a/b/c" of child names; null when absent. Inactive
     // children are found too.
@@ -104,6 +106,7 @@ public:
     T& AddComponent(Args&&... args) {
         static_assert(std::is_base_of_v<Component, T>, "components derive from Component");
         auto owned = std::make_unique<T>(std::forward<Args>(args)...);
+        owned->hooks_ = Component::HookMaskOf<T>();
         T& ref = *owned;
         Attach(std::move(owned));
         return ref;

@@ -15,6 +15,7 @@
 namespace patrol {
 
 class SceneObject;
+struct Sprite;
 
 // The root of a UI tree. Canvases with a higher sorting order are drawn over (and hit before)
 // lower ones. Canvas coordinates are pixels of a 1280x720 reference screen, origin at the
@@ -58,6 +59,8 @@ class Image : public Graphic {
     std::string sprite;           // sprite name; empty = plain colour
     Kind kind = Kind::Simple;
     std::shared_ptr<Material> material;  // per-image material (shine effects)
+    std::shared_ptr<const Sprite> picture;  // a sprite made at run time (loaded pictures); shown
+                                            // instead of `sprite` when set
 
     float fillAmount() const { return fillAmount_; }
     // Clamped to [0, 1], as the bar images expect.
@@ -150,6 +153,8 @@ public:
 
     // The console's `press`: down, up and click on this object, whatever lies on top.
     void Press(SceneObject& object);
+    // Pointers (fingers, mouse buttons) currently held down on the screen.
+    int PointersDown() const { return static_cast<int>(pressedOn_.size()); }
 
 private:
     struct Queued {

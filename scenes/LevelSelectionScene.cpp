@@ -1,12 +1,124 @@
+#include <algorithm>
+#include <array>
+#include <string>
+
+#include "menus/LevelController.h"
+#include "menus/ScaleEffect.h"
 #include "scenes/SceneCatalog.h"
 #include "scenes/UiBuilder.h"
 
 namespace patrol {
 
+namespace {
+
+constexpr int kLevels = 10;
+constexpr int kLevelsPerPage = 3;  // pages hold levels 1-3, 4-6, 7-9 and 10
+constexpr float kPageWidth = Canvas::kReferenceWidth;
+
+// Scroll position of the level strip for each page: page p sits p screens to the right.
+constexpr std::array<Vector2, 4> kPagePositions = {
+    {{0.f, 0.f}, {-kPageWidth, 0.f}, {-2.f * kPageWidth, 0.f}, {-3.f * kPageWidth, 0.f}}};
+// x of a level button within its page, by its place on the page.
+constexpr std::array<float, kLevelsPerPage> kSlotX = {-360.f, 0.f, 360.f};
+constexpr float kLevelY = 10.f;
+constexpr Vector2 kLevelSize{240.f, 240.f};
+constexpr Vector2 kLockPosition{70.f, 70.f};  // the lock icon, top right of its button
+constexpr Vector2 kLockSize{80.f, 80.f};
+
+constexpr Vector2 kTitlePosition{0.f, 280.f};
+constexpr Vector2 kPreviousPagePosition{-580.f, kLevelY};
+constexpr Vector2 kNextPagePosition{580.f, kLevelY};
+constexpr Vector2 kArrowSize{90.f, 120.f};
+constexpr Vector2 kBackPosition{-540.f, 290.f};
+constexpr Vector2 kSpinPosition{520.f, 290.f};
+constexpr Vector2 kSmallButton{180.f, 70.f};
+
+constexpr Vector2 kLoadingTitlePosition{0.f, 80.f};
+constexpr Vector2 kBarPosition{0.f, -40.f};
+constexpr Vector2 kBarSize{720.f, 40.f};
+constexpr Vector2 kPercentPosition{0.f, -110.f};
+
+constexpr Color kBackdrop{0.12f, 0.2f, 0.32f, 1.f};
+constexpr Color kLevelColor{0.13f, 0.35f, 0.75f, 1.f};
+constexpr Color kLoadingBackdrop{0.02f, 0.04f, 0.1f, 1.f};
+constexpr Color kBarBack{0.2f, 0.2f, 0.2f, 1.f};
+constexpr Color kBarFill{0.95f, 0.75f, 0.1f, 1.f};
+
+// Turns the strip by one page; the controller's page counter keeps track of where it is.
+void TurnPage(LevelController& levels, int step) {
+    levels.counter = std::clamp(levels.counter + step, 0, static_cast<int>(levels.pos.size()) - 1);
+    if (levels.content)
+        levels.content->transform().SetLocalPosition(
+            {levels.pos[static_cast<std::size_t>(levels.counter)].x, 0.f, 0.f});
+}
+
+}  // namespace
+
 void BuildLevelSelectionScene(Scene& scene) {
     AddServiceObjects(scene);
     SceneObject& canvas = ui::Canvas(scene, "Canvas");
-    ui::Label(scene, canvas, "Title", "LevelSelection", {0.f, 250.f});
+    ui::Panel(scene, canvas, "Background", {}, {Canvas::kReferenceWidth, Canvas::kReferenceHeight},
+              kBackdrop)
+        .GetComponent<Image>()
+        ->raycastTarget = false;
+    ui::Label(scene, canvas, "Title", "SELECT LEVEL", kTitlePosition, {600.f, 80.f}, 48);
+
+    SceneObject& controller = scene.CreateObject("LevelController");
+    auto& levels = controller.AddComponent<LevelController>();
+    levels.pos.assign(kPagePositions.begin(), kPagePositions.end());
+
+    SceneObject& content = ui::Group(scene, canvas, "Content");
+    levels.content = content;
+    for (int n = 1; n <= kLevels; ++n) {
+        const int page = (n - 1) / kLevelsPerPage;
+        const float x = static_cast<float>(page) * kPageWidth +
+                        kSlotX[static_cast<std::size_t>((n - 1) % kLevelsPerPage)];
+        SceneObject& button = ui::ButtonObject(scene, content, "Level" + std::to_string(n),
+                                               std::to_string(n), {x, kLevelY}, kLevelSize,
+                                               kLevelColor);
+        ui::Bind(button, controller, "LevelController", "OnClick", n);
+        SceneObject& lock = ui::Picture(scene, button, "Lock" + std::to_string(n), "lock",
+                                        kLockPosition, kLockSize);
+        levels.locks.push_back(lock);
+    }
+
+    SceneObject& previous =
+        ui::ButtonObject(scene, canvas, "PreviousPage", "<", kPreviousPagePosition, kArrowSize);
+    SceneObject& next =
+        ui::ButtonObject(scene, canvas, "NextPage", ">", kNextPagePosition, kArrowSize);
+    Ref<LevelController> levelsRef(levels);
+    previous.GetComponent<Button>()->listeners.push_back([levelsRef] {
+        if (levelsRef) TurnPage(*levelsRef, -1);
+    });
+    next.GetComponent<Button>()->listeners.push_back([levelsRef] {
+        if (levelsRef) TurnPage(*levelsRef, 1);
+    });
+
+    SceneObject& back = ui::ButtonObject(scene, canvas, "Back", "BACK", kBackPosition, kSmallButton);
+    ui::Bind(back, controller, "LevelController", "GotoMenu");
+    SceneObject& spin =
+        ui::ButtonObject(scene, canvas, "Spin", "FREE SPIN", kSpinPosition, kSmallButton);
+    ui::Bind(spin, controller, "LevelController", "GotoSpin");
+    spin.transform().SetLocalScale(Vector3::One() * 0.9f);
+    spin.AddComponent<ScaleBtnEffect>();
+
+    // Drawn over everything and swallowing presses while the gameplay scene loads.
+    SceneObject& loading =
+        ui::Panel(scene, canvas, "Loading", {}, {Canvas::kReferenceWidth, Canvas::kReferenceHeight},
+                  kLoadingBackdrop);
+    ui::Label(scene, loading, "LoadingTitle", "LOADING...", kLoadingTitlePosition, {600.f, 80.f},
+              44);
+    ui::Panel(scene, loading, "BarBack", kBarPosition, kBarSize, kBarBack);
+    SceneObject& inner = ui::Panel(scene, loading, "Inner", kBarPosition, kBarSize, kBarFill);
+    auto& fill = *inner.GetComponent<Image>();
+    fill.kind = Image::Kind::Filled;
+    fill.SetFillAmount(0.f);
+    SceneObject& percent =
+        ui::Label(scene, loading, "LoadText", "0%", kPercentPosition, {200.f, 60.f}, 32);
+    levels.inner = fill;
+    levels.loadText = percent.GetComponent<Text>();
+    levels.loading = loading;
+    loading.SetActive(false);
 }
 
 }  // namespace patrol

@@ -1,12 +1,142 @@
+#include <array>
+#include <memory>
+
+#include "menus/ModeSelection.h"
+#include "menus/PopUp.h"
+#include "menus/ScaleEffect.h"
+#include "menus/SliderMenu.h"
+#include "platform/Audio.h"
 #include "scenes/SceneCatalog.h"
 #include "scenes/UiBuilder.h"
 
 namespace patrol {
 
+namespace {
+
+struct ModeCard {
+    int mode;
+    const char* caption;
+    const char* detail;  // what the mode transports
+    float x;             // px from the screen centre
+};
+
+// The five modes side by side; the carousel's arrows move the highlight from card to card.
+constexpr std::array<ModeCard, 5> kModes = {{
+    {1, "MODE 1", "Lifter trailer", -480.f},
+    {2, "MODE 2", "Limousine", -240.f},
+    {3, "MODE 3", "Big truck", 0.f},
+    {4, "MODE 4", "Stunt courses", 240.f},
+    {5, "MODE 5", "Animals", 480.f},
+}};
+constexpr float kCardsY = 20.f;
+constexpr Vector2 kDetailPosition{0.f, -80.f};  // the detail line under a card's caption
+constexpr Vector2 kCardSize{210.f, 260.f};
+constexpr float kFocusScale = 1.12f;     // the highlighted card grows to this
+constexpr float kFocusIn = 0.2f;         // per-frame factors of the highlight
+constexpr float kFocusOut = 0.2f;
+
+constexpr Vector2 kTitlePosition{0.f, 280.f};
+constexpr Vector2 kPreviousPosition{-300.f, -220.f};
+constexpr Vector2 kNextPosition{300.f, -220.f};
+constexpr Vector2 kArrowSize{120.f, 80.f};
+constexpr Vector2 kScrollbarPosition{0.f, -170.f};
+constexpr Vector2 kScrollbarSize{600.f, 16.f};
+constexpr Vector2 kBackPosition{-540.f, 290.f};
+constexpr Vector2 kSpinPosition{520.f, 290.f};
+constexpr Vector2 kInfoPosition{0.f, -300.f};
+constexpr Vector2 kSmallButton{180.f, 70.f};
+constexpr Vector2 kInfoBoxSize{760.f, 340.f};
+constexpr Vector2 kInfoClosePosition{0.f, -110.f};
+
+constexpr const char* kInfoText =
+    "Park the cargo, drive it to the helipad and fly it home.\n"
+    "A mode opens once level 9 of the mode before it is won.";
+
+constexpr Color kBackdrop{0.12f, 0.2f, 0.32f, 1.f};
+constexpr Color kCard{0.13f, 0.35f, 0.75f, 1.f};
+constexpr Color kScrim{0.f, 0.f, 0.f, 0.65f};
+constexpr Color kDialog{0.1f, 0.16f, 0.3f, 1.f};
+
+}  // namespace
+
 void BuildModeSelectionScene(Scene& scene) {
     AddServiceObjects(scene);
     SceneObject& canvas = ui::Canvas(scene, "Canvas");
-    ui::Label(scene, canvas, "Title", "ModeSelection", {0.f, 250.f});
+    ui::Panel(scene, canvas, "Background", {}, {Canvas::kReferenceWidth, Canvas::kReferenceHeight},
+              kBackdrop)
+        .GetComponent<Image>()
+        ->raycastTarget = false;
+    ui::Label(scene, canvas, "Title", "SELECT MODE", kTitlePosition, {600.f, 80.f}, 48);
+
+    SceneObject& controller = scene.CreateObject("ModeSelection");
+    controller.AddComponent<ModeSelection>();
+
+    SceneObject& cards = ui::Group(scene, canvas, "Modes", {0.f, kCardsY});
+    SceneObject& scrollbar =
+        ui::Panel(scene, canvas, "ModeScrollbar", kScrollbarPosition, kScrollbarSize);
+    auto& bar = scrollbar.AddComponent<Scrollbar>();
+    auto& carousel = cards.AddComponent<SliderMenu>();
+    cards.AddComponent<AudioSource>();
+    auto click = std::make_shared<AudioClip>();
+    click->name = "button_click";
+    click->length = 0.08f;
+    click->voice = AudioClip::Voice::Click;
+    carousel.buttonSound = click;
+    carousel.HorizontalScrollBar = bar;
+    carousel.Enable_Show_ScrollBar = false;
+    carousel.Element_Width = kCardSize.x;
+    carousel.Element_Height = kCardSize.y;
+    carousel.Element_Scale = kFocusScale;
+    carousel.Transition_In = kFocusIn;
+    carousel.Transition_Out = kFocusOut;
+
+    for (const ModeCard& m : kModes) {
+        SceneObject& card =
+            ui::ButtonObject(scene, cards, "Mode" + std::to_string(m.mode), m.caption, {m.x, 0.f},
+                             kCardSize, kCard);
+        ui::Label(scene, card, "Detail", m.detail, kDetailPosition, {kCardSize.x, 40.f}, 20);
+        ui::Bind(card, controller, "ModeSelection", "OnClick", m.mode);
+        carousel.LevelThumbnails.push_back(card);
+    }
+
+    SceneObject& previous =
+        ui::ButtonObject(scene, canvas, "Previous", "<", kPreviousPosition, kArrowSize);
+    SceneObject& next = ui::ButtonObject(scene, canvas, "Next", ">", kNextPosition, kArrowSize);
+    ui::Bind(previous, cards, "SliderMenu", "PreviousButton");
+    ui::Bind(next, cards, "SliderMenu", "NextButton");
+
+    SceneObject& back = ui::ButtonObject(scene, canvas, "Back", "BACK", kBackPosition, kSmallButton);
+    ui::Bind(back, controller, "ModeSelection", "GotoMenu");
+    SceneObject& spin =
+        ui::ButtonObject(scene, canvas, "Spin", "FREE SPIN", kSpinPosition, kSmallButton);
+    ui::Bind(spin, controller, "ModeSelection", "GotoSpin");
+    spin.transform().SetLocalScale(Vector3::One() * 0.9f);
+    spin.AddComponent<ScaleBtnEffect>();
+
+    // The overlay: its opening hides the banner and its closing brings it back.
+    SceneObject& info = ui::ButtonObject(scene, canvas, "Info", "HOW TO PLAY", kInfoPosition,
+                                         {240.f, kSmallButton.y});
+    ui::Bind(info, controller, "ModeSelection", "OnShowPanel");
+    SceneObject& panel = ui::Panel(scene, canvas, "InfoPanel", {},
+                                   {Canvas::kReferenceWidth, Canvas::kReferenceHeight}, kScrim);
+    SceneObject& box = ui::Panel(scene, panel, "InfoBox", {}, kInfoBoxSize, kDialog);
+    SceneObject& text = ui::Label(scene, box, "InfoText", "", {0.f, 40.f}, {700.f, 200.f}, 26);
+    SceneObject& close =
+        ui::ButtonObject(scene, box, "InfoClose", "CLOSE", kInfoClosePosition, kSmallButton);
+    ui::Bind(close, controller, "ModeSelection", "OnClosePanel");
+    auto& popUp = panel.AddComponent<PopUp>();
+    popUp.pop_up_panel = box;
+    popUp.pop_up_text = text.GetComponent<Text>();
+    popUp.text_to_show = kInfoText;
+    box.SetActive(false);
+    panel.SetActive(false);
+    Ref<SceneObject> panelRef(panel);
+    info.GetComponent<Button>()->listeners.push_back([panelRef] {
+        if (panelRef) panelRef->SetActive(true);
+    });
+    close.GetComponent<Button>()->listeners.push_back([panelRef] {
+        if (panelRef) panelRef->SetActive(false);
+    });
 }
 
 }  // namespace patrol

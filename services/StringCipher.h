@@ -45,10 +45,10 @@ public:
                                                   std::string_view passPhrase);
     // With a given salt and vector, for reproducible output. A salt and vector pair must never
     // serve two different texts.
-    static crypto::Result<std::string> TryEncrypt(std::string_view plainText,
-                                                  std::string_view passPhrase,
-                                                  std::span<const std::uint8_t, kSaltSize> salt,
-                                                  std::span<const std::uint8_t, kVectorSize> vector);
+    static crypto::Result<std::string> TryEncrypt(
+        std::string_view plainText, std::string_view passPhrase,
+        std::span<const std::uint8_t, kSaltSize> salt,
+        std::span<const std::uint8_t, kVectorSize> vector);
 };
 
 }  // namespace patrol

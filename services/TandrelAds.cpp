@@ -8,6 +8,10 @@
 #include "platform/Log.h"
 #include "platform/ProcessState.h"
 #include "platform/SceneObject.h"
+#include "platform/Ui.h"
+#include "rewards/ExchangeCoins.h"
+#include "rewards/GetFreeTurn.h"
+#include "rewards/RewardedVideo.h"
 
 namespace patrol {
 
@@ -26,6 +30,18 @@ PATROL_DEFINE_COMPONENT(TandrelAds, Component) {
     b.Op("MoreApps", &TandrelAds::MoreApps);
     b.Op("GetSceneIndex", &TandrelAds::GetSceneIndex);
     b.Op("initializeAds", &TandrelAds::initializeAds);
+    b.Op("onAdsInitialization", &TandrelAds::onAdsInitialization);
+    b.Op("onInterstitialAdShown", &TandrelAds::onInterstitialAdShown);
+    b.Op("onInterstitialAdClicked", &TandrelAds::onInterstitialAdClicked);
+    b.Op("onVideoAdShown", &TandrelAds::onVideoAdShown);
+    b.Op("onVideoAdClicked", &TandrelAds::onVideoAdClicked);
+    b.Op("onRewardedVideoAdShown", &TandrelAds::onRewardedVideoAdShown);
+    b.Op("onRewardedVideoAdCompleted", &TandrelAds::onRewardedVideoAdCompleted);
+    b.Op("onRewardedVideoAdClick", &TandrelAds::onRewardedVideoAdClick);
+    b.Op("onPopupAdShown", &TandrelAds::onPopupAdShown);
+    b.Op("onNativeAdLoaded", &TandrelAds::onNativeAdLoaded);
+    b.Op("onNativeAdFailedToLoad", &TandrelAds::onNativeAdFailedToLoad);
+    b.Op("onRewardedVideoCompleted", &TandrelAds::onRewardedVideoCompleted);
 }
 
 Ref<TandrelAds>& TandrelAds::_instance() {
@@ -179,6 +195,39 @@ void TandrelAds::RateUs() {
 void TandrelAds::MoreApps() {
     Log::Info("MoreApps");
     Application::OpenURL(Network().MoreAppsLink());
+}
+
+namespace {
+void LogCallback(const char* name) { Log::Info(std::string("Native Callabcks ") + name); }
+}  // namespace
+
+void TandrelAds::onAdsInitialization() { LogCallback("onAdsInitialization"); }
+void TandrelAds::onInterstitialAdShown() { LogCallback("onInterstitialAdShown"); }
+void TandrelAds::onInterstitialAdClicked() { LogCallback("onInterstitialAdClicked"); }
+void TandrelAds::onVideoAdShown() { LogCallback("onVideoAdShown"); }
+void TandrelAds::onVideoAdClicked() { LogCallback("onVideoAdClicked"); }
+void TandrelAds::onRewardedVideoAdShown() { LogCallback("onRewardedVideoAdShown"); }
+void TandrelAds::onRewardedVideoAdClick() { LogCallback("onRewardedVideoAdClick"); }
+void TandrelAds::onPopupAdShown() { LogCallback("onPopupAdShown"); }
+void TandrelAds::onNativeAdLoaded() { LogCallback("onNativeAdLoaded"); }
+void TandrelAds::onNativeAdFailedToLoad() { LogCallback("onNativeAdFailedToLoad"); }
+void TandrelAds::onRewardedVideoCompleted() { Log::Info("onRewardedVideoCompleted"); }
+
+void TandrelAds::onRewardedVideoAdCompleted() {
+    LogCallback("onRewardedVideoAdCompleted");
+    // The watched video only unlocks the favour; pressing the button grants it.
+    RewardedVideo* video = Engine::Get().Scenes().FindFirst<RewardedVideo>();
+    if (!video) return;
+    if (ExchangeCoins::IsExchangeCoins.value)
+        if (Button* button = video->ExchnageCoinsButton.Get()) {
+            button->interactable = true;
+            Log::Info("Native Callabcks onRewardedVideoAdCompleted ExchnageCoinsButton Active");
+        }
+    if (GetFreeTurn::IsGetFreeTurn.value)
+        if (Button* button = video->FreeTurnButton.Get()) {
+            button->interactable = true;
+            Log::Info("Native Callabcks onRewardedVideoAdCompleted FreeTurnButton Active");
+        }
 }
 
 }  // namespace patrol

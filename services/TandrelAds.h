@@ -41,6 +41,22 @@ class TandrelAds : public Component {
     void GetSceneIndex();
     void initializeAds();
 
+    // The network's callbacks, called by name on the object that carries the facade. Each
+    // logs "Native Callabcks " + its name; a completed rewarded video also unlocks the button
+    // of the reward scene's open offer (coin exchange, free turn).
+    void onAdsInitialization();
+    void onInterstitialAdShown();
+    void onInterstitialAdClicked();
+    void onVideoAdShown();
+    void onVideoAdClicked();
+    void onRewardedVideoAdShown();
+    void onRewardedVideoAdCompleted();
+    void onRewardedVideoAdClick();
+    void onPopupAdShown();
+    void onNativeAdLoaded();
+    void onNativeAdFailedToLoad();
+    void onRewardedVideoCompleted();
+
     void OnCreated() override;
     void OnFirstFrame() override;
 

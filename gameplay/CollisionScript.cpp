@@ -1,0 +1,69 @@
+#include "gameplay/CollisionScript.h"
+
+#include "core/Manager.h"
+#include "gameplay/PoliceGamePlay.h"
+#include "platform/Physics.h"
+#include "platform/SceneObject.h"
+
+namespace patrol {
+
+PATROL_DEFINE_COMPONENT(CollisionScript, Component) {
+    b.Op("CallLevelComplete", &CollisionScript::CallLevelComplete);
+}
+
+bool CollisionScript::FinishesWithoutBar() const {
+    PoliceGamePlay* c = PoliceGamePlay::gamePlayScript.Get();
+    if (!c) return false;
+    const SceneObject* self = &Owner();
+    return self == c->heli.Get() || self == c->animal1.Get() || self == c->animal2.Get();
+}
+
+void CollisionScript::Fail() {
+    Manager& manager = Manager::Instance();
+    // A mission that is already won (or completing) or already lost keeps its outcome.
+    if (manager.levelComplete || manager.gameOver) return;
+    manager.gameOver = true;
+    if (PoliceGamePlay* c = PoliceGamePlay::gamePlayScript.Get()) c->GameOver();
+}
+
+void CollisionScript::OnTriggerEntered(Collider& other) {
+    if (other.Owner().CompareTag("Water")) return Fail();
+    if (!other.Owner().CompareTag("Finish") || !FinishesWithoutBar()) return;
+    Manager& manager = Manager::Instance();
+    // Completion is scheduled once, and never for a mission already lost.
+    if (manager.levelComplete || manager.gameOver) return;
+    manager.levelComplete = true;
+    PoliceGamePlay* c = PoliceGamePlay::gamePlayScript.Get();
+    if (!c) return;
+    if (c->heliCam) c->heliCam->SetActive(false);
+    if (c->mainPlayer)
+        if (SceneObject* cam = c->mainPlayer->FindChild("RotateCam")) cam->SetActive(true);
+    Invoke("CallLevelComplete", 6.f);
+    c->HideControlles();
+}
+
+void CollisionScript::OnTriggerStaying(Collider& other) {
+    if (!other.Owner().CompareTag("Finish") || FinishesWithoutBar()) return;
+    PoliceGamePlay* c = PoliceGamePlay::gamePlayScript.Get();
+    if (!c || !c->parkingBar || c->parkingBar->ActiveSelf()) return;
+    // A lost mission is not won afterwards: the bar is not armed again.
+    if (Manager::Instance().gameOver) return;
+    c->parkingBar->SetActive(true);
+}
+
+void CollisionScript::OnTriggerExited(Collider&) {
+    if (PoliceGamePlay* c = PoliceGamePlay::gamePlayScript.Get(); c && c->parkingBar)
+        c->parkingBar->SetActive(false);
+}
+
+void CollisionScript::OnCollisionEntered(const Collision& collision) {
+    const bool traffic = (collision.other && collision.other->CompareTag("TrafficCar")) ||
+                         (collision.collider && collision.collider->Owner().CompareTag("TrafficCar"));
+    if (traffic) Fail();
+}
+
+void CollisionScript::CallLevelComplete() {
+    if (PoliceGamePlay* c = PoliceGamePlay::gamePlayScript.Get()) c->LevelComplete();
+}
+
+}  // namespace patrol

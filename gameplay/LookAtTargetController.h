@@ -1,0 +1,28 @@
+#pragma once
+
+#include "platform/Component.h"
+#include "platform/Math.h"
+#include "platform/Ref.h"
+
+namespace patrol {
+
+class SceneObject;
+
+// The guide arrow: after every other frame step it turns towards `Target`, gradually or at once.
+class LookAtTargetController : public Component {
+    PATROL_COMPONENT(LookAtTargetController)
+
+    Ref<SceneObject> Target;  // what to point at; nothing happens while empty
+    bool smooth = true;       // turn gradually instead of snapping
+    float damping = 6.f;      // 1/s, turning rate factor of the smooth mode
+
+    void OnAfterFrame() override;
+
+    // The rotation whose forward axis is `forward`, rolled so its up is as close to `up` as
+    // possible; identity for a zero direction.
+    static Quaternion LookRotation(Vector3 forward, Vector3 up = Vector3::Up());
+    // Spherical interpolation along the shorter arc; t is clamped to [0, 1].
+    static Quaternion Slerp(Quaternion a, Quaternion b, float t);
+};
+
+}  // namespace patrol

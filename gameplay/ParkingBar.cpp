@@ -1,0 +1,81 @@
+#include "gameplay/ParkingBar.h"
+
+#include "core/Manager.h"
+#include "gameplay/PoliceGamePlay.h"
+#include "platform/Engine.h"
+#include "platform/Physics.h"
+#include "platform/SceneObject.h"
+#include "platform/Settings.h"
+#include "platform/Ui.h"
+
+namespace patrol {
+
+PATROL_DEFINE_COMPONENT(ParkingBar, Component) {
+    b.Op("CallLevelComplete", &ParkingBar::CallLevelComplete)
+        .Field("speed", &ParkingBar::speed)
+        .Field("fill", &ParkingBar::fill)
+        .Field("once", &ParkingBar::once);
+}
+
+void ParkingBar::OnEnabled() {
+    fill = 0.f;
+    if (inner) inner->transform().SetLocalScale({0.f, 1.f, 1.f});
+}
+
+void ParkingBar::OnFirstFrame() { once = false; }
+
+void ParkingBar::OnFrame() {
+    if (once) return;
+    if (fill >= 1.f) {
+        // A mission already lost stays lost: the bar may be full, it completes nothing.
+        if (Manager::Instance().gameOver) return;
+        fill = 1.f;
+        if (inner) inner->transform().SetLocalScale(Vector3::One());
+        once = true;
+        if (PoliceGamePlay* c = PoliceGamePlay::gamePlayScript.Get(); c && c->mainPlayer)
+            if (auto* body = c->mainPlayer->GetComponent<Rigidbody>()) body->SetKinematic(true);
+        CheckForComplete();
+        return;
+    }
+    fill += speed * Time::deltaTime();
+    if (inner) inner->transform().SetLocalScale({fill, 1.f, 1.f});
+}
+
+SceneObject* ParkingBar::CompletionCameraOwner(int level, int mode) {
+    PoliceGamePlay* c = PoliceGamePlay::gamePlayScript.Get();
+    if (!c) return nullptr;
+    switch (level) {
+        case 1:
+        case 2:
+        case 7:
+        case 8:
+            return (mode == 1 || mode == 3 || mode == 5) ? c->mainPlayer.Get() : c->dummyTruck.Get();
+        case 4:
+        case 5:
+            return c->dummyHeli.Get();
+        default:
+            return c->mainPlayer.Get();
+    }
+}
+
+void ParkingBar::CheckForComplete() {
+    Manager::Instance().levelComplete = true;
+    PoliceGamePlay* c = PoliceGamePlay::gamePlayScript.Get();
+    if (!c) return;
+    if (c->mCam) c->mCam->SetActive(false);
+    if (SceneObject* owner = CompletionCameraOwner(c->currentLevel, Settings::GetInt("Mode", 0)))
+        if (SceneObject* cam = owner->FindChild("RotateCam")) cam->SetActive(true);
+    Invoke("CallLevelComplete", 6.f);
+    c->HideControlles();
+    if (auto* frame = Owner().GetComponent<Image>()) frame->SetEnabled(false);
+    Transform& t = Owner().transform();
+    if (t.ChildCount() > 0 && t.Child(0)->ChildCount() > 0)
+        if (auto* image = t.Child(0)->Child(0)->Owner().GetComponent<Image>())
+            image->SetEnabled(false);
+}
+
+void ParkingBar::CallLevelComplete() {
+    if (PoliceGamePlay* c = PoliceGamePlay::gamePlayScript.Get()) c->LevelComplete();
+}
+
+}  // namespace patrol

@@ -1,0 +1,91 @@
+#include "gameplay/TrafficDriver.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "gameplay/LookAtTargetController.h"
+#include "gameplay/PoliceGamePlay.h"
+#include "platform/Engine.h"
+#include "platform/Physics.h"
+#include "platform/SceneObject.h"
+
+namespace patrol {
+
+PATROL_DEFINE_COMPONENT(TrafficDriver, Component) {
+    b.Field("cruiseSpeed", &TrafficDriver::cruiseSpeed)
+        .Field("brakeDistance", &TrafficDriver::brakeDistance)
+        .Field("speed", &TrafficDriver::speed);
+}
+
+void TrafficDriver::PlaceOnLane(int index) {
+    if (lane.size() < 2) return;
+    const int n = static_cast<int>(lane.size());
+    index = ((index % n) + n) % n;
+    position_ = lane[static_cast<std::size_t>(index)];
+    next_ = (index + 1) % n;
+    placed_ = true;
+    const Quaternion heading = LookAtTargetController::LookRotation(Heading());
+    GetTransform().SetPositionAndRotation(position_, heading);
+}
+
+void TrafficDriver::OnFirstFrame() {
+    if (!placed_) PlaceOnLane(0);
+}
+
+Vector3 TrafficDriver::Heading() const {
+    if (lane.size() < 2) return GetTransform().Forward();
+    Vector3 d = lane[static_cast<std::size_t>(next_)] - position_;
+    d.y = 0.f;
+    return d.Length() > 1e-3f ? d.Normalized() : GetTransform().Forward();
+}
+
+bool TrafficDriver::BlockedAhead() const {
+    const Vector3 here = GetTransform().position();
+    const Vector3 forward = Heading();
+    auto ahead = [&](Vector3 p) {
+        Vector3 d = p - here;
+        d.y = 0.f;
+        const float along = d.Dot(forward);
+        if (along <= 0.f || along > brakeDistance) return false;
+        const float side = (d - forward * along).Length();
+        return side < laneHalfWidth;
+    };
+    const Scene& scene = Owner().GetScene();
+    for (TrafficDriver* other : scene.FindAll<TrafficDriver>())
+        if (other != this && ahead(other->GetTransform().position())) return true;
+    if (PoliceGamePlay* c = PoliceGamePlay::gamePlayScript.Get())
+        if (SceneObject* player = c->mainPlayer.Get(); player && player->ActiveInHierarchy())
+            if (ahead(player->transform().position())) return true;
+    return false;
+}
+
+void TrafficDriver::OnPhysicsStep() {
+    if (lane.size() < 2) return;
+    const float dt = Time::fixedDeltaTime();
+    const float target = BlockedAhead() ? 0.f : cruiseSpeed;
+    if (speed < target) speed = std::min(target, speed + acceleration * dt);
+    else speed = std::max(target, speed - acceleration * 2.f * dt);
+
+    float travel = speed * dt;
+    // Waypoints closer than one step's travel are passed in the same step.
+    for (int guard = 0; travel > 0.f && guard < static_cast<int>(lane.size()); ++guard) {
+        const Vector3 goal = lane[static_cast<std::size_t>(next_)];
+        const float left = Vector3::Distance(goal, position_);
+        if (left > travel) {
+            position_ += (goal - position_) * (travel / left);
+            break;
+        }
+        position_ = goal;
+        travel -= left;
+        next_ = (next_ + 1) % static_cast<int>(lane.size());
+    }
+    const Quaternion heading = LookAtTargetController::LookRotation(Heading());
+    if (auto* body = Owner().GetComponent<Rigidbody>(); body && body->isKinematic()) {
+        body->MovePosition(position_);
+        body->MoveRotation(heading);
+    } else {
+        GetTransform().SetPositionAndRotation(position_, heading);
+    }
+}
+
+}  // namespace patrol

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <vector>
+
+#include "platform/Component.h"
+#include "platform/Math.h"
+
+namespace patrol {
+
+// A traffic vehicle that follows a closed lane of waypoints on a kinematic body and brakes to
+// a stop for whatever stands ahead in its lane: the player's vehicle or other traffic.
+class TrafficDriver : public Component {
+    PATROL_COMPONENT(TrafficDriver)
+
+    std::vector<Vector3> lane;   // world waypoints, driven in order and back to the first
+    float cruiseSpeed = 8.f;     // m/s
+    float acceleration = 4.f;    // m/s^2, both speeding up and braking
+    float brakeDistance = 14.f;  // m, something closer than this ahead stops the car
+    float laneHalfWidth = 2.2f;  // m, how far to the side "ahead" reaches
+    float speed = 0.f;           // m/s, current
+
+    // Places the car on waypoint `index`, heading for the next one.
+    void PlaceOnLane(int index);
+    // Whether something to stop for lies ahead within the braking distance.
+    bool BlockedAhead() const;
+
+    void OnFirstFrame() override;
+    void OnPhysicsStep() override;
+
+private:
+    Vector3 Heading() const;
+    int next_ = 1;
+    Vector3 position_;
+    bool placed_ = false;
+};
+
+}  // namespace patrol

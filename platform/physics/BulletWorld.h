@@ -1,0 +1,154 @@
+#pragma once
+
+// Internal to the physics module: Bullet types are fine here, game code never includes this.
+
+#include <btBulletDynamicsCommon.h>
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "platform/Math.h"
+#include "platform/Physics.h"
+#include "platform/Ref.h"
+
+class btRaycastVehicle;
+
+namespace patrol {
+
+class BulletWorld;
+class Transform;
+class VehicleController;
+
+inline btVector3 ToBt(Vector3 v) { return {v.x, v.y, v.z}; }
+inline btQuaternion ToBt(Quaternion q) { return {q.x, q.y, q.z, q.w}; }
+inline Vector3 FromBt(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
+inline Quaternion FromBt(const btQuaternion& q) { return {q.x(), q.y(), q.z(), q.w()}; }
+
+// Sum of the pose versions from `t` up to (not including) `stop`: it changes whenever the
+// object or any ancestor below `stop` is moved or re-parented.
+unsigned long long ChainVersion(const Transform& t, const Transform* stop = nullptr);
+
+// Broadphase groups. Triggers meet bodies only; static solids meet dynamic bodies only.
+namespace group {
+constexpr int kDynamic = btBroadphaseProxy::DefaultFilter;
+constexpr int kStatic = btBroadphaseProxy::StaticFilter;
+constexpr int kKinematic = btBroadphaseProxy::KinematicFilter;
+constexpr int kTrigger = btBroadphaseProxy::SensorTrigger;
+constexpr int kDynamicMask = btBroadphaseProxy::AllFilter;
+constexpr int kStaticMask = kDynamic;
+constexpr int kKinematicMask = kDynamic | kTrigger;
+constexpr int kTriggerMask = kDynamic | kKinematic;
+constexpr int kSolidRayMask = kDynamic | kStatic | kKinematic;
+}  // namespace group
+
+// What a btCollisionObject's user pointer leads to.
+enum class OwnerKind { Body = 1, Collider = 2 };
+
+struct Collider::Impl {
+    BulletWorld* world = nullptr;
+    Collider* self = nullptr;
+    std::uint64_t serial = 0;       // registration order: the report order
+    Rigidbody* body = nullptr;      // bound body, or null when static / a free trigger
+    bool trigger = false;           // isTrigger when bound
+    int childIndex = -1;            // index in the body's compound, for solids on a body
+    btTransform offset;             // pose relative to the body (or to the object when static)
+    unsigned long long version = 0; // ChainVersion when last placed
+    std::unique_ptr<btCollisionShape> shape;
+    std::unique_ptr<btTriangleMesh> mesh;
+    std::unique_ptr<btCollisionObject> object;  // own object: statics and triggers
+};
+
+struct Rigidbody::Impl {
+    BulletWorld* world = nullptr;
+    Rigidbody* self = nullptr;
+    std::unique_ptr<btRigidBody> body;
+    std::unique_ptr<btCompoundShape> compound;  // when more than one solid or an offset one
+    btEmptyShape empty;                         // until a solid collider joins
+    std::vector<Collider*> solids;              // in compound order
+    std::vector<Collider*> triggers;            // carried along with the body
+    unsigned long long version = 0;             // ChainVersion when last synced
+    bool inWorld = false;
+    bool kinematic = false;
+    bool vehicle = false;                       // driven: never deactivates
+    std::optional<btTransform> moveTarget;      // MovePosition/MoveRotation for the next step
+    // Last applied settings, so changes to the public fields take effect on the next step.
+    float mass = -1.f, drag = -1.f, angularDrag = -1.f;
+    bool freezeRotation = false, gravity = true;
+};
+
+// One solid contact or trigger overlap between two colliders, lower serial first.
+struct ContactPair {
+    std::uint64_t a = 0, b = 0;
+    Ref<Collider> colliderA, colliderB;
+    bool trigger = false;
+    Vector3 point;
+    Vector3 relativeVelocity;  // of b relative to a
+    bool operator<(const ContactPair& o) const { return a != o.a ? a < o.a : b < o.b; }
+};
+
+// The 3D world of one scene.
+class BulletWorld final : public PhysicsWorld {
+public:
+    BulletWorld();
+    ~BulletWorld() override;
+
+    void Step(float dt) override;
+    std::optional<RaycastHit> Raycast(Vector3 origin, Vector3 direction, float maxDistance,
+                                      const Rigidbody* ignore) override;
+
+    void AddBody(Rigidbody& body);
+    void RemoveBody(Rigidbody& body);
+    void AddCollider(Collider& collider);
+    void RemoveCollider(Collider& collider);
+    // Rebuilds the bindings of bodies and colliders before the next use.
+    void MarkStructureDirty() { dirty_ = true; }
+    void ResolveStructure();
+    // Re-adds a body after a kinematic, gravity or mass switch.
+    void ApplyBodySettings(Rigidbody& body, bool force);
+    // Writes a body's pose, keeping transform and body in agreement.
+    void Teleport(Rigidbody& body, const btTransform& pose);
+
+    btDiscreteDynamicsWorld& Dynamics() { return *dynamics_; }
+    float StepSeconds() const { return lastDt_; }
+
+    // Vehicles ride on their chassis body; they go when the body leaves the world.
+    void AddVehicle(btRaycastVehicle* vehicle, Rigidbody& chassis);
+    void RemoveVehicle(btRaycastVehicle* vehicle);
+    using VehicleDropped = void (*)(VehicleController&);
+
+    static BulletWorld* Of(const Component& c);
+
+private:
+    void SyncBeforeStep();
+    void SyncAfterStep();
+    void GatherContacts(std::vector<ContactPair>& out);
+    void Deliver(const ContactPair& pair, int event);  // 0 enter, 1 stay, 2 exit
+    void RemovePairsOf(std::uint64_t serial, std::vector<ContactPair>& exits);
+    void DeliverExits(std::vector<ContactPair>& exits);
+    void BuildBodyShape(Rigidbody& body);
+    void PlaceOwnObject(Collider& collider);
+    Collider* ResolveCollider(const btCollisionObject* object, int childIndex) const;
+
+    std::unique_ptr<btDefaultCollisionConfiguration> config_;
+    std::unique_ptr<btCollisionDispatcher> dispatcher_;
+    std::unique_ptr<btDbvtBroadphase> broadphase_;
+    std::unique_ptr<btSequentialImpulseConstraintSolver> solver_;
+    std::unique_ptr<btDiscreteDynamicsWorld> dynamics_;
+
+    std::uint64_t nextSerial_ = 0;
+    bool dirty_ = false;
+    float lastDt_ = 0.02f;
+    std::vector<Rigidbody*> bodies_;     // registration order
+    std::vector<Collider*> colliders_;   // registration order
+    struct VehicleEntry {
+        btRaycastVehicle* vehicle;
+        Rigidbody* chassis;
+    };
+    std::vector<VehicleEntry> vehicles_;
+    std::vector<ContactPair> pairs_;     // touching now, sorted
+    std::vector<ContactPair> scratch_;
+};
+
+}  // namespace patrol

@@ -1,0 +1,7 @@
+#include "rewards/ExchangeCoins.h"
+
+namespace patrol {
+
+PATROL_DEFINE_COMPONENT(ExchangeCoins, Component) {}
+
+}  // namespace patrol

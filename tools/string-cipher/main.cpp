@@ -1,0 +1,226 @@
+// string-cipher: makes and checks the encrypted text files the game ships.
+//
+//   string-cipher encrypt|decrypt --pass-phrase-file FILE [--in FILE] [--out FILE]
+//
+// Input and output default to standard input and output ("-" names them too). The pass phrase
+// is the file's content without one trailing line break. Encrypting writes one Base64 line;
+// decrypting accepts line breaks and surrounding whitespace in the Base64 text and writes the
+// plaintext bytes as they are. Exit status: 0 done, 1 the work failed (unreadable file, bad
+// Base64, short input, wrong pass phrase or bad padding, ...), 2 bad usage. The pass phrase is
+// never printed.
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <system_error>
+
+#include "services/StringCipher.h"
+
+namespace {
+
+constexpr int kFailed = 1;
+constexpr int kBadUsage = 2;
+
+constexpr const char* kUsage =
+    "usage: string-cipher encrypt|decrypt --pass-phrase-file FILE [--in FILE] [--out FILE]\n"
+    "  Encrypts a UTF-8 text into the game's Base64 text file format, or decrypts one.\n"
+    "  --in and --out default to standard input and output; '-' names them as well.\n";
+
+struct Options {
+    std::string command;
+    std::string passPhraseFile;
+    std::string in = "-";
+    std::string out = "-";
+};
+
+void Complain(const std::string& message) {
+    std::fprintf(stderr, "string-cipher: %s\n", message.c_str());
+}
+
+std::optional<Options> Parse(int argc, char** argv) {
+    Options options;
+    bool seenPass = false, seenIn = false, seenOut = false;
+    for (int i = 1; i < argc; ++i) {
+        std::string_view arg = argv[i];
+        std::string* target = nullptr;
+        bool* seen = nullptr;
+        std::string_view name = arg;
+        std::optional<std::string_view> inlineValue;
+        if (const auto equals = arg.find('='); arg.starts_with("--") && equals != arg.npos) {
+            name = arg.substr(0, equals);
+            inlineValue = arg.substr(equals + 1);
+        }
+        if (name == "--pass-phrase-file") {
+            target = &options.passPhraseFile, seen = &seenPass;
+        } else if (name == "--in") {
+            target = &options.in, seen = &seenIn;
+        } else if (name == "--out") {
+            target = &options.out, seen = &seenOut;
+        } else if (arg.starts_with("--")) {
+            Complain("unknown option " + std::string(arg));
+            return std::nullopt;
+        } else if (options.command.empty()) {
+            options.command = arg;
+            if (arg != "encrypt" && arg != "decrypt") {
+                Complain("unknown command '" + options.command + "' (encrypt or decrypt)");
+                return std::nullopt;
+            }
+            continue;
+        } else {
+            Complain("unexpected argument '" + std::string(arg) + "'");
+            return std::nullopt;
+        }
+        if (*seen) {
+            Complain(std::string(name) + " given twice");
+            return std::nullopt;
+        }
+        if (!inlineValue) {
+            if (i + 1 >= argc) {
+                Complain(std::string(name) + " needs a file name");
+                return std::nullopt;
+            }
+            inlineValue = argv[++i];
+        }
+        if (inlineValue->empty()) {
+            Complain(std::string(name) + " needs a file name");
+            return std::nullopt;
+        }
+        *target = *inlineValue;
+        *seen = true;
+    }
+    if (options.command.empty()) {
+        Complain("no command (encrypt or decrypt)");
+        return std::nullopt;
+    }
+    if (!seenPass) {
+        Complain("--pass-phrase-file is required");
+        return std::nullopt;
+    }
+    return options;
+}
+
+std::optional<std::string> ReadAll(std::FILE* file) {
+    std::string content;
+    char buffer[1 << 16];
+    std::size_t got;
+    while ((got = std::fread(buffer, 1, sizeof buffer, file)) > 0) content.append(buffer, got);
+    if (std::ferror(file)) return std::nullopt;
+    return content;
+}
+
+std::optional<std::string> ReadFile(const std::string& path, const char* what) {
+    if (path == "-") {
+        auto content = ReadAll(stdin);
+        if (!content) Complain(std::string("cannot read ") + what + " from standard input");
+        return content;
+    }
+    std::FILE* file = std::fopen(path.c_str(), "rb");
+    if (file == nullptr) {
+        Complain(std::string("cannot open ") + what + " '" + path + "': " + std::strerror(errno));
+        return std::nullopt;
+    }
+    auto content = ReadAll(file);
+    const int error = errno;
+    std::fclose(file);
+    if (!content)
+        Complain(std::string("cannot read ") + what + " '" + path + "': " + std::strerror(error));
+    return content;
+}
+
+bool WriteAll(std::FILE* file, std::string_view data) {
+    return std::fwrite(data.data(), 1, data.size(), file) == data.size() && std::fflush(file) == 0;
+}
+
+// A regular file is replaced only once the new content is complete, so a failed write leaves
+// the old one in place. Devices and pipes are written directly.
+bool WriteFile(const std::string& path, std::string_view data) {
+    if (path == "-") {
+        if (WriteAll(stdout, data)) return true;
+        Complain(std::string("cannot write standard output: ") + std::strerror(errno));
+        return false;
+    }
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    const auto status = fs::status(path, ec);
+    const bool direct = fs::exists(status) && !fs::is_regular_file(status);
+    const std::string target = direct ? path : path + ".partial";
+    std::FILE* file = std::fopen(target.c_str(), "wb");
+    if (file == nullptr) {
+        Complain("cannot write '" + path + "': " + std::strerror(errno));
+        return false;
+    }
+    const bool written = WriteAll(file, data);
+    const int error = errno;
+    const bool closed = std::fclose(file) == 0;
+    if (!written || !closed) {
+        Complain("cannot write '" + path + "': " + std::strerror(written ? errno : error));
+        if (!direct) fs::remove(target, ec);
+        return false;
+    }
+    if (!direct) {
+        fs::rename(target, path, ec);
+        if (ec) {
+            Complain("cannot replace '" + path + "': " + ec.message());
+            fs::remove(target, ec);
+            return false;
+        }
+    }
+    return true;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view arg = argv[i];
+        if (arg == "-h" || arg == "--help") {
+            std::fputs(kUsage, stdout);
+            return 0;
+        }
+    }
+    const auto options = Parse(argc, argv);
+    if (!options) {
+        std::fputs(kUsage, stderr);
+        return kBadUsage;
+    }
+    if (options->passPhraseFile == "-" && options->in == "-") {
+        Complain("the pass phrase and the input cannot both come from standard input");
+        return kBadUsage;
+    }
+
+    auto passPhrase = ReadFile(options->passPhraseFile, "pass phrase file");
+    if (!passPhrase) return kFailed;
+    if (passPhrase->ends_with("\r\n"))
+        passPhrase->resize(passPhrase->size() - 2);
+    else if (passPhrase->ends_with('\n'))
+        passPhrase->pop_back();
+    if (passPhrase->empty()) {
+        Complain("the pass phrase file '" + options->passPhraseFile + "' is empty");
+        return kFailed;
+    }
+
+    const auto input = ReadFile(options->in, "input");
+    if (!input) return kFailed;
+
+    std::string output;
+    if (options->command == "encrypt") {
+        auto cipherText = patrol::StringCipher::TryEncrypt(*input, *passPhrase);
+        if (!cipherText) {
+            Complain("cannot encrypt: " + cipherText.Error());
+            return kFailed;
+        }
+        output = std::move(cipherText).Value() + "\n";
+    } else {
+        auto plainText = patrol::StringCipher::TryDecrypt(*input, *passPhrase);
+        if (!plainText) {
+            Complain("cannot decrypt: " + plainText.Error());
+            return kFailed;
+        }
+        output = std::move(plainText).Value();
+    }
+    return WriteFile(options->out, output) ? 0 : kFailed;
+}
