@@ -8,8 +8,8 @@
 #include "platform/Application.h"
 #include "platform/Engine.h"
 #include "platform/Log.h"
-#include "platform/PushService.h"
 #include "platform/PhysicsModule.h"
+#include "platform/PushService.h"
 #include "scenes/SceneCatalog.h"
 
 #ifndef PATROL_ASSETS_DIR

@@ -110,11 +110,15 @@ void TextReading::OnFirstFrame() {
 }
 
 Routine TextReading::ReadIt(std::string t) {
+    // Each character is due at a fixed time from the start, so whole-frame waits never add
+    // up: a sentence of L characters is complete 0.5 + 0.07 L seconds after the first frame.
+    const double start = Time::time();
     co_await Wait(0.5f);
     if (AudioSource* sound = TypingSound()) sound->Play();
-    for (char c : t) {
-        co_await Wait(0.07f);
-        if (thisText) thisText->text += c;
+    for (std::size_t i = 0; i < t.size(); ++i) {
+        const double due = start + 0.5 + 0.07 * static_cast<double>(i + 1);
+        co_await Wait(static_cast<float>(due - Time::time()));
+        if (thisText) thisText->text += t[i];
     }
     if (AudioSource* sound = TypingSound()) sound->Stop();
 }

@@ -42,9 +42,8 @@ void LevelController::OnFirstFrame() {
         LevelProgress::OpenMode(mode);
         counter = PageFor(Settings::GetInt(keys->currentLevelKey, 0), counter);
         // A lock above the number of icons (an edited store) must not run past the list.
-        for (int b = 0; b < Settings::GetInt(keys->lockKey, 0) &&
-                        b < static_cast<int>(locks.size());
-             ++b)
+        for (int b = 0;
+             b < Settings::GetInt(keys->lockKey, 0) && b < static_cast<int>(locks.size()); ++b)
             if (SceneObject* lock = locks[static_cast<std::size_t>(b)].Get())
                 lock->SetActive(false);
     }
@@ -53,8 +52,7 @@ void LevelController::OnFirstFrame() {
     filling = 0.f;
     pressed = false;
     if (content && counter >= 0 && counter < static_cast<int>(pos.size()))
-        content->transform().SetLocalPosition(
-            {pos[static_cast<std::size_t>(counter)].x, 0.f, 0.f});
+        content->transform().SetLocalPosition({pos[static_cast<std::size_t>(counter)].x, 0.f, 0.f});
 }
 
 void LevelController::OnFrame() {

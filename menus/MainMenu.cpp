@@ -82,11 +82,17 @@ void MainMenu::Yes() {
     Application::Quit();
 }
 
-void MainMenu::PrivacyButton() { CustomAnalytics::logLevelStarted(std::string("Privacy"), ""); }
+void MainMenu::PrivacyButton() {
+    CustomAnalytics::logLevelStarted(std::string("Privacy"), "");
+}
 
-void MainMenu::RateUs() { CustomAnalytics::logLevelStarted(std::string("Rate"), ""); }
+void MainMenu::RateUs() {
+    CustomAnalytics::logLevelStarted(std::string("Rate"), "");
+}
 
-void MainMenu::MoreApps() { CustomAnalytics::logLevelStarted(std::string("More"), ""); }
+void MainMenu::MoreApps() {
+    CustomAnalytics::logLevelStarted(std::string("More"), "");
+}
 
 void MainMenu::GotoSpin() {
     CustomAnalytics::logLevelStarted(std::string("MainMenu_Spin"), "");

@@ -4,8 +4,12 @@
 
 namespace patrol {
 
-PATROL_DEFINE_COMPONENT(MiniGameIndex, Component) { b.Op("LoadScene", &MiniGameIndex::LoadScene); }
+PATROL_DEFINE_COMPONENT(MiniGameIndex, Component) {
+    b.Op("LoadScene", &MiniGameIndex::LoadScene);
+}
 
-void MiniGameIndex::LoadScene() { Engine::Get().Scenes().LoadScene(0); }
+void MiniGameIndex::LoadScene() {
+    Engine::Get().Scenes().LoadScene(0);
+}
 
 }  // namespace patrol

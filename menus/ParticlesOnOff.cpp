@@ -9,9 +9,13 @@ namespace patrol {
 
 PATROL_DEFINE_COMPONENT(ParticlesOnOff, Component) {}
 
-bool ParticlesOnOff::ShowsAt(float speedKmh) { return std::abs(speedKmh) > kMinSpeed; }
+bool ParticlesOnOff::ShowsAt(float speedKmh) {
+    return std::abs(speedKmh) > kMinSpeed;
+}
 
-void ParticlesOnOff::OnFirstFrame() { p = Owner().FindChild("Particles"); }
+void ParticlesOnOff::OnFirstFrame() {
+    p = Owner().FindChild("Particles");
+}
 
 void ParticlesOnOff::OnFrame() {
     if (p) p->SetActive(ShowsAt(VehicleSpeed()));

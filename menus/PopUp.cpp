@@ -5,7 +5,9 @@
 
 namespace patrol {
 
-PATROL_DEFINE_COMPONENT(PopUp, Component) { b.Field("text_to_show", &PopUp::text_to_show); }
+PATROL_DEFINE_COMPONENT(PopUp, Component) {
+    b.Field("text_to_show", &PopUp::text_to_show);
+}
 
 void PopUp::OnEnabled() {
     if (pop_up_panel) pop_up_panel->SetActive(true);

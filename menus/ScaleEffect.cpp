@@ -29,6 +29,8 @@ void ScaleBtnEffect2::OnFirstFrame() {
     Pulse(Owner(), Vector3::One(), kLegSeconds, EaseType::Linear);
 }
 
-void ScaleEffect::OnFirstFrame() { Pulse(Owner(), targetScale, kLegSeconds, EaseType::Linear); }
+void ScaleEffect::OnFirstFrame() {
+    Pulse(Owner(), targetScale, kLegSeconds, EaseType::Linear);
+}
 
 }  // namespace patrol

@@ -27,8 +27,12 @@ PATROL_DEFINE_COMPONENT(SliderMenu, Component) {
 }
 
 namespace {
-float Glide(float from, float to) { return from + (to - from) * SliderMenu::kGlide; }
-float Lerp(float a, float b, float t) { return a + (b - a) * t; }
+float Glide(float from, float to) {
+    return from + (to - from) * SliderMenu::kGlide;
+}
+float Lerp(float a, float b, float t) {
+    return a + (b - a) * t;
+}
 }  // namespace
 
 bool SliderMenu::Owns(int j, float p, float steps) {
@@ -56,8 +60,12 @@ void SliderMenu::OnFirstFrame() {
     ScrollSteps = 1.f / static_cast<float>(LevelThumbnails.size() - 1);
 }
 
-void SliderMenu::NextButton() { Step(ScrollSteps); }
-void SliderMenu::PreviousButton() { Step(-ScrollSteps); }
+void SliderMenu::NextButton() {
+    Step(ScrollSteps);
+}
+void SliderMenu::PreviousButton() {
+    Step(-ScrollSteps);
+}
 
 void SliderMenu::Step(float delta) {
     if (auto* source = Owner().GetComponent<AudioSource>()) source->PlayOneShot(buttonSound);

@@ -6,7 +6,9 @@
 
 namespace patrol {
 
-PATROL_DEFINE_COMPONENT(TexRepeat, Component) { b.Field("speed", &TexRepeat::speed); }
+PATROL_DEFINE_COMPONENT(TexRepeat, Component) {
+    b.Field("speed", &TexRepeat::speed);
+}
 
 void TexRepeat::OnFirstFrame() {
     auto* renderer = Owner().GetComponent<MeshRenderer>();

@@ -13,8 +13,8 @@ struct Material;
 class TexRepeat : public Component {
     PATROL_COMPONENT(TexRepeat)
 
-    float speed = 0.f;               // texture offset per s of game time; scene reference
-    std::shared_ptr<Material> mat;   // this object's own copy of its renderer's material
+    float speed = 0.f;              // texture offset per s of game time; scene reference
+    std::shared_ptr<Material> mat;  // this object's own copy of its renderer's material
 
     void OnFirstFrame() override;
     void OnFrame() override;

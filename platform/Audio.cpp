@@ -35,12 +35,14 @@ void AudioSource::PlayOneShot(std::shared_ptr<AudioClip> oneShot) {
 }
 
 void AudioSource::OnEnabled() {
+    Engine::Get().Audio().Register(*this);
     if (playOnAwake) Play();
 }
 
 void AudioSource::OnDisabled() {
     Stop();
     oneShots_.clear();
+    Engine::Get().Audio().Unregister(*this);
 }
 
 void AudioSource::Advance(float dt) {
@@ -56,11 +58,17 @@ void AudioSource::Advance(float dt) {
     std::erase_if(oneShots_, [](const Voice& v) { return v.position >= v.clip->length; });
 }
 
+void AudioSystem::Register(AudioSource& source) { sources_.emplace_back(source); }
+
+void AudioSystem::Unregister(const AudioSource& source) {
+    std::erase_if(sources_, [&](const Ref<AudioSource>& r) { return r.Get() == &source || !r; });
+}
+
 void AudioSystem::Advance(float dt) {
+    std::erase_if(sources_, [](const Ref<AudioSource>& r) { return !r; });
     if (paused) return;
-    Scene* scene = Engine::Get().Scenes().Active();
-    if (!scene) return;
-    for (AudioSource* s : scene->FindAll<AudioSource>()) s->Advance(dt);
+    for (const auto& r : sources_)
+        if (AudioSource* s = r.Get(); s && s->IsActiveAndEnabled()) s->Advance(dt);
 }
 
 void AudioSystem::SetPaused(bool paused) { Engine::Get().Audio().paused = paused; }

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/Component.h"
+#include "platform/Ref.h"
 
 namespace patrol {
 
@@ -57,8 +58,14 @@ class AudioSystem {
 public:
     bool paused = false;
     void Advance(float dt);
+    // Enabled sources register themselves, so a frame touches only those.
+    void Register(AudioSource& source);
+    void Unregister(const AudioSource& source);
     static void SetPaused(bool paused);
     static bool Paused();
+
+private:
+    std::vector<Ref<AudioSource>> sources_;
 };
 
 }  // namespace patrol

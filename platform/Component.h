@@ -153,6 +153,7 @@ private:
     SceneObject* owner_ = nullptr;
     std::uint8_t hooks_ = kHookAll;  // set from the concrete class when added to an object
     bool enabled_ = true;
+    bool hierarchyActive_ = false;  // copy of the owner's ActiveInHierarchy(), kept by the owner
     bool created_ = false;     // OnCreated has run
     bool started_ = false;     // OnFirstFrame has run
     bool wasEnabled_ = false;  // OnEnabled has run without a matching OnDisabled

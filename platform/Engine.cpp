@@ -198,7 +198,7 @@ void Engine::RunHook(std::vector<Component*> Scene::HookLists::*list, void (Comp
     const std::vector<Component*>& components = scene->Hooks().*list;
     for (std::size_t i = 0; i < components.size(); ++i) {
         Component& c = *components[i];
-        if (c.started_ && !c.destroyQueued_ && c.IsActiveAndEnabled()) (c.*hook)();
+        if (c.started_ && c.enabled_ && c.hierarchyActive_ && !c.destroyQueued_) (c.*hook)();
     }
     scene->EndTraversal();
 }
@@ -217,8 +217,10 @@ void Engine::Frame(float unscaledSeconds) {
     // 2. first frames
     if (scene) {
         scene->BeginTraversal();
-        const std::vector<Component*> unstarted = scene->Hooks().unstarted;
         bool startedAny = false;
+        // A copy only when there is work: first-frame hooks may create components.
+        const std::vector<Component*> unstarted =
+            scene->Hooks().unstarted.empty() ? std::vector<Component*>{} : scene->Hooks().unstarted;
         for (Component* c : unstarted) {
             if (c->started_ || c->destroyQueued_ || !c->IsActiveAndEnabled()) continue;
             c->started_ = true;

@@ -13,9 +13,12 @@ namespace fs = std::filesystem;
 
 const char* ToString(DependencyStatus status) {
     switch (status) {
-        case DependencyStatus::Available: return "Available";
-        case DependencyStatus::UnavailableMissing: return "UnavailableMissing";
-        case DependencyStatus::UnavailableOther: return "UnavailableOther";
+        case DependencyStatus::Available:
+            return "Available";
+        case DependencyStatus::UnavailableMissing:
+            return "UnavailableMissing";
+        case DependencyStatus::UnavailableOther:
+            return "UnavailableOther";
     }
     return "UnavailableOther";
 }
@@ -150,7 +153,8 @@ void PushService::Reject(const fs::path& file, const std::string& reason) {
     fs::create_directories(rejected, ec);
     fs::path target = rejected / file.filename();
     for (int n = 1; fs::exists(target, ec); ++n)
-        target = rejected / (file.stem().string() + "-" + std::to_string(n) + file.extension().string());
+        target =
+            rejected / (file.stem().string() + "-" + std::to_string(n) + file.extension().string());
     fs::rename(file, target, ec);
     if (ec) {
         Log::Error("push: rejected message " + file.filename().string() + ": " + reason +
@@ -182,8 +186,8 @@ std::size_t PushService::PollInbox() {
             Reject(file, "cannot read " + readError);
             continue;
         }
-        Parsed parsed = Parse(std::string_view(reinterpret_cast<const char*>(bytes->data()),
-                                               bytes->size()));
+        Parsed parsed =
+            Parse(std::string_view(reinterpret_cast<const char*>(bytes->data()), bytes->size()));
         if (!parsed.message) {
             Reject(file, parsed.error);
             continue;

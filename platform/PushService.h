@@ -15,8 +15,8 @@ namespace patrol {
 
 // One push message as the game receives it.
 struct PushMessage {
-    std::string from;                                        // the sender
-    bool notificationOpened = false;                         // the player opened the game with it
+    std::string from;                                       // the sender
+    bool notificationOpened = false;                        // the player opened the game with it
     std::vector<std::pair<std::string, std::string>> data;  // key-value texts, in sent order
 };
 

@@ -155,7 +155,10 @@ void Scene::QueueDestroy(SceneObject& object) {
     std::function<void(SceneObject&)> mark = [&](SceneObject& o) {
         o.destroyQueued_ = true;
         o.MarkDead();
-        for (auto& c : o.components_) c->MarkDead();
+        for (auto& c : o.components_) {
+            c->MarkDead();
+            c->hierarchyActive_ = false;
+        }
         for (Transform* child : o.transform().Children()) mark(child->Owner());
     };
     // Hooks need the pre-destruction activity, so record who was enabled before marking.

@@ -33,6 +33,7 @@ void Transform::SetParent(Transform* parent) {
     if (parent_) parent_->children_.push_back(this);
     ++poseVersion_;
     const bool nowActive = owner_.ActiveInHierarchy();
+    if (wasActive != nowActive) owner_.RefreshActiveCache();
     if (wasActive != nowActive && owner_.GetScene().Live()) owner_.PropagateActive(nowActive);
 }
 
@@ -101,22 +102,20 @@ SceneObject::SceneObject(Scene& scene, std::string name)
 
 SceneObject::~SceneObject() = default;
 
-SceneObject* SceneObject::Parent() const {
-    return transform_.Parent() ? &transform_.Parent()->Owner() : nullptr;
-}
-
-bool SceneObject::ActiveInHierarchy() const {
-    for (const SceneObject* o = this; o; o = o->Parent())
-        if (!o->activeSelf_) return false;
-    return !destroyQueued_;
-}
 
 void SceneObject::SetActive(bool active) {
     if (activeSelf_ == active) return;
     const bool was = ActiveInHierarchy();
     activeSelf_ = active;
     const bool now = ActiveInHierarchy();
+    if (was != now) RefreshActiveCache();
     if (was != now && scene_.Live()) PropagateActive(now);
+}
+
+void SceneObject::RefreshActiveCache() {
+    const bool active = ActiveInHierarchy();
+    for (auto& c : components_) c->hierarchyActive_ = active;
+    for (Transform* child : transform_.Children()) child->Owner().RefreshActiveCache();
 }
 
 void SceneObject::PropagateActive(bool becameActive) {
@@ -153,6 +152,7 @@ void SceneObject::PropagateActive(bool becameActive) {
 void SceneObject::Attach(std::unique_ptr<Component> component) {
     Component& c = *component;
     c.owner_ = this;
+    c.hierarchyActive_ = ActiveInHierarchy();
     components_.push_back(std::move(component));
     if (!scene_.Live() || !ActiveInHierarchy()) return;
     c.created_ = true;

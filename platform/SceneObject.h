@@ -94,10 +94,18 @@ public:
     Scene& GetScene() const { return scene_; }
     Transform& transform() { return transform_; }
     const Transform& transform() const { return transform_; }
-    SceneObject* Parent() const;
+    SceneObject* Parent() const {
+        return transform_.Parent() ? &transform_.Parent()->Owner() : nullptr;
+    }
 
     bool ActiveSelf() const { return activeSelf_; }
-    bool ActiveInHierarchy() const;
+    // Hot: every hook call checks it, so it lives in the header.
+    bool ActiveInHierarchy() const {
+        if (destroyQueued_) return false;
+        for (const SceneObject* o = this; o; o = o->Parent())
+            if (!o->activeSelf_) return false;
+        return true;
+    }
     // Runs OnEnabled/OnDisabled of the affected components at once (and ends their routines
     // when deactivating).
     void SetActive(bool active);
@@ -164,6 +172,8 @@ private:
 
     void Attach(std::unique_ptr<Component> component);
     void PropagateActive(bool becameActive);
+    // Copies this subtree's activity into its components (read by every hook call).
+    void RefreshActiveCache();
     template <class T>
     void CollectInChildren(std::vector<T*>& out, bool includeInactive) const {
         if (includeInactive || ActiveInHierarchy())

@@ -46,8 +46,8 @@ struct Sprite {
         float height = 0.f;
     };
     std::shared_ptr<const Texture> texture;
-    Rect rect;                    // pixels of the texture
-    Vector2 pivot{0.5f, 0.5f};    // 0..1 of the rectangle
+    Rect rect;                  // pixels of the texture
+    Vector2 pivot{0.5f, 0.5f};  // 0..1 of the rectangle
     float pixelsPerUnit = 100.f;
 
     static std::shared_ptr<const Sprite> Create(std::shared_ptr<const Texture> texture, Rect rect,

@@ -193,6 +193,14 @@ void ForPointerHandlers(SceneObject& o, Fn fn) {
 }
 }  // namespace
 
+SceneObject* UiSystem::PointerReceiver(Vector2 p) const {
+    if (SceneObject* receiver = Receiver(HitTest(p))) return receiver;
+    // Nothing of the UI there: 2D touch areas of the world get their chance.
+    if (Scene* s = Engine::Get().Scenes().Active(); s && s->Physics2D())
+        if (Collider2D* c = s->Physics2D()->HitTest(p)) return c->OwnerOrNull();
+    return nullptr;
+}
+
 void UiSystem::Deliver(const Queued& q) {
     PointerEvent e;
     e.position = q.position;
@@ -203,13 +211,7 @@ void UiSystem::Deliver(const Queued& q) {
 
     switch (q.action) {
         case PointerAction::Down: {
-            SceneObject* receiver = Receiver(HitTest(q.position));
-            if (!receiver) {
-                // Nothing of the UI there: 2D touch areas of the world get their chance.
-                if (Scene* s = Engine::Get().Scenes().Active(); s && s->Physics2D())
-                    if (Collider2D* c = s->Physics2D()->HitTest(q.position))
-                        receiver = c->OwnerOrNull();
-            }
+            SceneObject* receiver = PointerReceiver(q.position);
             pressedOn_[q.pointerId] = receiver;
             if (receiver) ForPointerHandlers(*receiver, [&](Component& c) { c.OnPointerDown(e); });
             break;
@@ -230,7 +232,7 @@ void UiSystem::Deliver(const Queued& q) {
             Ref<SceneObject> keep(pressed);
             ForPointerHandlers(*pressed, [&](Component& c) { c.OnPointerUp(e); });
             // A click needs the release over the object that took the press.
-            if (keep && Receiver(HitTest(q.position)) == pressed)
+            if (keep && PointerReceiver(q.position) == pressed)
                 ForPointerHandlers(*pressed, [&](Component& c) { c.OnPointerClick(e); });
             break;
         }

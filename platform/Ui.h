@@ -59,8 +59,8 @@ class Image : public Graphic {
     std::string sprite;           // sprite name; empty = plain colour
     Kind kind = Kind::Simple;
     std::shared_ptr<Material> material;  // per-image material (shine effects)
-    std::shared_ptr<const Sprite> picture;  // a sprite made at run time (loaded pictures); shown
-                                            // instead of `sprite` when set
+    // A sprite made at run time (loaded pictures); shown instead of `sprite` when set.
+    std::shared_ptr<const Sprite> picture;
 
     float fillAmount() const { return fillAmount_; }
     // Clamped to [0, 1], as the bar images expect.
@@ -163,6 +163,8 @@ private:
         int pointerId;
     };
     void Deliver(const Queued& q);
+    // What takes a pointer at `p`: the UI's receiver, else the topmost enabled 2D touch area.
+    SceneObject* PointerReceiver(Vector2 p) const;
     std::vector<Queued> queue_;
     std::map<int, Ref<SceneObject>> pressedOn_;
     std::map<int, Vector2> lastPosition_;

@@ -1,15 +1,23 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "platform/Component.h"
+#include "platform/Math.h"
 
 namespace patrol {
 
 // The driven vehicles' controller: a raycast vehicle on the object's Rigidbody with engine
 // force, brakes, steering and a speed read-out. Input comes from the HUD hold buttons named
 // "Gas", "Brake", "Right", "Left" and from the keys W/S/A/D and the arrows, but only while
-// player control is on; otherwise the vehicle brakes to rest.
+// player control is on; otherwise the vehicle brakes to rest. With no input at all the hand
+// brake holds it, so a vehicle parked on a slope or a carrier's deck stays there.
+//
+// The chassis is the Rigidbody on the same object with its solid colliders; when the object
+// has none, the controller adds a Rigidbody and a BoxCollider of `chassisSize` when created.
+// The controller owns the chassis mass (`chassisMass` is written to the Rigidbody). The object's
+// origin is the centre of mass; wheels hang below the chassis box, rear wheels drive.
 class VehicleController : public Component {
     PATROL_COMPONENT(VehicleController)
 
@@ -24,6 +32,10 @@ class VehicleController : public Component {
     float wheelRadius = 0.38f;      // m
     float halfTrack = 0.85f;        // m, wheel offset from the centre line
     float wheelBase = 2.6f;         // m, front to rear axle
+    float chassisMass = 1200.f;     // kg
+    Vector3 chassisSize{1.8f, 1.1f, 4.4f};  // m, the box added when the object has no collider
+    float maxReverseKmh = 20.f;
+    // Sets the tuning above from the kind. Creation applies `kind` unless ApplyKind ran before.
     void ApplyKind(Kind k);
 
     bool PlayerControl() const { return playerControl_; }
@@ -38,6 +50,16 @@ class VehicleController : public Component {
     void SetDriveInput(float throttle, float steer, float brake);
     float Throttle() const { return throttle_; }
     float Steer() const { return steer_; }
+    float Brake() const { return brake_; }
+
+    // Wheel poses for drawing, front left, front right, rear left, rear right; empty until the
+    // vehicle's first physics step.
+    struct WheelPose {
+        Vector3 position;     // world, wheel centre
+        Quaternion rotation;  // world, steering and spin included
+        bool grounded = false;
+    };
+    std::vector<WheelPose> Wheels() const;
 
     // Process-wide: whether skid marks are drawn (switched off after level 6).
     static bool SkidMarksEnabled();
@@ -53,6 +75,8 @@ class VehicleController : public Component {
 
 private:
     void ReadInput();
+    void HoldOnSlope(class Rigidbody& body);
+    bool kindApplied_ = false;
     bool playerControl_ = false;
     float throttle_ = 0.f;
     float steer_ = 0.f;

@@ -19,7 +19,7 @@ std::optional<std::filesystem::path> WebRequest::LocalPath(std::string_view addr
 }
 
 std::optional<std::vector<std::uint8_t>> ReadFileBytes(const std::filesystem::path& path,
-                                                        std::string* error) {
+                                                       std::string* error) {
     std::error_code ec;
     if (std::filesystem::is_directory(path, ec)) {
         if (error) *error = path.string() + ": is a directory";
@@ -48,8 +48,10 @@ WebRequest WebRequest::Get(std::string_view address) {
         return request;
     }
     std::string error;
-    if (auto bytes = ReadFileBytes(*path, &error)) request.data = std::move(*bytes);
-    else request.error = "cannot read " + error;
+    if (auto bytes = ReadFileBytes(*path, &error))
+        request.data = std::move(*bytes);
+    else
+        request.error = "cannot read " + error;
     return request;
 }
 

@@ -28,6 +28,6 @@ struct WebRequest {
 
 // Reads a whole file; nullopt (and `error`, when given) when it cannot be read.
 std::optional<std::vector<std::uint8_t>> ReadFileBytes(const std::filesystem::path& path,
-                                                        std::string* error = nullptr);
+                                                       std::string* error = nullptr);
 
 }  // namespace patrol

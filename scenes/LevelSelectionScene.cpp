@@ -73,9 +73,9 @@ void BuildLevelSelectionScene(Scene& scene) {
         const int page = (n - 1) / kLevelsPerPage;
         const float x = static_cast<float>(page) * kPageWidth +
                         kSlotX[static_cast<std::size_t>((n - 1) % kLevelsPerPage)];
-        SceneObject& button = ui::ButtonObject(scene, content, "Level" + std::to_string(n),
-                                               std::to_string(n), {x, kLevelY}, kLevelSize,
-                                               kLevelColor);
+        SceneObject& button =
+            ui::ButtonObject(scene, content, "Level" + std::to_string(n), std::to_string(n),
+                             {x, kLevelY}, kLevelSize, kLevelColor);
         ui::Bind(button, controller, "LevelController", "OnClick", n);
         SceneObject& lock = ui::Picture(scene, button, "Lock" + std::to_string(n), "lock",
                                         kLockPosition, kLockSize);
@@ -94,7 +94,8 @@ void BuildLevelSelectionScene(Scene& scene) {
         if (levelsRef) TurnPage(*levelsRef, 1);
     });
 
-    SceneObject& back = ui::ButtonObject(scene, canvas, "Back", "BACK", kBackPosition, kSmallButton);
+    SceneObject& back =
+        ui::ButtonObject(scene, canvas, "Back", "BACK", kBackPosition, kSmallButton);
     ui::Bind(back, controller, "LevelController", "GotoMenu");
     SceneObject& spin =
         ui::ButtonObject(scene, canvas, "Spin", "FREE SPIN", kSpinPosition, kSmallButton);

@@ -14,13 +14,13 @@ namespace {
 
 // Background pictures, shown in this order.
 constexpr std::array<const char*, 3> kBackgrounds = {"menu_bg_city", "menu_bg_harbour",
-                                                      "menu_bg_highway"};
+                                                     "menu_bg_highway"};
 
 struct MenuButton {
     const char* name;
     const char* caption;
-    Vector2 position;  // px from the screen centre
-    Vector2 size;      // px
+    Vector2 position;       // px from the screen centre
+    Vector2 size;           // px
     const char* operation;  // MainMenu operation bound to the button
 };
 
@@ -74,7 +74,8 @@ void BuildMainMenuScene(Scene& scene) {
     menu.bg = background.GetComponent<Image>();
 
     for (const MenuButton& b : kButtons) {
-        SceneObject& button = ui::ButtonObject(scene, canvas, b.name, b.caption, b.position, b.size);
+        SceneObject& button =
+            ui::ButtonObject(scene, canvas, b.name, b.caption, b.position, b.size);
         ui::Bind(button, controller, "MainMenu", b.operation);
         if (std::string(b.name) == "Rate") button.AddComponent<RateUS>();
         if (std::string(b.name) == "MoreApps") button.AddComponent<MoreGames>();
@@ -91,7 +92,8 @@ void BuildMainMenuScene(Scene& scene) {
     // The privacy page: opened by the privacy button, closed by its own button.
     SceneObject& privacy = ui::Panel(scene, canvas, "PrivacyPanel", {},
                                      {Canvas::kReferenceWidth, Canvas::kReferenceHeight}, kScrim);
-    SceneObject& privacyBox = ui::Panel(scene, privacy, "PrivacyBox", {}, kPrivacyTextSize, kDialog);
+    SceneObject& privacyBox =
+        ui::Panel(scene, privacy, "PrivacyBox", {}, kPrivacyTextSize, kDialog);
     ui::Label(scene, privacyBox, "PrivacyText", "Privacy policy", {}, kPrivacyTextSize, 22);
     SceneObject& privacyClose =
         ui::ButtonObject(scene, privacy, "PrivacyClose", "CLOSE", kPrivacyClosePosition);

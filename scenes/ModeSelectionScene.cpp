@@ -31,8 +31,8 @@ constexpr std::array<ModeCard, 5> kModes = {{
 constexpr float kCardsY = 20.f;
 constexpr Vector2 kDetailPosition{0.f, -80.f};  // the detail line under a card's caption
 constexpr Vector2 kCardSize{210.f, 260.f};
-constexpr float kFocusScale = 1.12f;     // the highlighted card grows to this
-constexpr float kFocusIn = 0.2f;         // per-frame factors of the highlight
+constexpr float kFocusScale = 1.12f;  // the highlighted card grows to this
+constexpr float kFocusIn = 0.2f;      // per-frame factors of the highlight
 constexpr float kFocusOut = 0.2f;
 
 constexpr Vector2 kTitlePosition{0.f, 280.f};
@@ -91,9 +91,8 @@ void BuildModeSelectionScene(Scene& scene) {
     carousel.Transition_Out = kFocusOut;
 
     for (const ModeCard& m : kModes) {
-        SceneObject& card =
-            ui::ButtonObject(scene, cards, "Mode" + std::to_string(m.mode), m.caption, {m.x, 0.f},
-                             kCardSize, kCard);
+        SceneObject& card = ui::ButtonObject(scene, cards, "Mode" + std::to_string(m.mode),
+                                             m.caption, {m.x, 0.f}, kCardSize, kCard);
         ui::Label(scene, card, "Detail", m.detail, kDetailPosition, {kCardSize.x, 40.f}, 20);
         ui::Bind(card, controller, "ModeSelection", "OnClick", m.mode);
         carousel.LevelThumbnails.push_back(card);
@@ -105,7 +104,8 @@ void BuildModeSelectionScene(Scene& scene) {
     ui::Bind(previous, cards, "SliderMenu", "PreviousButton");
     ui::Bind(next, cards, "SliderMenu", "NextButton");
 
-    SceneObject& back = ui::ButtonObject(scene, canvas, "Back", "BACK", kBackPosition, kSmallButton);
+    SceneObject& back =
+        ui::ButtonObject(scene, canvas, "Back", "BACK", kBackPosition, kSmallButton);
     ui::Bind(back, controller, "ModeSelection", "GotoMenu");
     SceneObject& spin =
         ui::ButtonObject(scene, canvas, "Spin", "FREE SPIN", kSpinPosition, kSmallButton);

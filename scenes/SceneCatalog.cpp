@@ -2,6 +2,7 @@
 
 #include "core/PlayerPrefManager.h"
 #include "platform/Engine.h"
+#include "services/ServicesInitial.h"
 #include "services/TandrelAds.h"
 
 namespace patrol {
@@ -21,6 +22,7 @@ void AddServiceObjects(Scene& scene) {
     SceneObject& ads = scene.CreateObject("TandrelAds");
     ads.AddComponent<TandrelAds>().userConsent = true;
     scene.CreateObject("PlayerPrefManager").AddComponent<PlayerPrefManager>();
+    scene.CreateObject("ServicesInitial").AddComponent<ServicesInitial>();
 }
 
 }  // namespace patrol

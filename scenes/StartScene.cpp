@@ -41,12 +41,11 @@ void BuildStartScene(Scene& scene) {
     page.AddComponent<PrivacyPolicyAd>();
     SceneObject& tick =
         ui::ButtonObject(scene, page, "TickButton", "", kLayout.boxCentre, kLayout.boxSize, kClear);
-    SceneObject& ticked =
-        ui::Picture(scene, page, "consenttad_tickpanel", "", {}, kLayout.screen);
+    SceneObject& ticked = ui::Picture(scene, page, "consenttad_tickpanel", "", {}, kLayout.screen);
     SceneObject& untick = ui::ButtonObject(scene, ticked, "UntickButton", "", kLayout.boxCentre,
                                            kLayout.boxSize, kClear);
-    SceneObject& policy = ui::Label(scene, page, "PrivacyText", "", kLayout.policyCentre,
-                                    kLayout.policySize, 16);
+    SceneObject& policy =
+        ui::Label(scene, page, "PrivacyText", "", kLayout.policyCentre, kLayout.policySize, 16);
     policy.GetComponent<Text>()->color = Color{0.07f, 0.14f, 0.25f, 1.f};
     SceneObject& ok = ui::ButtonObject(scene, page, "OkButton", "OK", kLayout.okCentre,
                                        kLayout.okSize, Color{0.10f, 0.62f, 0.25f, 1.f});

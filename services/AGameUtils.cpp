@@ -35,8 +35,10 @@ const std::string& AGameUtils::Cipher_Passwords() {
         std::string phrase;
         if (auto bytes = ReadFileBytes(file, &error)) {
             phrase.assign(bytes->begin(), bytes->end());
-            if (phrase.ends_with("\r\n")) phrase.resize(phrase.size() - 2);
-            else if (phrase.ends_with('\n')) phrase.pop_back();
+            if (phrase.ends_with("\r\n"))
+                phrase.resize(phrase.size() - 2);
+            else if (phrase.ends_with('\n'))
+                phrase.pop_back();
         } else {
             Log::Error("the pass phrase of the shipped texts cannot be read: " + error);
         }
@@ -45,9 +47,13 @@ const std::string& AGameUtils::Cipher_Passwords() {
     return *cached.value;
 }
 
-void AGameUtils::rateUsLink() { Application::OpenURL("market://details?id=" + PACKAGE_NAME); }
+void AGameUtils::rateUsLink() {
+    Application::OpenURL("market://details?id=" + PACKAGE_NAME);
+}
 
-void AGameUtils::moreAppsLink() { Application::OpenURL("market://search?q=pub:" + MORE_APPS_DN); }
+void AGameUtils::moreAppsLink() {
+    Application::OpenURL("market://search?q=pub:" + MORE_APPS_DN);
+}
 
 void AGameUtils::SendFeedbackMail() {
     const std::string subject = PRODUCT_NAME + " " + PACKAGE_NAME + " " + EMAIL_VERSION;

@@ -17,12 +17,16 @@ PATROL_DEFINE_COMPONENT(LoadingAd, Component) {}
 PATROL_DEFINE_COMPONENT(PanelAds, Component) {}
 PATROL_DEFINE_COMPONENT(PrivacyPolicyAd, Component) {}
 PATROL_DEFINE_COMPONENT(TandrelNativeAd, Component) {}
-PATROL_DEFINE_COMPONENT(MoreAppsAdIcon, Component) { b.Field("sceneIndex", &MoreAppsAdIcon::sceneIndex); }
+PATROL_DEFINE_COMPONENT(MoreAppsAdIcon, Component) {
+    b.Field("sceneIndex", &MoreAppsAdIcon::sceneIndex);
+}
 
 namespace {
 // The facade every scene with placements carries; null only while it is being torn down, when
 // the request has nowhere to go.
-TandrelAds* Ads() { return TandrelAds::Instance(); }
+TandrelAds* Ads() {
+    return TandrelAds::Instance();
+}
 
 template <class T>
 T* FindLoaded() {
@@ -40,8 +44,10 @@ void ShowIconAdAgain() {
 void ShowBigBanner(BannerPostion corner) {
     TandrelAds* ads = Ads();
     if (!ads) return;
-    if (corner == BannerPostion::TopRight) ads->ShowBigBannerTopRight();
-    else ads->ShowBigBannerTopLeft();
+    if (corner == BannerPostion::TopRight)
+        ads->ShowBigBannerTopRight();
+    else
+        ads->ShowBigBannerTopLeft();
 }
 }  // namespace
 

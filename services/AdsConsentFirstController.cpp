@@ -26,7 +26,9 @@ constexpr int kMainMenuBuildIndex = 1;
 void SetActive(const Ref<SceneObject>& object, bool active) {
     if (SceneObject* o = object.Get()) o->SetActive(active);
 }
-bool ConsentGiven() { return Settings::GetInt("ConsentAd") != 0; }
+bool ConsentGiven() {
+    return Settings::GetInt("ConsentAd") != 0;
+}
 }  // namespace
 
 void AdsConsentFirstController::OnFirstFrame() {
@@ -47,8 +49,10 @@ void AdsConsentFirstController::OnFirstFrame() {
             if (!sprite) Log::Error("the consent page is shown without its picture");
             if (!ConsentGiven()) SetActive(page, true);
         };
-        if (imagePath1.empty()) showPage(nullptr);
-        else StartRoutine(LoadPictureRoutine(imagePath1, consentad_untickpanel, showPage));
+        if (imagePath1.empty())
+            showPage(nullptr);
+        else
+            StartRoutine(LoadPictureRoutine(imagePath1, consentad_untickpanel, showPage));
         imagePath2 = GameFiles::PictureAddressOf(GameFiles::kConsentS2).value_or("");
         if (!imagePath2.empty()) StartRoutine(LoadPictureRoutine(imagePath2, consenttad_tickpanel));
     } else {
@@ -65,9 +69,13 @@ Routine AdsConsentFirstController::WaitForMainMenu() {
     Engine::Get().Scenes().LoadScene(kMainMenuBuildIndex);
 }
 
-void AdsConsentFirstController::On_tickbutton() { SetActive(consenttad_tickpanel, true); }
+void AdsConsentFirstController::On_tickbutton() {
+    SetActive(consenttad_tickpanel, true);
+}
 
-void AdsConsentFirstController::On_Untickbutton() { SetActive(consenttad_tickpanel, false); }
+void AdsConsentFirstController::On_Untickbutton() {
+    SetActive(consenttad_tickpanel, false);
+}
 
 void AdsConsentFirstController::On_consentokbutton() {
     SetActive(UserSplash, true);
@@ -77,8 +85,12 @@ void AdsConsentFirstController::On_consentokbutton() {
     StartRoutine(WaitForMainMenu());
 }
 
-void AdsConsentFirstController::On_consentokMainbutton() { Settings::SetInt("ConsentAd", 1); }
+void AdsConsentFirstController::On_consentokMainbutton() {
+    Settings::SetInt("ConsentAd", 1);
+}
 
-void AdsConsentFirstController::On_withdraw() { Settings::SetInt("ConsentAd", 0); }
+void AdsConsentFirstController::On_withdraw() {
+    Settings::SetInt("ConsentAd", 0);
+}
 
 }  // namespace patrol

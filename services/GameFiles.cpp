@@ -21,7 +21,8 @@ std::optional<std::string> PathOf(std::string_view suffix) {
         return std::nullopt;
     }
     std::error_code ec;
-    std::filesystem::path folder = std::filesystem::absolute(Application::StreamingAssetsPath(), ec);
+    std::filesystem::path folder =
+        std::filesystem::absolute(Application::StreamingAssetsPath(), ec);
     if (ec) folder = Application::StreamingAssetsPath();
     std::string text = folder.string();
     while (text.size() > 1 && text.back() == '/') text.pop_back();

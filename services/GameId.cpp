@@ -5,7 +5,9 @@
 
 namespace patrol {
 
-PATROL_DEFINE_COMPONENT(GameId, Component) { b.Field("gameid", &GameId::gameid); }
+PATROL_DEFINE_COMPONENT(GameId, Component) {
+    b.Field("gameid", &GameId::gameid);
+}
 
 void GameId::OnCreated() {
     Log::Info(gameid);

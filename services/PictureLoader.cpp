@@ -19,10 +19,10 @@ Routine LoadPictureRoutine(std::string address, Ref<SceneObject> page,
     if (!error.empty()) {
         Log::Info("filenotfound " + error);
     } else {
-        sprite = Sprite::Create(texture,
-                                {0.f, 0.f, static_cast<float>(texture->width()),
-                                 static_cast<float>(texture->height())},
-                                {0.5f, 0.5f}, 128.f);
+        sprite = Sprite::Create(
+            texture,
+            {0.f, 0.f, static_cast<float>(texture->width()), static_cast<float>(texture->height())},
+            {0.5f, 0.5f}, 128.f);
         if (SceneObject* target = page.Get())
             if (Image* image = target->GetComponent<Image>()) {
                 image->SetEnabled(true);

@@ -19,9 +19,9 @@ class PrivacyTextGetter : public Component {
 
     static inline ProcessStatic<std::string> privacy_Content{""};  // the decrypted text
 
-    std::string filePath;                        // address of the text file; "" at creation
-    std::string imagePath;                       // address of the splash picture
-    Ref<SceneObject> G_loadingsplash;            // the image that gets the splash; scene reference
+    std::string filePath;                         // address of the text file; "" at creation
+    std::string imagePath;                        // address of the splash picture
+    Ref<SceneObject> G_loadingsplash;             // the image that gets the splash; scene reference
     std::shared_ptr<const Sprite> tempaddsprite;  // the sprite made from the splash
 
     void onloadprivacycontent();

@@ -63,6 +63,8 @@ void Privacy_PolicyUIText::loadtext_to_ui() {
         if (Text* text = ui.Get()) text->text = result.value;
 }
 
-void Privacy_PolicyUIText::PrivacyEnd() { Log::Info("PrivacyEnd"); }
+void Privacy_PolicyUIText::PrivacyEnd() {
+    Log::Info("PrivacyEnd");
+}
 
 }  // namespace patrol

@@ -23,9 +23,12 @@ bool StartsWithNoCase(std::string_view text, std::string_view prefix) {
 
 bool ServicesInitial::IsWebLink(std::string_view value) {
     std::string_view rest;
-    if (StartsWithNoCase(value, "https://")) rest = value.substr(8);
-    else if (StartsWithNoCase(value, "http://")) rest = value.substr(7);
-    else return false;
+    if (StartsWithNoCase(value, "https://"))
+        rest = value.substr(8);
+    else if (StartsWithNoCase(value, "http://"))
+        rest = value.substr(7);
+    else
+        return false;
     for (unsigned char c : value)
         if (c <= ' ' || c == 0x7f) return false;  // no spaces or control characters
     const std::size_t hostEnd = rest.find_first_of("/?#");
@@ -76,8 +79,10 @@ void ServicesInitial::OnMessageReceived(const PushService&, const MessageReceive
         Log::Error("Received a new message Data Value: " + value);
         if (!m.notificationOpened) continue;
         CustomAnalytics::logNotificationOpened("Click");
-        if (IsWebLink(value)) Application::OpenURL(value);
-        else Log::Error("push message link not opened (only http and https links are): " + value);
+        if (IsWebLink(value))
+            Application::OpenURL(value);
+        else
+            Log::Error("push message link not opened (only http and https links are): " + value);
     }
 }
 

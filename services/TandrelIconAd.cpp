@@ -1,6 +1,7 @@
 #include "services/TandrelIconAd.h"
 
 #include "platform/Log.h"
+#include "platform/SceneObject.h"
 #include "services/TandrelAds.h"
 
 namespace patrol {

@@ -12,8 +12,7 @@
 #include "platform/Math.h"
 #include "platform/Physics.h"
 #include "platform/Ref.h"
-
-class btRaycastVehicle;
+#include "platform/physics/TransformSync.h"
 
 namespace patrol {
 
@@ -25,10 +24,6 @@ inline btVector3 ToBt(Vector3 v) { return {v.x, v.y, v.z}; }
 inline btQuaternion ToBt(Quaternion q) { return {q.x, q.y, q.z, q.w}; }
 inline Vector3 FromBt(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
 inline Quaternion FromBt(const btQuaternion& q) { return {q.x(), q.y(), q.z(), q.w()}; }
-
-// Sum of the pose versions from `t` up to (not including) `stop`: it changes whenever the
-// object or any ancestor below `stop` is moved or re-parented.
-unsigned long long ChainVersion(const Transform& t, const Transform* stop = nullptr);
 
 // Broadphase groups. Triggers meet bodies only; static solids meet dynamic bodies only.
 namespace group {
@@ -70,6 +65,8 @@ struct Rigidbody::Impl {
     std::vector<Collider*> triggers;            // carried along with the body
     unsigned long long version = 0;             // ChainVersion when last synced
     bool inWorld = false;
+    bool shaped = false;                        // the shape has been built once
+    bool moved = false;                         // a kinematic move ran this step
     bool kinematic = false;
     bool vehicle = false;                       // driven: never deactivates
     std::optional<btTransform> moveTarget;      // MovePosition/MoveRotation for the next step
@@ -79,10 +76,16 @@ struct Rigidbody::Impl {
 };
 
 // One solid contact or trigger overlap between two colliders, lower serial first.
+// Raw pointers are safe: a collider or body leaves every pair before its memory can go (it
+// unregisters from its disable/destroy hooks, which run first).
 struct ContactPair {
     std::uint64_t a = 0, b = 0;
-    Ref<Collider> colliderA, colliderB;
+    Collider* colliderA = nullptr;
+    Collider* colliderB = nullptr;
+    Rigidbody* bodyA = nullptr;  // the body each collider was bound to, or null
+    Rigidbody* bodyB = nullptr;
     bool trigger = false;
+    bool penetrating = false;
     Vector3 point;
     Vector3 relativeVelocity;  // of b relative to a
     bool operator<(const ContactPair& o) const { return a != o.a ? a < o.a : b < o.b; }
@@ -113,10 +116,9 @@ public:
     btDiscreteDynamicsWorld& Dynamics() { return *dynamics_; }
     float StepSeconds() const { return lastDt_; }
 
-    // Vehicles ride on their chassis body; they go when the body leaves the world.
-    void AddVehicle(btRaycastVehicle* vehicle, Rigidbody& chassis);
-    void RemoveVehicle(btRaycastVehicle* vehicle);
-    using VehicleDropped = void (*)(VehicleController&);
+    // Vehicles ride on their chassis body; they are dropped when the body leaves the world.
+    void AddVehicle(VehicleController& owner, Rigidbody& chassis);
+    void RemoveVehicle(VehicleController& owner);
 
     static BulletWorld* Of(const Component& c);
 
@@ -143,7 +145,7 @@ private:
     std::vector<Rigidbody*> bodies_;     // registration order
     std::vector<Collider*> colliders_;   // registration order
     struct VehicleEntry {
-        btRaycastVehicle* vehicle;
+        VehicleController* owner;
         Rigidbody* chassis;
     };
     std::vector<VehicleEntry> vehicles_;

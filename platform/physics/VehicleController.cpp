@@ -1,0 +1,338 @@
+#include "platform/Vehicle.h"
+
+#include <BulletDynamics/Vehicle/btRaycastVehicle.h>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+
+#include "platform/Engine.h"
+#include "platform/Input.h"
+#include "platform/Physics.h"
+#include "platform/ProcessState.h"
+#include "platform/SceneObject.h"
+#include "platform/Ui.h"
+#include "platform/physics/BulletWorld.h"
+#include "platform/physics/VehicleInternal.h"
+
+namespace patrol {
+
+PATROL_DEFINE_COMPONENT(VehicleController, Component) {
+    b.Field("maxEngineForce", &VehicleController::maxEngineForce);
+    b.Field("maxBrakeForce", &VehicleController::maxBrakeForce);
+    b.Field("maxSteerDegrees", &VehicleController::maxSteerDegrees);
+    b.Field("maxSpeedKmh", &VehicleController::maxSpeedKmh);
+    b.Field("maxReverseKmh", &VehicleController::maxReverseKmh);
+    b.Field("wheelRadius", &VehicleController::wheelRadius);
+    b.Field("halfTrack", &VehicleController::halfTrack);
+    b.Field("wheelBase", &VehicleController::wheelBase);
+    b.Field("chassisMass", &VehicleController::chassisMass);
+}
+
+namespace {
+
+constexpr float kSuspensionRest = 0.3f;   // m
+constexpr float kStiffness = 20.f;        // per unit mass: sags g / (4 k) = 0.12 m at rest
+constexpr float kDampCompression = 4.4f;
+constexpr float kDampRelaxation = 2.3f;
+constexpr float kTyreGrip = 1.2f;         // friction coefficient of the tyres
+constexpr float kRollInfluence = 0.1f;    // keeps the tall trucks on their wheels in turns
+constexpr float kHandBrake = 0.3f;        // share of the full brake held with no input
+constexpr float kSteerRate = 3.f;         // steering travel per second, full lock = 1
+constexpr float kStoppedKmh = 1.f;        // below this a pedal changes direction
+
+struct KindTuning {
+    float mass, engine, brake, steer, speed, radius, track, base;
+    Vector3 chassis;
+};
+
+// Trucks weigh several times a car and top out lower; every kind can climb a 15 degree ramp.
+constexpr KindTuning Tuning(VehicleController::Kind k) {
+    using K = VehicleController::Kind;
+    switch (k) {
+        case K::Car: return {1200.f, 4000.f, 120.f, 32.f, 90.f, 0.38f, 0.85f, 2.6f, {1.8f, 1.1f, 4.4f}};
+        case K::Limousine:
+            return {1800.f, 5200.f, 180.f, 30.f, 80.f, 0.38f, 0.88f, 3.9f, {1.9f, 1.1f, 6.2f}};
+        case K::LifterTruck:
+            return {6000.f, 14000.f, 600.f, 28.f, 60.f, 0.5f, 1.05f, 5.f, {2.5f, 2.2f, 8.f}};
+        case K::Truck:
+            return {9000.f, 20000.f, 900.f, 26.f, 55.f, 0.52f, 1.1f, 6.5f, {2.5f, 2.6f, 10.f}};
+        case K::BigTruck:
+            return {14000.f, 30000.f, 1400.f, 24.f, 50.f, 0.55f, 1.15f, 8.5f, {2.6f, 3.f, 13.f}};
+    }
+    return {};
+}
+
+ProcessStatic<bool>& SkidMarks() {
+    static ProcessStatic<bool> draw{true};
+    return draw;
+}
+
+// Wheel rays see solid colliders only, never triggers or the vehicle's own body.
+class WheelRaycaster final : public btVehicleRaycaster {
+public:
+    WheelRaycaster(btDynamicsWorld& world, const btCollisionObject& self)
+        : world_(world), self_(self) {}
+    void* castRay(const btVector3& from, const btVector3& to,
+                  btVehicleRaycasterResult& result) override {
+        struct Ray : btCollisionWorld::ClosestRayResultCallback {
+            const btCollisionObject* self;
+            Ray(const btVector3& a, const btVector3& b, const btCollisionObject* s)
+                : ClosestRayResultCallback(a, b), self(s) {
+                m_collisionFilterGroup = group::kDynamic;
+                m_collisionFilterMask = group::kSolidRayMask;
+            }
+            bool needsCollision(btBroadphaseProxy* proxy) const override {
+                auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+                if (o == self || !o->hasContactResponse()) return false;
+                return ClosestRayResultCallback::needsCollision(proxy);
+            }
+        } ray(from, to, &self_);
+        world_.rayTest(from, to, ray);
+        if (!ray.hasHit()) return nullptr;
+        result.m_hitPointInWorld = ray.m_hitPointWorld;
+        result.m_hitNormalInWorld = ray.m_hitNormalWorld.safeNormalize();
+        result.m_distFraction = ray.m_closestHitFraction;
+        return const_cast<btCollisionObject*>(ray.m_collisionObject);
+    }
+
+private:
+    btDynamicsWorld& world_;
+    const btCollisionObject& self_;
+};
+
+bool HudPressed(Ref<SceneObject>& cache, const char* name) {
+    SceneObject* o = cache.Get();
+    if (!o || !o->ActiveInHierarchy() || o->Name() != name) {
+        Scene* scene = Engine::Get().Scenes().Active();
+        o = scene ? scene->Find(name) : nullptr;
+        cache = o;
+    }
+    if (!o) return false;
+    auto* button = o->GetComponent<HoldButton>();
+    return button && button->IsActiveAndEnabled() && button->pressed;
+}
+
+}  // namespace
+
+struct VehicleController::Impl {
+    BulletWorld* world = nullptr;
+    Rigidbody* chassis = nullptr;
+    std::unique_ptr<WheelRaycaster> raycaster;
+    std::unique_ptr<btRaycastVehicle> vehicle;
+    std::array<float, 4> built{};  // radius, half track, wheel base, chassis height
+    float steerValue = 0.f;        // -1 to 1, eased towards the input
+    std::array<Ref<SceneObject>, 4> hud;  // "Gas", "Brake", "Right", "Left"
+};
+
+void DropVehicle(VehicleController& controller) {
+    VehicleController::Impl* vi = controller.impl;
+    if (!vi || !vi->vehicle) return;
+    vi->world->Dynamics().removeVehicle(vi->vehicle.get());
+    vi->world->RemoveVehicle(controller);
+    vi->vehicle.reset();
+    vi->raycaster.reset();
+    vi->world = nullptr;
+    vi->chassis = nullptr;
+}
+
+void VehicleController::ApplyKind(Kind k) {
+    kind = k;
+    kindApplied_ = true;
+    const KindTuning t = Tuning(k);
+    chassisMass = t.mass;
+    maxEngineForce = t.engine;
+    maxBrakeForce = t.brake;
+    maxSteerDegrees = t.steer;
+    maxSpeedKmh = t.speed;
+    wheelRadius = t.radius;
+    halfTrack = t.track;
+    wheelBase = t.base;
+    chassisSize = t.chassis;
+}
+
+void VehicleController::SetPlayerControl(bool on) { playerControl_ = on; }
+
+float VehicleController::SpeedKmh() const {
+    SceneObject* o = OwnerOrNull();
+    if (!o) return 0.f;
+    Rigidbody* rb = o->GetComponent<Rigidbody>();
+    if (!rb) return 0.f;
+    return rb->velocity().Dot(o->transform().Forward()) * 3.6f;
+}
+
+void VehicleController::SetDriveInput(float throttle, float steer, float brake) {
+    manualThrottle_ = std::clamp(throttle, -1.f, 1.f);
+    manualSteer_ = std::clamp(steer, -1.f, 1.f);
+    manualBrake_ = std::clamp(brake, 0.f, 1.f);
+}
+
+bool VehicleController::SkidMarksEnabled() { return SkidMarks().value; }
+void VehicleController::SetSkidMarks(bool draw) { SkidMarks().value = draw; }
+
+void VehicleController::OnCreated() {
+    if (!kindApplied_) ApplyKind(kind);
+    if (!impl) impl = new Impl;
+    SceneObject& o = Owner();
+    Rigidbody* rb = o.GetComponent<Rigidbody>();
+    if (!rb) rb = &o.AddComponent<Rigidbody>();
+    bool hasSolid = false;
+    for (Collider* c : o.GetComponentsInChildren<Collider>(true))
+        if (!c->isTrigger && c->AttachedBody() == rb) hasSolid = true;
+    if (!hasSolid) o.AddComponent<BoxCollider>().size = chassisSize;
+    rb->mass = chassisMass;
+    rb->angularDrag = std::max(rb->angularDrag, 0.1f);
+}
+
+void VehicleController::OnDisabled() {
+    DropVehicle(*this);
+    throttle_ = steer_ = 0.f;
+    brake_ = 1.f;
+}
+
+void VehicleController::OnDestroyed() {
+    DropVehicle(*this);
+    delete impl;
+    impl = nullptr;
+}
+
+void VehicleController::ReadInput() {
+    const float speed = SpeedKmh();
+    if (!playerControl_) {
+        throttle_ = 0.f;
+        steer_ = 0.f;
+        brake_ = 1.f;
+        return;
+    }
+    const bool gas = HudPressed(impl->hud[0], "Gas") || Input::GetKey("W") || Input::GetKey("Up");
+    const bool brake =
+        HudPressed(impl->hud[1], "Brake") || Input::GetKey("S") || Input::GetKey("Down");
+    const bool right =
+        HudPressed(impl->hud[2], "Right") || Input::GetKey("D") || Input::GetKey("Right");
+    const bool left =
+        HudPressed(impl->hud[3], "Left") || Input::GetKey("A") || Input::GetKey("Left");
+    float throttle = manualThrottle_, steer = manualSteer_, brakeAmount = manualBrake_;
+    if (gas || brake || right || left) {
+        throttle = 0.f;
+        brakeAmount = 0.f;
+        steer = (right ? 1.f : 0.f) - (left ? 1.f : 0.f);
+        // A pedal against the motion brakes first; once stopped it drives that way.
+        if (gas && brake) {
+            brakeAmount = 1.f;
+        } else if (gas) {
+            if (speed < -kStoppedKmh) brakeAmount = 1.f;
+            else throttle = 1.f;
+        } else if (brake) {
+            if (speed > kStoppedKmh) brakeAmount = 1.f;
+            else throttle = -1.f;
+        }
+    }
+    if (throttle == 0.f && brakeAmount == 0.f) brakeAmount = kHandBrake;
+    throttle_ = throttle;
+    steer_ = steer;
+    brake_ = brakeAmount;
+}
+
+void VehicleController::OnPhysicsStep() {
+    if (!impl) return;
+    Rigidbody* rb = Owner().GetComponent<Rigidbody>();
+    if (!rb || !rb->impl) return;
+    BulletWorld* world = rb->impl->world;
+    world->ResolveStructure();
+    const float chassisHeight = chassisSize.y;
+    const std::array<float, 4> want{wheelRadius, halfTrack, wheelBase, chassisHeight};
+    if (impl->vehicle && (impl->chassis != rb || impl->built != want)) DropVehicle(*this);
+    if (!impl->vehicle) {
+        impl->world = world;
+        impl->chassis = rb;
+        impl->built = want;
+        rb->impl->vehicle = true;
+        btRigidBody* body = rb->impl->body.get();
+        if (!rb->isKinematic()) body->forceActivationState(DISABLE_DEACTIVATION);
+        impl->raycaster = std::make_unique<WheelRaycaster>(world->Dynamics(), *body);
+        btRaycastVehicle::btVehicleTuning tuning;
+        tuning.m_suspensionStiffness = kStiffness;
+        tuning.m_suspensionCompression = kDampCompression;
+        tuning.m_suspensionDamping = kDampRelaxation;
+        tuning.m_frictionSlip = kTyreGrip;
+        tuning.m_maxSuspensionTravelCm = kSuspensionRest * 100.f;
+        tuning.m_maxSuspensionForce = chassisMass * 9.81f * 2.f;
+        impl->vehicle = std::make_unique<btRaycastVehicle>(tuning, body, impl->raycaster.get());
+        impl->vehicle->setCoordinateSystem(0, 1, 2);  // right X, up Y, forward Z
+        const float y = -chassisHeight * 0.5f + 0.1f;
+        const float z = wheelBase * 0.5f;
+        const std::array<btVector3, 4> points{btVector3(-halfTrack, y, z), btVector3(halfTrack, y, z),
+                                              btVector3(-halfTrack, y, -z),
+                                              btVector3(halfTrack, y, -z)};
+        for (int i = 0; i < 4; ++i) {
+            btWheelInfo& w = impl->vehicle->addWheel(points[static_cast<std::size_t>(i)],
+                                                     btVector3(0, -1, 0), btVector3(-1, 0, 0),
+                                                     kSuspensionRest, wheelRadius, tuning, i < 2);
+            w.m_rollInfluence = kRollInfluence;
+        }
+        world->Dynamics().addVehicle(impl->vehicle.get());
+        world->AddVehicle(*this, *rb);
+    }
+
+    ReadInput();
+    const float dt = Time::fixedDeltaTime();
+    const float speed = SpeedKmh();
+    float engine = throttle_ * maxEngineForce;
+    if ((throttle_ > 0.f && speed >= maxSpeedKmh) || (throttle_ < 0.f && speed <= -maxReverseKmh))
+        engine = 0.f;
+    float brake = brake_ * maxBrakeForce;
+    if (rb->isKinematic()) {
+        engine = 0.f;
+        brake = maxBrakeForce;
+    }
+    // Bullet lets a driven wheel's engine override its brake: release the engine to brake.
+    if (brake_ > kHandBrake) engine = 0.f;
+    const float step = kSteerRate * dt;
+    impl->steerValue += std::clamp(steer_ - impl->steerValue, -step, step);
+    const float angle = impl->steerValue * maxSteerDegrees * Quaternion::kDegToRad;
+    for (int i = 0; i < 4; ++i) {
+        const bool front = i < 2;
+        impl->vehicle->setSteeringValue(front ? angle : 0.f, i);
+        impl->vehicle->applyEngineForce(front ? 0.f : engine, i);
+        impl->vehicle->setBrake(engine != 0.f && !front ? 0.f : brake, i);
+    }
+    if (engine == 0.f && brake > 0.f && std::abs(speed) < kStoppedKmh) HoldOnSlope(*rb);
+}
+
+void VehicleController::HoldOnSlope(Rigidbody& rb) {
+    // Wheel friction acts after the step has already moved the body, so on a slope gravity
+    // would creep a braked vehicle downhill a little every step. Cancel gravity along the
+    // ground for this step instead, as static tyre friction would, up to the tyres' grip.
+    btVector3 normal(0, 0, 0);
+    int grounded = 0;
+    for (int i = 0; i < impl->vehicle->getNumWheels(); ++i) {
+        const btWheelInfo& w = impl->vehicle->getWheelInfo(i);
+        if (!w.m_raycastInfo.m_isInContact) continue;
+        normal += w.m_raycastInfo.m_contactNormalWS;
+        ++grounded;
+    }
+    if (grounded < 3 || normal.fuzzyZero()) return;
+    normal.normalize();
+    const btVector3 g = impl->world->Dynamics().getGravity();
+    const btVector3 along = g - normal * g.dot(normal);
+    const float limit = kTyreGrip * std::abs(g.dot(normal));
+    btVector3 hold = -along;
+    if (hold.length() > limit) hold *= limit / hold.length();
+    rb.AddForce(FromBt(hold), ForceMode::Acceleration);
+}
+
+std::vector<VehicleController::WheelPose> VehicleController::Wheels() const {
+    std::vector<WheelPose> out;
+    if (!impl || !impl->vehicle) return out;
+    for (int i = 0; i < impl->vehicle->getNumWheels(); ++i) {
+        // Updating the transform clears the contact flag until the next step: read it first.
+        const bool grounded = impl->vehicle->getWheelInfo(i).m_raycastInfo.m_isInContact;
+        impl->vehicle->updateWheelTransform(i, false);
+        const btWheelInfo& w = impl->vehicle->getWheelInfo(i);
+        out.push_back({FromBt(w.m_worldTransform.getOrigin()),
+                       FromBt(w.m_worldTransform.getRotation()), grounded});
+    }
+    return out;
+}
+
+}  // namespace patrol

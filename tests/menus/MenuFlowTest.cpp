@@ -1,0 +1,203 @@
+// The three menu scenes as the game builds them, walked the way a player (or the console's
+// `press` followed by `frames`) walks them.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "core/Manager.h"
+#include "menus/LevelController.h"
+#include "platform/AdNetwork.h"
+#include "platform/AnalyticsSink.h"
+#include "platform/Application.h"
+#include "platform/SceneObject.h"
+#include "platform/Settings.h"
+#include "platform/Ui.h"
+#include "scenes/SceneCatalog.h"
+#include "tests/support/EngineFixture.h"
+
+namespace patrol {
+namespace {
+
+using ::testing::ElementsAre;
+using ::testing::IsEmpty;
+
+class MenuFlowTest : public test::EngineFixture {
+protected:
+    void SetUp() override {
+        EngineFixture::SetUp();
+        RegisterScenes(engine->Scenes());
+    }
+    void Open(SceneId id) {
+        engine->Scenes().LoadScene(static_cast<int>(id));
+        Frames(1);
+    }
+    // The console's `press NAME`, then one frame.
+    void Press(const std::string& name) {
+        Scene& scene = ActiveScene();
+        SceneObject* o = scene.Find(name);
+        ASSERT_NE(o, nullptr) << "no active " << name << " in " << scene.Name();
+        ASSERT_NE(UiSystem::Receiver(o), nullptr) << name << " takes no presses";
+        scene.BeginTraversal();
+        engine->Ui().Press(*o);
+        scene.EndTraversal();
+        Frames(1);
+    }
+    std::string SceneName() { return ActiveScene().Name(); }
+    std::string TextOf(const std::string& name) {
+        SceneObject* o = ActiveScene().FindIncludingInactive(name);
+        return o ? o->GetComponentInChildren<Text>(true)->text : "<missing " + name + ">";
+    }
+    bool Active(const std::string& name) {
+        SceneObject* o = ActiveScene().FindIncludingInactive(name);
+        return o && o->ActiveInHierarchy();
+    }
+    // Banner and interstitial requests since the last call.
+    std::vector<std::string> Shown() {
+        std::vector<std::string> out;
+        for (auto& r : engine->Ads().TakeRequests())
+            if (r.rfind("showInterstitial", 0) == 0 || r.rfind("showBanner", 0) == 0)
+                out.push_back(r);
+        return out;
+    }
+};
+
+TEST_F(MenuFlowTest, FreshInstallReachesTheFirstMissionThroughTheMenus) {
+    Open(SceneId::MainMenu);
+    EXPECT_EQ(SceneName(), "PoliceMainMenu");
+    EXPECT_THAT(Shown(), IsEmpty()) << "the main menu requests no ad of its own";
+
+    Press("Play");
+    ASSERT_EQ(SceneName(), "PoliceModeSelection");
+    EXPECT_THAT(Shown(), ElementsAre("showInterstitial 2", "showBanner 2"));
+
+    Press("Mode1");
+    ASSERT_EQ(SceneName(), "PoliceLevelSelection");
+    EXPECT_EQ(Settings::GetInt("Mode"), 1);
+    EXPECT_EQ(Settings::GetInt("LevelLock"), 1);
+    EXPECT_EQ(Settings::GetInt("CurrentLevel"), 1);
+    EXPECT_FALSE(Active("Lock1"));
+    for (int n = 2; n <= 10; ++n) EXPECT_TRUE(Active("Lock" + std::to_string(n))) << n;
+    EXPECT_FALSE(Active("Loading"));
+
+    Press("Level2");  // still locked
+    EXPECT_FALSE(Active("Loading"));
+    EXPECT_EQ(Settings::GetInt("CurrentLevel"), 1);
+
+    Press("Level1");
+    EXPECT_TRUE(Active("Loading"));
+    EXPECT_EQ(TextOf("LoadText"), "0%");
+    EXPECT_THAT(engine->Analytics().Events(), ElementsAre("Play", "Mission1", "Select_Level1"));
+
+    Seconds(2.0);
+    EXPECT_EQ(TextOf("LoadText"), "45%");
+    Seconds(2.5);  // 4.5 s after the press
+    EXPECT_EQ(TextOf("LoadText"), "100%");
+    EXPECT_EQ(SceneName(), "PoliceLevelSelection");
+
+    Seconds(0.5);  // 5 s: the background load of the gameplay scene begins
+    ASSERT_NE(ActiveScene().FindFirst<LevelController>()->bar, nullptr);
+    Frames(SceneManager::kBackgroundLoadFrames + 1);
+    EXPECT_EQ(SceneName(), "PoliceGamePlay");
+    EXPECT_EQ(Settings::GetInt("LevelLock2"), 0) << "nothing of mode 2 was touched";
+}
+
+TEST_F(MenuFlowTest, ButtonsLeadWhereThePlayerExpects) {
+    struct Case {
+        const char* name;
+        SceneId start;
+        std::vector<const char*> presses;
+        const char* scene;
+    };
+    const Case cases[] = {
+        {"main menu reward", SceneId::MainMenu, {"Spin"}, "SpinWheel"},
+        {"mode back", SceneId::ModeSelection, {"Back"}, "PoliceMainMenu"},
+        {"mode reward", SceneId::ModeSelection, {"Spin"}, "SpinWheel"},
+        {"level back", SceneId::ModeSelection, {"Mode1", "Back"}, "PoliceModeSelection"},
+        {"level reward", SceneId::ModeSelection, {"Mode1", "Spin"}, "SpinWheel"},
+        {"exit, no", SceneId::MainMenu, {"Exit", "No"}, "PoliceMainMenu"},
+        {"privacy page", SceneId::MainMenu, {"Privacy", "PrivacyClose"}, "PoliceMainMenu"},
+        {"mode overlay", SceneId::ModeSelection, {"Info", "InfoClose"}, "PoliceModeSelection"},
+        {"carousel arrows",
+         SceneId::ModeSelection,
+         {"Next", "Next", "Previous"},
+         "PoliceModeSelection"},
+        {"page arrows",
+         SceneId::ModeSelection,
+         {"Mode1", "NextPage", "PreviousPage"},
+         "PoliceLevelSelection"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        StartEngine();
+        RegisterScenes(engine->Scenes());
+        Open(c.start);
+        for (const char* press : c.presses) Press(press);
+        EXPECT_EQ(SceneName(), c.scene);
+        EXPECT_FALSE(engine->App().QuitRequested());
+        EXPECT_FALSE(Logged("does not resolve"));
+    }
+}
+
+TEST_F(MenuFlowTest, ExitYesQuitsAfterThePanelPopsUp) {
+    Open(SceneId::MainMenu);
+    EXPECT_FALSE(Active("ExitPanel"));
+    Press("Exit");
+    EXPECT_TRUE(Active("ExitPanel"));
+    Seconds(1.0);
+    Press("Yes");
+    EXPECT_TRUE(engine->App().QuitRequested());
+    EXPECT_THAT(engine->Analytics().Events(), ElementsAre("Exit", "Exit_Yes"));
+}
+
+TEST_F(MenuFlowTest, BackFromTheLevelSelectionSkipsTheInterstitialOnce) {
+    Open(SceneId::MainMenu);
+    Press("Play");
+    Press("Mode2");
+    Shown();
+    Press("Back");
+    ASSERT_EQ(SceneName(), "PoliceModeSelection");
+    EXPECT_THAT(Shown(), ElementsAre("showBanner 2"));
+    Press("Back");
+    Press("Play");
+    EXPECT_THAT(Shown(), ElementsAre("showInterstitial 2", "showBanner 2"));
+}
+
+TEST_F(MenuFlowTest, LevelPageArrowsStayWithinTheFourPages) {
+    Settings::SetInt("LevelLock", 10);
+    Settings::SetInt("CurrentLevel", 7);
+    Open(SceneId::ModeSelection);
+    Press("Mode1");
+    LevelController& levels = *ActiveScene().FindFirst<LevelController>();
+    EXPECT_EQ(levels.counter, 2);
+    const std::pair<const char*, int> steps[] = {{"NextPage", 3},     {"NextPage", 3},
+                                                 {"PreviousPage", 2}, {"PreviousPage", 1},
+                                                 {"PreviousPage", 0}, {"PreviousPage", 0}};
+    for (auto [button, page] : steps) {
+        SCOPED_TRACE(button);
+        Press(button);
+        EXPECT_EQ(levels.counter, page);
+        EXPECT_EQ(ActiveScene().Find("Content")->transform().localPosition().x,
+                  levels.pos[static_cast<std::size_t>(page)].x);
+    }
+}
+
+// Every scene-set button binding of the menu scenes still names a registered operation.
+TEST_F(MenuFlowTest, EveryMenuButtonBindingResolves) {
+    for (SceneId id : {SceneId::MainMenu, SceneId::ModeSelection, SceneId::LevelSelection}) {
+        SCOPED_TRACE(static_cast<int>(id));
+        Open(id);
+        int bindings = 0;
+        for (Button* button : ActiveScene().FindAll<Button>(true))
+            for (const Binding& b : button->onClick) {
+                ++bindings;
+                EXPECT_EQ(CheckBinding(b), std::nullopt)
+                    << button->Owner().Name() << " -> " << b.component << "." << b.operation;
+            }
+        EXPECT_GT(bindings, 0);
+    }
+}
+
+}  // namespace
+}  // namespace patrol

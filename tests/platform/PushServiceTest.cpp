@@ -1,0 +1,151 @@
+#include <gtest/gtest.h>
+
+#include "platform/PushService.h"
+#include "tests/services/ServiceFixture.h"
+
+namespace patrol {
+namespace {
+
+namespace fs = std::filesystem;
+
+class PushServiceTest : public test::ServiceFixture {
+protected:
+    test::TempDir dir;
+    fs::path inbox() const { return dir.Path() / "inbox"; }
+    std::vector<PushMessage> received;
+
+    void Record(PushService& push) {
+        push.SubscribeMessageReceived([this](const PushService&, const MessageReceivedEvent& e) {
+            received.push_back(e.Message);
+        });
+    }
+    void Drop(const std::string& name, const std::string& json) {
+        fs::create_directories(inbox());
+        WriteFile(inbox() / name, json);
+    }
+};
+
+TEST_F(PushServiceTest, ParsesSenderOpenedFlagAndDataInTheirOrder) {
+    auto parsed = PushService::Parse(
+        R"({"sender": "news", "opened": true, "data": {"z": "https://a", "a": "https://b"}})");
+    ASSERT_TRUE(parsed.message) << parsed.error;
+    EXPECT_EQ(parsed.message->from, "news");
+    EXPECT_TRUE(parsed.message->notificationOpened);
+    using Entry = std::pair<std::string, std::string>;
+    EXPECT_EQ(parsed.message->data, (std::vector<Entry>{{"z", "https://a"}, {"a", "https://b"}}));
+
+    auto minimal = PushService::Parse("{}");
+    ASSERT_TRUE(minimal.message);
+    EXPECT_FALSE(minimal.message->notificationOpened);
+    EXPECT_TRUE(minimal.message->data.empty());
+}
+
+TEST_F(PushServiceTest, MalformedMessagesSayWhy) {
+    struct Row {
+        const char* json;
+        const char* reason;
+    };
+    const Row rows[] = {
+        {"{\"sender\": ", "not JSON"},
+        {"", "not JSON"},
+        {"[1, 2]", "a message is a JSON object"},
+        {R"({"sender": 3})", "\"sender\" must be a text"},
+        {R"({"opened": "yes"})", "\"opened\" must be true or false"},
+        {R"({"data": ["https://a"]})", "\"data\" must be an object of texts"},
+        {R"({"data": {"n": 5}})", "\"data\" entry \"n\" must be a text"},
+        {R"({"sender": "a", "opend": true})", "unknown field \"opend\""},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.json);
+        auto parsed = PushService::Parse(row.json);
+        EXPECT_FALSE(parsed.message);
+        EXPECT_NE(parsed.error.find(row.reason), std::string::npos) << parsed.error;
+    }
+}
+
+TEST_F(PushServiceTest, InboxDeliversGoodFilesAndMovesMalformedOnesAside) {
+    PushService push(inbox());
+    Record(push);
+    Drop("1-good.json", R"({"sender": "one", "data": {"k": "v"}})");
+    Drop("2-bad.json", R"({"sender": 7})");
+    Drop("3-good.json", R"({"sender": "three"})");
+    Drop("4-partial.json.tmp", R"({"sender": "still being written")");
+
+    EXPECT_EQ(push.PollInbox(), 2u);
+    ASSERT_EQ(received.size(), 2u);
+    EXPECT_EQ(received[0].from, "one");
+    EXPECT_EQ(received[1].from, "three");
+    EXPECT_FALSE(fs::exists(inbox() / "1-good.json"));
+    EXPECT_FALSE(fs::exists(inbox() / "3-good.json"));
+    EXPECT_TRUE(fs::exists(inbox() / "4-partial.json.tmp")) << "only *.json files are read";
+    const fs::path kept = inbox() / "rejected" / "2-bad.json";
+    ASSERT_TRUE(fs::exists(kept));
+    EXPECT_EQ(ReadText(kept), R"({"sender": 7})") << "kept as it came";
+    const auto errors = ErrorTexts();
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_NE(errors[0].find("2-bad.json"), std::string::npos);
+    EXPECT_NE(errors[0].find("\"sender\" must be a text"), std::string::npos);
+
+    EXPECT_EQ(push.PollInbox(), 0u) << "nothing is delivered twice";
+    EXPECT_EQ(received.size(), 2u);
+}
+
+TEST_F(PushServiceTest, RejectedNamesNeverOverwriteEachOther) {
+    PushService push(inbox());
+    Record(push);
+    Drop("m.json", "not json");
+    push.PollInbox();
+    Drop("m.json", "still not json");
+    push.PollInbox();
+    EXPECT_EQ(ReadText(inbox() / "rejected" / "m.json"), "not json");
+    EXPECT_EQ(ReadText(inbox() / "rejected" / "m-1.json"), "still not json");
+}
+
+TEST_F(PushServiceTest, MessagesWaitInTheInboxUntilAHandlerIsSubscribed) {
+    PushService push(inbox());
+    Drop("m.json", R"({"sender": "early"})");
+    for (int i = 0; i < 3 * PushService::kPollFrames; ++i) push.Advance();
+    EXPECT_TRUE(fs::exists(inbox() / "m.json"));
+    Record(push);
+    for (int i = 0; i < PushService::kPollFrames; ++i) push.Advance();
+    ASSERT_EQ(received.size(), 1u);
+    EXPECT_EQ(received[0].from, "early");
+}
+
+TEST_F(PushServiceTest, DependencyCheckAnswersOnTheNextAdvance) {
+    PushService push(inbox());
+    std::vector<DependencyStatus> answers;
+    push.CheckAndFixDependenciesAsync([&](DependencyStatus s) { answers.push_back(s); });
+    EXPECT_TRUE(answers.empty());
+    push.Advance();
+    EXPECT_EQ(answers, std::vector<DependencyStatus>{DependencyStatus::Available});
+    EXPECT_TRUE(fs::is_directory(inbox()));
+
+    WriteFile(dir.Path() / "blocked", "a file where the inbox should be");
+    PushService blocked(dir.Path() / "blocked");
+    blocked.CheckAndFixDependenciesAsync([&](DependencyStatus s) { answers.push_back(s); });
+    blocked.Advance();
+    EXPECT_EQ(answers.back(), DependencyStatus::UnavailableMissing);
+}
+
+TEST_F(PushServiceTest, TokenArrivesOnceAndUnsubscribedHandlersHearNothing) {
+    PushService push({});
+    std::vector<std::string> tokens;
+    push.SubscribeTokenReceived(
+        [&](const PushService&, const std::string& t) { tokens.push_back(t); });
+    const auto gone = push.SubscribeTokenReceived(
+        [&](const PushService&, const std::string&) { tokens.push_back("unsubscribed"); });
+    const auto goneMessages = push.SubscribeMessageReceived(
+        [&](const PushService&, const MessageReceivedEvent&) { tokens.push_back("message"); });
+    push.Unsubscribe(gone);
+    push.Unsubscribe(goneMessages);
+    push.Advance();
+    push.Advance();
+    ASSERT_EQ(tokens.size(), 1u);
+    EXPECT_EQ(tokens[0].size(), 32u);
+    EXPECT_FALSE(push.HasMessageHandlers());
+    EXPECT_FALSE(push.Deliver(PushMessage{}));
+}
+
+}  // namespace
+}  // namespace patrol

@@ -1,0 +1,323 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/Engine.h"
+#include "platform/Input.h"
+#include "platform/Physics.h"
+#include "platform/SceneObject.h"
+#include "platform/Ui.h"
+#include "platform/Vehicle.h"
+#include "tests/platform/PhysicsFixture.h"
+
+namespace patrol {
+namespace {
+
+// Remembers trigger entries and exits of its vehicle, with the speed at that moment.
+class ZoneLog : public Component {
+    PATROL_COMPONENT(ZoneLog)
+    std::vector<std::string> events;
+    std::vector<float> speeds;  // km/h
+    int stays = 0;
+    void OnTriggerEntered(Collider& other) override { Note("enter " + other.Owner().Name()); }
+    void OnTriggerExited(Collider& other) override { Note("exit " + other.Owner().Name()); }
+    void OnTriggerStaying(Collider&) override { ++stays; }
+
+private:
+    void Note(std::string what) {
+        events.push_back(std::move(what));
+        speeds.push_back(Owner().GetComponent<VehicleController>()->SpeedKmh());
+    }
+};
+PATROL_DEFINE_COMPONENT(ZoneLog, Component) {}
+
+float Yaw(const SceneObject& o) { return o.transform().rotation().Yaw(); }
+
+class VehicleTest : public test::PhysicsFixture {
+protected:
+    SceneObject& Vehicle(Scene& s, const char* name, VehicleController::Kind kind, Vector3 at) {
+        SceneObject& o = s.CreateObject(name);
+        o.transform().SetLocalPosition(at);
+        o.AddComponent<VehicleController>().ApplyKind(kind);
+        o.AddComponent<ZoneLog>();
+        return o;
+    }
+    // A flat plane and a car at the origin facing +Z, settled on its wheels.
+    VehicleController& CarOnPlane(std::function<void(Scene&)> extra = {}) {
+        SceneObject* car = nullptr;
+        LoadScene([&](Scene& s) {
+            Ground(s);
+            car = &Vehicle(s, "Car", VehicleController::Kind::Car, {0.f, 1.2f, 0.f});
+            if (extra) extra(s);
+        });
+        Steps(50);
+        return *car->GetComponent<VehicleController>();
+    }
+    void Drive(VehicleController& v, float throttle, float steer, float brake, float seconds) {
+        v.SetDriveInput(throttle, steer, brake);
+        Steps(static_cast<int>(seconds / Clock::kFixedStep + 0.5f));
+    }
+};
+
+TEST_F(VehicleTest, ComesWithAChassisAndSettlesOnItsWheels) {
+    VehicleController& car = CarOnPlane();
+    auto* rb = car.Owner().GetComponent<Rigidbody>();
+    ASSERT_NE(rb, nullptr);
+    EXPECT_EQ(rb->mass, 1200.f);
+    ASSERT_NE(car.Owner().GetComponent<BoxCollider>(), nullptr);
+    const auto wheels = car.Wheels();
+    ASSERT_EQ(wheels.size(), 4u);
+    for (const auto& w : wheels) {
+        EXPECT_TRUE(w.grounded);
+        EXPECT_NEAR(w.position.y, car.wheelRadius, 0.03f);
+    }
+    EXPECT_NEAR(car.SpeedKmh(), 0.f, 0.1f);
+}
+
+TEST_F(VehicleTest, AcceleratesBrakesAndHoldsItsLineOnAPlane) {
+    VehicleController& car = CarOnPlane();
+    SceneObject& o = car.Owner();
+    car.SetPlayerControl(true);
+    Drive(car, 1.f, 0.f, 0.f, 4.f);
+    EXPECT_GT(car.SpeedKmh(), 40.f);
+    EXPECT_GT(o.transform().position().z, 15.f);
+    EXPECT_NEAR(o.transform().position().x, 0.f, 0.3f);
+    EXPECT_NEAR(Yaw(o), 0.f, 1.f);
+
+    const float zAtBrake = o.transform().position().z;
+    Drive(car, 0.f, 0.f, 1.f, 4.f);
+    EXPECT_NEAR(car.SpeedKmh(), 0.f, 0.5f);
+    const float stopping = o.transform().position().z - zAtBrake;
+    EXPECT_GT(stopping, 3.f);
+    EXPECT_LT(stopping, 30.f);
+
+    // Reverse is slower than forward.
+    Drive(car, -1.f, 0.f, 0.f, 6.f);
+    EXPECT_LT(car.SpeedKmh(), -10.f);
+    EXPECT_GE(car.SpeedKmh(), -car.maxReverseKmh - 2.f);
+}
+
+TEST_F(VehicleTest, SteersTheWayItIsTold) {
+    struct Row {
+        const char* name;
+        float steer;
+        float sign;  // of the heading change and of the sideways drift
+    };
+    for (const Row& row : {Row{"right", 1.f, 1.f}, Row{"left", -1.f, -1.f}}) {
+        SCOPED_TRACE(row.name);
+        StartEngine();
+        VehicleController& car = CarOnPlane();
+        car.SetPlayerControl(true);
+        Drive(car, 0.6f, row.steer, 0.f, 2.5f);
+        EXPECT_GT(Yaw(car.Owner()) * row.sign, 30.f);
+        EXPECT_GT(car.Owner().transform().position().x * row.sign, 2.f);
+        EXPECT_NEAR(car.Steer(), row.steer, 1e-6f);
+    }
+}
+
+TEST_F(VehicleTest, InputActsOnlyWhilePlayerControlIsOn) {
+    struct Row {
+        const char* name;
+        std::function<void(test::EngineFixture&, VehicleController&)> press;
+        float forwardSign;  // where the car goes: +1 forward, -1 backward
+        float yawSign;      // 0: straight
+    };
+    auto key = [](const char* k) {
+        return [k](test::EngineFixture&, VehicleController&) {
+            Engine::Get().GetInput().SetKey(k, true);
+        };
+    };
+    auto hud = [](test::EngineFixture&, VehicleController&) {
+        // A finger down on the HUD's "Gas" hold button.
+        Engine::Get().Ui().QueuePointer(UiSystem::PointerAction::Down, {1140.f, 110.f});
+    };
+    auto autopilot = [](test::EngineFixture&, VehicleController& v) {
+        v.SetDriveInput(0.8f, 0.f, 0.f);
+    };
+    const Row rows[] = {
+        {"key W", key("W"), 1.f, 0.f},         {"arrow Up", key("Up"), 1.f, 0.f},
+        {"HUD Gas", hud, 1.f, 0.f},            {"autopilot", autopilot, 1.f, 0.f},
+        {"key S from rest", key("S"), -1.f, 0.f}, {"arrow Down", key("Down"), -1.f, 0.f},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        StartEngine();
+        VehicleController& car = CarOnPlane([](Scene& s) {
+            SceneObject& canvas = s.CreateObject("HUD");
+            canvas.AddComponent<UiRect>().size = {1280.f, 720.f};
+            canvas.AddComponent<Canvas>();
+            SceneObject& gas = s.CreateObject("Gas", &canvas);
+            gas.transform().SetLocalPosition({500.f, -250.f, 0.f});  // screen (1140, 110)
+            gas.AddComponent<UiRect>().size = {100.f, 100.f};
+            gas.AddComponent<Image>();
+            gas.AddComponent<HoldButton>();
+        });
+        SceneObject& o = car.Owner();
+        const Vector3 start = o.transform().position();
+        row.press(*this, car);
+        Steps(100);
+        EXPECT_LT(Vector3::Distance(o.transform().position(), start), 0.05f) << "control is off";
+        EXPECT_NEAR(car.SpeedKmh(), 0.f, 0.2f);
+
+        car.SetPlayerControl(true);
+        Steps(100);
+        const float moved = (o.transform().position() - start).Dot(o.transform().Forward());
+        EXPECT_GT(moved * row.forwardSign, 2.f);
+        EXPECT_NEAR(Yaw(o), 0.f, 2.f);
+
+        // Released: the hand brake brings it to rest.
+        Engine::Get().GetInput().Clear();
+        Engine::Get().Ui().QueuePointer(UiSystem::PointerAction::Up, {1140.f, 110.f});
+        car.SetDriveInput(0.f, 0.f, 0.f);
+        Steps(200);
+        EXPECT_NEAR(car.SpeedKmh(), 0.f, 0.5f);
+    }
+}
+
+TEST_F(VehicleTest, SteeringKeysAndButtonsTurnTheirWay) {
+    struct Row {
+        const char* name;
+        const char* key;
+        float yawSign;
+    };
+    for (const Row& row : {Row{"D", "D", 1.f}, Row{"Right", "Right", 1.f}, Row{"A", "A", -1.f},
+                           Row{"Left", "Left", -1.f}}) {
+        SCOPED_TRACE(row.name);
+        StartEngine();
+        VehicleController& car = CarOnPlane();
+        car.SetPlayerControl(true);
+        Engine::Get().GetInput().SetKey("W", true);
+        Engine::Get().GetInput().SetKey(row.key, true);
+        Steps(150);
+        EXPECT_GT(Yaw(car.Owner()) * row.yawSign, 20.f);
+    }
+}
+
+TEST_F(VehicleTest, TrucksAreHeavierAndSlowerThanCars) {
+    using K = VehicleController::Kind;
+    struct Row {
+        const char* name;
+        K kind;
+    };
+    const Row rows[] = {{"Car", K::Car},     {"Limousine", K::Limousine}, {"LifterTruck", K::LifterTruck},
+                        {"Truck", K::Truck}, {"BigTruck", K::BigTruck}};
+    float carMass = 0.f, carTop = 0.f;
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        StartEngine();
+        VehicleController* v = nullptr;
+        LoadScene([&](Scene& s) {
+            Ground(s, 400.f);
+            v = Vehicle(s, row.name, row.kind, {0.f, 2.2f, -350.f}).GetComponent<VehicleController>();
+        });
+        v->SetPlayerControl(true);
+        Steps(50);
+        Drive(*v, 1.f, 0.f, 0.f, 20.f);
+        const float mass = v->Owner().GetComponent<Rigidbody>()->mass;
+        const float top = v->SpeedKmh();
+        EXPECT_NEAR(top, v->maxSpeedKmh, 4.f) << "reaches and keeps its top speed";
+        if (row.kind == K::Car) {
+            carMass = mass;
+            carTop = top;
+        } else if (row.kind != K::Limousine) {
+            EXPECT_GT(mass, 4.f * carMass);
+            EXPECT_LT(top, carTop - 20.f);
+        }
+    }
+}
+
+// A ramp (triangle mesh) up to a deck 2.5 m high, with the "Finish" volume on the deck.
+void BuildDeck(Scene& s) {
+    SceneObject& ramp = s.CreateObject("Ramp");
+    auto& mesh = ramp.AddComponent<MeshCollider>();
+    mesh.vertices = {{-2.5f, 0.f, 8.f}, {2.5f, 0.f, 8.f}, {2.5f, 2.5f, 18.f}, {-2.5f, 2.5f, 18.f}};
+    mesh.indices = {0, 1, 2, 0, 2, 3};
+    SceneObject& deck = s.CreateObject("Deck");
+    deck.transform().SetLocalPosition({0.f, 1.25f, 28.f});
+    deck.AddComponent<BoxCollider>().size = {5.f, 2.5f, 20.f};
+    SceneObject& finish = s.CreateObject("Finish");
+    finish.SetTag("Finish");
+    finish.transform().SetLocalPosition({0.f, 4.f, 28.f});
+    auto& zone = finish.AddComponent<BoxCollider>();
+    zone.size = {4.6f, 3.f, 8.f};
+    zone.isTrigger = true;
+}
+
+TEST_F(VehicleTest, ClimbsTheRampOntoTheDeckAndStaysParkedInTheZone) {
+    VehicleController& car = CarOnPlane(BuildDeck);
+    SceneObject& o = car.Owner();
+    auto* log = o.GetComponent<ZoneLog>();
+    car.SetPlayerControl(true);
+    // Drive on until inside, brake to a stop, then let go.
+    car.SetDriveInput(0.6f, 0.f, 0.f);
+    for (int i = 0; i < 1000 && log->events.empty(); ++i) Steps(1);
+    ASSERT_EQ(log->events, (std::vector<std::string>{"enter Finish"}));
+    car.SetDriveInput(0.f, 0.f, 1.f);
+    for (int i = 0; i < 500 && std::abs(car.SpeedKmh()) > 0.3f; ++i) Steps(1);
+    car.SetDriveInput(0.f, 0.f, 0.f);
+    Steps(100);
+    const Vector3 parked = o.transform().position();
+    const int staysBefore = log->stays;
+    Steps(250);  // 5 s parked on the slope-free deck, hand brake on
+
+    EXPECT_EQ(log->events, (std::vector<std::string>{"enter Finish"})) << "never left the zone";
+    EXPECT_EQ(log->stays - staysBefore, 250) << "a stay on every step";
+    EXPECT_GT(o.transform().position().y, 3.f) << "on the deck, not beside it";
+    EXPECT_LT(Vector3::Distance(o.transform().position(), parked), 0.02f);
+    EXPECT_NEAR(car.SpeedKmh(), 0.f, 0.1f);
+    EXPECT_NEAR(o.transform().position().x, 0.f, 0.5f);
+}
+
+TEST_F(VehicleTest, ParkedOnTheRampTheHandBrakeHoldsIt) {
+    VehicleController& car = CarOnPlane(BuildDeck);
+    SceneObject& o = car.Owner();
+    car.SetPlayerControl(true);
+    car.SetDriveInput(0.6f, 0.f, 0.f);
+    for (int i = 0; i < 1000 && o.transform().position().z < 13.f; ++i) Steps(1);
+    car.SetDriveInput(0.f, 0.f, 1.f);
+    Steps(100);
+    car.SetDriveInput(0.f, 0.f, 0.f);
+    Steps(50);
+    const Vector3 parked = o.transform().position();
+    ASSERT_GT(parked.y, 1.8f) << "stopped on the incline";
+    Steps(250);
+    EXPECT_LT(Vector3::Distance(o.transform().position(), parked), 0.05f);
+}
+
+TEST_F(VehicleTest, ATruckDrivesThroughATriggerUnhindered) {
+    SceneObject* truck = nullptr;
+    SceneObject* gate = nullptr;
+    LoadScene([&](Scene& s) {
+        Ground(s);
+        truck = &Vehicle(s, "Truck", VehicleController::Kind::Truck, {0.f, 2.f, 0.f});
+        gate = &Volume(s, "Gate", {0.f, 2.5f, 40.f}, {8.f, 5.f, 2.f});
+    });
+    auto& v = *truck->GetComponent<VehicleController>();
+    v.SetPlayerControl(true);
+    Steps(50);
+    Drive(v, 1.f, 0.f, 0.f, 12.f);
+    auto* log = truck->GetComponent<ZoneLog>();
+    ASSERT_EQ(log->events, (std::vector<std::string>{"enter Gate", "exit Gate"}));
+    EXPECT_GT(log->speeds[0], 30.f);
+    EXPECT_GE(log->speeds[1], log->speeds[0] - 0.5f) << "not slowed by it";
+    EXPECT_GT(truck->transform().position().z, 55.f);
+    EXPECT_NEAR(truck->transform().position().x, 0.f, 0.3f);
+    EXPECT_NEAR(Yaw(*truck), 0.f, 1.f);
+    EXPECT_EQ(gate->transform().position(), (Vector3{0.f, 2.5f, 40.f}));
+}
+
+TEST_F(VehicleTest, SkidMarkSettingIsProcessWide) {
+    EXPECT_TRUE(VehicleController::SkidMarksEnabled());
+    CarOnPlane();
+    VehicleController::SetSkidMarks(false);
+    LoadScene([](Scene& s) { Ground(s); }, 1, "Next");  // another scene, same process
+    EXPECT_FALSE(VehicleController::SkidMarksEnabled());
+    ResetProcess();  // a fresh start draws them again
+    EXPECT_TRUE(VehicleController::SkidMarksEnabled());
+}
+
+}  // namespace
+}  // namespace patrol

@@ -1,0 +1,183 @@
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+#include "app/Console.h"
+#include "app/Game.h"
+#include "platform/AnalyticsSink.h"
+#include "platform/Application.h"
+#include "platform/PushService.h"
+#include "platform/Settings.h"
+#include "services/ServicesInitial.h"
+#include "tests/services/ServiceFixture.h"
+
+namespace patrol {
+namespace {
+
+namespace fs = std::filesystem;
+
+class ServicesInitialTest : public test::ServiceFixture {
+protected:
+    test::TempDir data;
+
+    void SetUp() override {
+        Launch({}, data.Path());
+        LoadScene([](Scene& s) { s.CreateObject("Services").AddComponent<ServicesInitial>(); }, 1);
+    }
+    PushService& Push() { return engine->Push(); }
+    std::vector<std::string> Events() { return engine->Analytics().TakeNew(); }
+    static PushMessage Message(bool opened,
+                               std::vector<std::pair<std::string, std::string>> entries) {
+        PushMessage m;
+        m.from = "news";
+        m.notificationOpened = opened;
+        m.data = std::move(entries);
+        return m;
+    }
+};
+
+TEST_F(ServicesInitialTest, SubscribesOnceTheCheckSucceedsAndNeverLogsTheToken) {
+    EXPECT_TRUE(Push().HasMessageHandlers());
+    EXPECT_TRUE(LogHas("Push messaging is ready"));
+    EXPECT_TRUE(LogHas("Received Registration Token: "));
+    for (const auto& line : engine->GetLog().Lines())
+        if (line.text.starts_with("Received Registration Token")) {
+            EXPECT_EQ(line.text, "Received Registration Token: ");
+        }
+}
+
+TEST_F(ServicesInitialTest, MessagesBecomeEventsAndOpenedLinks) {
+    struct Row {
+        const char* name;
+        PushMessage message;
+        std::vector<std::string> events;
+        std::vector<std::string> opened;
+    };
+    const std::vector<Row> rows = {
+        {"opened, no data", Message(true, {}), {"Open_Notification_Opened"}, {}},
+        {"tapped, two links",
+         Message(true,
+                 {{"a", "https://patrolhaul.example.org/news"}, {"b", "http://example.org/x"}}),
+         {"Open_Notification_Opened", "Open_Click", "Open_Click"},
+         {"https://patrolhaul.example.org/news", "http://example.org/x"}},
+        {"arrived while playing",
+         Message(false,
+                 {{"a", "https://patrolhaul.example.org/news"}, {"b", "http://example.org/x"}}),
+         {"Open_Notification_Received"},
+         {}},
+        {"tapped, links that are not web links",
+         Message(true, {{"a", "/usr/bin/xterm"},
+                        {"b", "file:///etc/passwd"},
+                        {"c", "HTTPS://Example.org/ok"},
+                        {"d", "javascript:alert(1)"},
+                        {"e", "http://"},
+                        {"f", "https://a b"},
+                        {"g", "--help"}}),
+         {"Open_Notification_Opened", "Open_Click", "Open_Click", "Open_Click", "Open_Click",
+          "Open_Click", "Open_Click", "Open_Click"},
+         {"HTTPS://Example.org/ok"}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        Events();
+        const std::size_t linksBefore = engine->App().OpenedLinks().size();
+        ASSERT_TRUE(Push().Deliver(row.message));
+        EXPECT_EQ(Events(), row.events);
+        const auto& links = engine->App().OpenedLinks();
+        EXPECT_EQ(
+            std::vector<std::string>(links.begin() + static_cast<long>(linksBefore), links.end()),
+            row.opened);
+    }
+    EXPECT_TRUE(
+        LogHas("push message link not opened (only http and https links are): /usr/bin/xterm"));
+}
+
+TEST_F(ServicesInitialTest, LogsTheSenderThenEachDataValue) {
+    engine->GetLog().TakeNew();
+    Push().Deliver(Message(false, {{"k", "v1"}, {"j", "v2"}}));
+    EXPECT_EQ(ErrorTexts(), (std::vector<std::string>{"Received a new message from: news",
+                                                      "Received a new message Data Value: v1",
+                                                      "Received a new message Data Value: v2"}));
+}
+
+TEST_F(ServicesInitialTest, InboxFilesArePickedUpOnTheMainThreadAndBadOnesChangeNothing) {
+    const fs::path inbox = data.Path() / "inbox";
+    ASSERT_TRUE(fs::is_directory(inbox));
+    Settings::SetInt("Coins", 40);
+    Events();
+    WriteFile(inbox / "bad.json", R"({"sender": "x", "opened": "yes"})");
+    Frames(PushService::kPollFrames);
+    EXPECT_TRUE(Events().empty());
+    EXPECT_TRUE(engine->App().OpenedLinks().empty());
+    EXPECT_TRUE(fs::exists(inbox / "rejected" / "bad.json"));
+    EXPECT_EQ(Settings::GetInt("Coins"), 40);
+    EXPECT_EQ(ActiveScene().BuildIndex(), 1);
+
+    WriteFile(
+        inbox / "good.json",
+        R"({"sender": "x", "opened": true, "data": {"l": "https://patrolhaul.example.org"}})");
+    Frames(PushService::kPollFrames);
+    EXPECT_EQ(Events(), (std::vector<std::string>{"Open_Notification_Opened", "Open_Click"}));
+    EXPECT_EQ(engine->App().OpenedLinks(),
+              std::vector<std::string>{"https://patrolhaul.example.org"});
+}
+
+TEST_F(ServicesInitialTest, DestroyingTheComponentUnsubscribes) {
+    Destroy(*ActiveScene().FindFirst<ServicesInitial>());
+    Frames(1);
+    EXPECT_FALSE(Push().HasMessageHandlers());
+}
+
+TEST_F(ServicesInitialTest, ConsolePushDeliversAtOnceOrSaysWhyNot) {
+    std::ostringstream out;
+    Console console(*engine, out);
+    AddGameCommands(console);
+    Events();
+    console.Execute(
+        R"(push {"sender": "c", "opened": true, "data": {"u": "https://example.org/#top"}})");
+    EXPECT_EQ(Events(), (std::vector<std::string>{"Open_Notification_Opened", "Open_Click"}));
+    console.Execute(R"(push {"sender": 1})");
+    console.Execute("push");
+    EXPECT_TRUE(Events().empty());
+    EXPECT_EQ(out.str(),
+              "ok\n"
+              "error bad push message: \"sender\" must be a text\n"
+              "error bad push message: not JSON: [json.exception.parse_error.101] parse error at "
+              "line 1, column 1: syntax error while parsing value - unexpected end of input; "
+              "expected '[', '{', or a literal\n");
+
+    Destroy(*ActiveScene().FindFirst<ServicesInitial>());
+    Frames(1);
+    out.str("");
+    console.Execute(R"(push {"sender": "c"})");
+    EXPECT_EQ(out.str(), "error push messaging is not ready\n");
+}
+
+TEST_F(ServicesInitialTest, OnlyWebLinksWithAHostCountAsLinks) {
+    struct Row {
+        const char* value;
+        bool web;
+    };
+    const Row rows[] = {
+        {"https://example.org", true},
+        {"http://example.org/a?b=c", true},
+        {"HTTP://EXAMPLE.ORG", true},
+        {"https://", false},
+        {"https:///etc/passwd", false},
+        {"file:///etc/passwd", false},
+        {"/usr/bin/xterm", false},
+        {"xterm", false},
+        {"mailto:a@example.org", false},
+        {"https://exa mple.org", false},
+        {"https://example.org\n-x", false},
+        {"ftp://example.org", false},
+        {"", false},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.value);
+        EXPECT_EQ(ServicesInitial::IsWebLink(row.value), row.web);
+    }
+}
+
+}  // namespace
+}  // namespace patrol
