@@ -30,7 +30,8 @@ std::filesystem::path DefaultAssetsDir() { return PATROL_ASSETS_DIR; }
 
 std::unique_ptr<Engine> StartGame(const GameOptions& options) {
     EngineOptions eo;
-    eo.dataDir = options.dataDir.empty() ? DefaultDataDir() : options.dataDir;
+    if (!options.inMemory) eo.dataDir = options.dataDir.empty() ? DefaultDataDir() : options.dataDir;
+    eo.persistLog = !options.inMemory;
     eo.assetsDir = options.assetsDir.empty() ? DefaultAssetsDir() : options.assetsDir;
     eo.seed = options.seed;
     eo.headless = options.headless;

@@ -18,6 +18,9 @@ int main(int argc, char** argv) {
     cli.add_option("--data-dir", dataDir, "Where settings, log and analytics live");
     cli.add_option("--assets-dir", assetsDir, "Shipped assets folder");
     auto* seedOption = cli.add_option("--seed", seed, "Seed of the random numbers");
+    patrol::DesktopOptions desktop;
+    cli.add_option("--screenshot", desktop.screenshot, "Desktop: save the window as PNG at quit");
+    cli.add_option("--quit-after", desktop.quitAfter, "Desktop: quit after this many seconds");
     CLI11_PARSE(cli, argc, argv);
 
     patrol::GameOptions options;
@@ -33,5 +36,5 @@ int main(int argc, char** argv) {
         return patrol::RunHeadless(options, script);
     }
     options.headless = false;
-    return patrol::RunDesktop(options);
+    return patrol::RunDesktop(options, desktop);
 }

@@ -31,7 +31,7 @@ void Transform::SetParent(Transform* parent) {
     if (parent_) std::erase(parent_->children_, this);
     parent_ = parent;
     if (parent_) parent_->children_.push_back(this);
-    ++poseVersion_;
+    Bump();
     const bool nowActive = owner_.ActiveInHierarchy();
     if (wasActive != nowActive) owner_.RefreshActiveCache();
     if (wasActive != nowActive && owner_.GetScene().Live()) owner_.PropagateActive(nowActive);

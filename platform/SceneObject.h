@@ -41,8 +41,14 @@ public:
     Vector3 localPosition() const { return localPosition_; }
     Quaternion localRotation() const { return localRotation_; }
     Vector3 localScale() const { return localScale_; }
-    void SetLocalPosition(Vector3 p) { localPosition_ = p; ++poseVersion_; }
-    void SetLocalRotation(Quaternion q) { localRotation_ = q; ++poseVersion_; }
+    void SetLocalPosition(Vector3 p) {
+        localPosition_ = p;
+        Bump();
+    }
+    void SetLocalRotation(Quaternion q) {
+        localRotation_ = q;
+        Bump();
+    }
     void SetLocalScale(Vector3 s) { localScale_ = s; }
 
     Vector3 position() const;
@@ -63,6 +69,8 @@ public:
 
     // Bumped by every position/rotation write; physics uses it to notice teleports.
     unsigned PoseVersion() const { return poseVersion_; }
+    // Pose writes of every transform in the process: unchanged means nothing moved at all.
+    static unsigned long long PoseWrites() { return poseWrites_; }
 
 private:
     friend class SceneObject;
@@ -74,6 +82,11 @@ private:
     Quaternion localRotation_;
     Vector3 localScale_ = Vector3::One();
     unsigned poseVersion_ = 0;
+    inline static unsigned long long poseWrites_ = 0;
+    void Bump() {
+        ++poseVersion_;
+        ++poseWrites_;
+    }
 };
 
 // An object of a scene: name, tag, own active flag, transform and components. Owned by its

@@ -427,10 +427,12 @@ void BulletWorld::RemoveVehicle(VehicleController& owner) {
 
 void BulletWorld::SyncBeforeStep() {
     ResolveStructure();
+    // Only this world wrote poses since the last step: no transform to follow.
+    const bool untouched = Transform::PoseWrites() == writesSeen_;
     for (Rigidbody* rb : bodies_) {
         Rigidbody::Impl* bi = rb->impl;
         ApplyBodySettings(*rb, false);
-        const unsigned long long version = ChainVersion(rb->GetTransform());
+        const unsigned long long version = untouched ? bi->version : ChainVersion(rb->GetTransform());
         if (bi->moveTarget) {
             if (bi->kinematic) {
                 // The solver reads the move as the body's velocity, so it pushes what it meets.
@@ -446,6 +448,7 @@ void BulletWorld::SyncBeforeStep() {
         bi->version = version;
         for (Collider* t : bi->triggers) PlaceOwnObject(*t);
     }
+    if (untouched) return;
     for (Collider* c : colliders_) {
         Collider::Impl* ci = c->impl;
         if (ci->body || !ci->object) continue;
@@ -478,6 +481,7 @@ void BulletWorld::SyncAfterStep() {
         t.SetPositionAndRotation(FromBt(pose.getOrigin()), FromBt(pose.getRotation()));
         bi->version = ChainVersion(t);
     }
+    writesSeen_ = Transform::PoseWrites();
 }
 
 Collider* BulletWorld::ResolveCollider(const btCollisionObject* object, int childIndex) const {
@@ -492,6 +496,13 @@ Collider* BulletWorld::ResolveCollider(const btCollisionObject* object, int chil
 
 void BulletWorld::GatherContacts(std::vector<ContactPair>& out) {
     out.clear();
+    auto velocity = [](const btCollisionObject* o) {
+        const btRigidBody* b = btRigidBody::upcast(o);
+        return b ? FromBt(b->getLinearVelocity()) : Vector3{};
+    };
+    auto isCompound = [](const btCollisionObject* o) {
+        return o->getCollisionShape()->getShapeType() == COMPOUND_SHAPE_PROXYTYPE;
+    };
     const int manifolds = dispatcher_->getNumManifolds();
     for (int i = 0; i < manifolds; ++i) {
         btPersistentManifold* m = dispatcher_->getManifoldByIndexInternal(i);
@@ -499,6 +510,9 @@ void BulletWorld::GatherContacts(std::vector<ContactPair>& out) {
         if (points == 0) continue;
         const btCollisionObject* o0 = m->getBody0();
         const btCollisionObject* o1 = m->getBody1();
+        const Vector3 v0 = velocity(o0), v1 = velocity(o1);
+        // Without a compound every point names the same two colliders: one entry will do.
+        const bool perPoint = isCompound(o0) || isCompound(o1);
         for (int j = 0; j < points; ++j) {
             const btManifoldPoint& pt = m->getContactPoint(j);
             Collider* c0 = ResolveCollider(o0, pt.m_index0);
@@ -515,12 +529,13 @@ void BulletWorld::GatherContacts(std::vector<ContactPair>& out) {
             p.bodyB = p.colliderB->impl->body;
             p.penetrating = pt.getDistance() < 0.f;
             p.point = FromBt(flip ? pt.getPositionWorldOnA() : pt.getPositionWorldOnB());
-            auto velocity = [](const btCollisionObject* o) {
-                const btRigidBody* b = btRigidBody::upcast(o);
-                return b ? FromBt(b->getLinearVelocity()) : Vector3{};
-            };
-            const Vector3 v0 = velocity(o0), v1 = velocity(o1);
             p.relativeVelocity = flip ? v0 - v1 : v1 - v0;
+            if (!perPoint) {
+                for (int k = j + 1; k < points && !p.penetrating; ++k)
+                    p.penetrating = m->getContactPoint(k).getDistance() < 0.f;
+                out.push_back(p);
+                break;
+            }
             out.push_back(p);
         }
     }

@@ -142,6 +142,7 @@ private:
     std::uint64_t nextSerial_ = 0;
     bool dirty_ = false;
     float lastDt_ = 0.02f;
+    unsigned long long writesSeen_ = ~0ull;  // Transform::PoseWrites() after our own sync
     std::vector<Rigidbody*> bodies_;     // registration order
     std::vector<Collider*> colliders_;   // registration order
     struct VehicleEntry {

@@ -101,16 +101,38 @@ private:
     const btCollisionObject& self_;
 };
 
-bool HudPressed(Ref<SceneObject>& cache, const char* name) {
-    SceneObject* o = cache.Get();
-    if (!o || !o->ActiveInHierarchy() || o->Name() != name) {
-        Scene* scene = Engine::Get().Scenes().Active();
-        o = scene ? scene->Find(name) : nullptr;
-        cache = o;
+constexpr double kHudRetrySeconds = 0.5;  // how often missing HUD controls are looked for
+constexpr std::array<const char*, 4> kHudNames{"Gas", "Brake", "Right", "Left"};
+enum Hud { kGas, kBrakePedal, kRight, kLeft };
+
+// The HUD's hold buttons, found by name. The lookup walks the whole scene, so found buttons are
+// kept (hidden and shown again as the HUD likes; they go with their scene) and missing ones are
+// looked for twice a second, for all vehicles at once.
+struct HudButtons {
+    std::array<Ref<HoldButton>, 4> buttons;
+    double nextSearch = 0.0;  // s of fixed time
+};
+
+ProcessStatic<HudButtons>& HudCache() {
+    static ProcessStatic<HudButtons> cache{HudButtons{}};
+    return cache;
+}
+
+bool HudPressed(Hud which) {
+    HudButtons& hud = HudCache().value;
+    const double now = Engine::Get().GetClock().fixedTime;
+    if (!hud.buttons[which] && now >= hud.nextSearch) {
+        hud.nextSearch = now + kHudRetrySeconds;
+        if (Scene* scene = Engine::Get().Scenes().Active())
+            for (const auto& o : scene->Objects()) {
+                if (o->DestroyQueued()) continue;
+                for (std::size_t i = 0; i < kHudNames.size(); ++i)
+                    if (!hud.buttons[i] && o->Name() == kHudNames[i])
+                        if (auto* found = o->GetComponent<HoldButton>()) hud.buttons[i] = found;
+            }
     }
-    if (!o) return false;
-    auto* button = o->GetComponent<HoldButton>();
-    return button && button->IsActiveAndEnabled() && button->pressed;
+    HoldButton* b = hud.buttons[which].Get();
+    return b && b->IsActiveAndEnabled() && b->pressed;
 }
 
 }  // namespace
@@ -122,7 +144,6 @@ struct VehicleController::Impl {
     std::unique_ptr<btRaycastVehicle> vehicle;
     std::array<float, 4> built{};  // radius, half track, wheel base, chassis height
     float steerValue = 0.f;        // -1 to 1, eased towards the input
-    std::array<Ref<SceneObject>, 4> hud;  // "Gas", "Brake", "Right", "Left"
 };
 
 void DropVehicle(VehicleController& controller) {
@@ -204,13 +225,10 @@ void VehicleController::ReadInput() {
         brake_ = 1.f;
         return;
     }
-    const bool gas = HudPressed(impl->hud[0], "Gas") || Input::GetKey("W") || Input::GetKey("Up");
-    const bool brake =
-        HudPressed(impl->hud[1], "Brake") || Input::GetKey("S") || Input::GetKey("Down");
-    const bool right =
-        HudPressed(impl->hud[2], "Right") || Input::GetKey("D") || Input::GetKey("Right");
-    const bool left =
-        HudPressed(impl->hud[3], "Left") || Input::GetKey("A") || Input::GetKey("Left");
+    const bool gas = HudPressed(kGas) || Input::GetKey("W") || Input::GetKey("Up");
+    const bool brake = HudPressed(kBrakePedal) || Input::GetKey("S") || Input::GetKey("Down");
+    const bool right = HudPressed(kRight) || Input::GetKey("D") || Input::GetKey("Right");
+    const bool left = HudPressed(kLeft) || Input::GetKey("A") || Input::GetKey("Left");
     float throttle = manualThrottle_, steer = manualSteer_, brakeAmount = manualBrake_;
     if (gas || brake || right || left) {
         throttle = 0.f;

@@ -44,7 +44,9 @@ SceneObject& Plain(Scene& s, std::string name, bool active = true, SceneObject* 
 
 SceneObject& Sound(Scene& s, std::string name, SceneObject* parent = nullptr) {
     SceneObject& o = s.CreateObject(std::move(name), parent);
-    o.AddComponent<AudioSource>().clip = std::make_shared<AudioClip>();
+    auto& source = o.AddComponent<AudioSource>();
+    source.clip = std::make_shared<AudioClip>();
+    source.loop = true;
     return o;
 }
 

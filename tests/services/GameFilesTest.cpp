@@ -53,8 +53,12 @@ TEST_F(GameFilesTest, IdentifiersThatWouldLeaveTheFolderAreRefused) {
 }
 
 TEST_F(GameFilesTest, RefusedIdentifierReadsNoFileAndLeavesTheTextAlone) {
-    // A readable file one level up that a "../" identifier would reach.
-    WriteFile(assets.Path().parent_path() / "leakUserContent.txt", "not for the player");
+    // A readable file one level above the assets folder, where "../" would reach.
+    test::TempDir root;
+    const auto inner = root.Path() / "assets";
+    std::filesystem::create_directories(inner);
+    Launch(inner);
+    WriteFile(root.Path() / "leakUserContent.txt", "not for the player");
     Settings::SetString("GameId", "../leak");
     Text* shown = nullptr;
     LoadScene(
@@ -68,7 +72,7 @@ TEST_F(GameFilesTest, RefusedIdentifierReadsNoFileAndLeavesTheTextAlone) {
     EXPECT_EQ(shown->text, "before");
     EXPECT_EQ(Privacy_PolicyUIText::result.value, "");
     EXPECT_TRUE(LogHas("refused"));
-    std::filesystem::remove(assets.Path().parent_path() / "leakUserContent.txt");
+    EXPECT_FALSE(LogHas("filenotfound")) << "no read was tried";
 }
 
 }  // namespace

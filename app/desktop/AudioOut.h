@@ -1,0 +1,32 @@
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <vector>
+
+namespace patrol {
+
+class Scene;
+class AudioSource;
+
+// Mixes the playing audio sources of the scene into the sound device. Samples are made on the
+// main thread once per frame and queued, so the game's audio state needs no lock.
+class AudioOut {
+public:
+    AudioOut();
+    ~AudioOut();
+    AudioOut(const AudioOut&) = delete;
+    AudioOut& operator=(const AudioOut&) = delete;
+
+    bool Open() const { return device_ != 0; }
+    void Mix(Scene* scene, float seconds, bool paused);
+
+private:
+    std::uint32_t device_ = 0;
+    int rate_ = 48000;
+    double phase_ = 0.0;
+    std::uint32_t noise_ = 0x12345678u;
+    std::vector<float> buffer_;
+};
+
+}  // namespace patrol

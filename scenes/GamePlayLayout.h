@@ -1,0 +1,91 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "platform/Math.h"
+
+namespace patrol::layout {
+
+// The gameplay world as data. Metres, x east, z north, y up; a yaw of 0 faces +z (north).
+// The scene builder, the tests and the autopilot read the same tables.
+
+struct Pose {
+    Vector3 position;
+    float yaw = 0.f;  // degrees
+};
+
+// A box in the world: centre, full size and heading.
+struct Box {
+    Vector3 center;
+    Vector3 size;
+    float yaw = 0.f;  // degrees
+};
+
+// A carrier's deck, in its own frame: facing +z, origin at its marker, which stands
+// kCarrierOrigin above the ground so that a driven truck can start on the same marker.
+struct CarrierShape {
+    const char* name;
+    float length;      // m, deck front to back
+    float width;       // m
+    float deckHeight;  // m above the ground
+    float rampLength;  // m, behind the deck
+    float frontSlot;   // m, z of the first passenger's place
+    float rearSlot;    // m, z of the second passenger's place
+};
+
+constexpr float kCarrierOrigin = 2.2f;  // m above the ground
+constexpr float kZoneAboveDeck = 1.0f;  // m, zone centre over the floor it marks
+
+// Carrier of each mode (1: lifter trailer, 2 and 4: transport truck, 3 and 5: big truck),
+// and the parked helicopter's cargo bay (origin on the ground).
+const CarrierShape& CarrierOfMode(int mode);
+const CarrierShape& HelicopterBay();
+
+// Marker tables, as the mission controller's arrays hold them.
+std::vector<Pose> StartingPoints(int mode);     // starting_point_pos*, 7 entries
+std::vector<Pose> ParkingSpots(int mode);       // parking_pos*, 10 entries
+std::vector<Pose> CarrierSpots(int mode);       // dummy_truck_position*, 4 entries
+std::vector<Pose> HelicopterSpots();            // Dummy_helicopter_position, 2 entries
+
+// Size of the parking zone volume at parking entry `index` (the landing zone is larger,
+// the trucks' bays longer than a car's place).
+Vector3 ZoneSize(int index);
+
+// The way from the mission's start to its zone, for the autopilot: surface points in order,
+// the first at the start marker, the last at the zone.
+std::vector<Vector3> Route(int mode, int level);
+
+// Traffic drives these closed loops; `cars` spread evenly along each.
+struct Lane {
+    std::vector<Vector3> points;
+    int cars = 1;
+    float speed = 8.f;  // m/s
+};
+const std::vector<Lane>& TrafficLanes();
+
+const std::vector<Box>& WaterAreas();  // trigger volumes tagged "Water"
+const std::vector<Box>& Roads();       // drawn only; the ground carries the vehicles
+const Box& Garage();                   // the garage of levels 9 and 10 (open to the north)
+const std::vector<Vector3>& Helipads();
+
+// Cones of the obstacle set of `level` (modes 2 and 3), flanking that level's route.
+std::vector<Vector3> HurdleCones(int level);
+
+// Mode 4's stunt courses: ramps replacing a carrier's or the helicopter's incline, and the
+// rings and coins of the stunt triggers, for each level (levels 6 and 9 have none).
+struct StuntCourse {
+    bool present = false;
+    bool carrierRamp = false;     // a ramp onto the carrier at the level's carrier marker
+    bool helicopterRamp = false;  // a ramp into the parked helicopter
+    std::vector<Vector3> rings;   // trigger volumes named "Circle"
+    std::vector<Vector3> coins;   // trigger volumes named "default"
+    bool checkpoints = false;     // the checkpoint chain with its guide arrow
+};
+StuntCourse StuntCourseOf(int level);
+
+// The checkpoint chain of mode 4, level 3, in passing order, and its guide arrow.
+const std::vector<Vector3>& CheckpointChain();
+Vector3 GuideArrowPosition();
+
+}  // namespace patrol::layout
