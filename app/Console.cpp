@@ -100,9 +100,13 @@ bool TakesFreeText(std::string_view command, std::string_view args) {
 
 Console::Console(Engine& engine, std::ostream& out) : engine_(engine), out_(out) {}
 
-void Console::AddCommand(std::string name, Handler handler) { extra_[std::move(name)] = std::move(handler); }
+void Console::AddCommand(std::string name, Handler handler) {
+    extra_[std::move(name)] = std::move(handler);
+}
 
-void Console::Print(std::string_view line) { out_ << line << '\n' << std::flush; }
+void Console::Print(std::string_view line) {
+    out_ << line << '\n' << std::flush;
+}
 
 void Console::Error(std::string_view reason) {
     errorPrinted_ = true;
@@ -225,16 +229,20 @@ void Console::CmdSet(std::string_view args) {
     std::string_view value;
     std::string_view target = NextWord(args, value);
     std::string_view typeName, fieldName;
-    if (!SplitMember(target, typeName, fieldName)) return Error("set needs <Component>.<field> <value>");
+    if (!SplitMember(target, typeName, fieldName))
+        return Error("set needs <Component>.<field> <value>");
     Component* c = FindComponent(engine_, typeName, false);
     if (!c) return Error("no " + std::string(typeName) + " in the loaded scene");
     const FieldInfo* field = c->GetType().FindField(fieldName);
     if (!field) return Error(std::string(typeName) + " has no field " + std::string(fieldName));
     switch (field->kind) {
         case FieldKind::Bool:
-            if (value == "true" || value == "1") field->set(*c, true);
-            else if (value == "false" || value == "0") field->set(*c, false);
-            else return Error("expected true or false");
+            if (value == "true" || value == "1")
+                field->set(*c, true);
+            else if (value == "false" || value == "0")
+                field->set(*c, false);
+            else
+                return Error("expected true or false");
             break;
         case FieldKind::Int: {
             auto v = ParseInt(value);
@@ -263,8 +271,9 @@ void Console::CmdSettings(std::string_view args) {
         if (rest.empty() || rest.find_first_of(" \t") != std::string_view::npos)
             return Error("settings get needs one key");
         const bool isText = rest == "GameId" || settings.KindOf(rest) == 's';
-        return Print(std::string(rest) + "=" +
-                     (isText ? settings.GetStringValue(rest) : std::to_string(settings.GetIntValue(rest))));
+        return Print(
+            std::string(rest) + "=" +
+            (isText ? settings.GetStringValue(rest) : std::to_string(settings.GetIntValue(rest))));
     }
     if (verb == "set") {
         std::string_view valueText;
@@ -335,7 +344,8 @@ void Console::CmdAxis(std::string_view args) {
 void Console::CmdKey(std::string_view args) {
     std::string_view state;
     std::string_view name = NextWord(args, state);
-    if (name.empty() || (state != "down" && state != "up")) return Error("key needs <name> down|up");
+    if (name.empty() || (state != "down" && state != "up"))
+        return Error("key needs <name> down|up");
     engine_.GetInput().SetKey(name, state == "down");
     Print("ok");
 }

@@ -25,26 +25,39 @@ namespace {
 // The keys the game reads, by the names it reads them with.
 const char* KeyName(SDL_Keycode key) {
     switch (key) {
-        case SDLK_w: return "W";
-        case SDLK_a: return "A";
-        case SDLK_s: return "S";
-        case SDLK_d: return "D";
-        case SDLK_UP: return "Up";
-        case SDLK_DOWN: return "Down";
-        case SDLK_LEFT: return "Left";
-        case SDLK_RIGHT: return "Right";
-        case SDLK_SPACE: return "Space";
-        case SDLK_ESCAPE: return "Escape";
-        case SDLK_RETURN: return "Return";
-        default: return nullptr;
+        case SDLK_w:
+            return "W";
+        case SDLK_a:
+            return "A";
+        case SDLK_s:
+            return "S";
+        case SDLK_d:
+            return "D";
+        case SDLK_UP:
+            return "Up";
+        case SDLK_DOWN:
+            return "Down";
+        case SDLK_LEFT:
+            return "Left";
+        case SDLK_RIGHT:
+            return "Right";
+        case SDLK_SPACE:
+            return "Space";
+        case SDLK_ESCAPE:
+            return "Escape";
+        case SDLK_RETURN:
+            return "Return";
+        default:
+            return nullptr;
     }
 }
 
 // Window pixels to the canvas's reference pixels (origin bottom-left).
 Vector2 ToCanvas(int x, int y, int width, int height) {
-    return {static_cast<float>(x) * Canvas::kReferenceWidth / static_cast<float>(std::max(width, 1)),
-            Canvas::kReferenceHeight -
-                static_cast<float>(y) * Canvas::kReferenceHeight / static_cast<float>(std::max(height, 1))};
+    return {
+        static_cast<float>(x) * Canvas::kReferenceWidth / static_cast<float>(std::max(width, 1)),
+        Canvas::kReferenceHeight - static_cast<float>(y) * Canvas::kReferenceHeight /
+                                       static_cast<float>(std::max(height, 1))};
 }
 
 bool SaveScreenshot(const std::string& path, int width, int height) {
@@ -87,8 +100,8 @@ int RunDesktop(const GameOptions& options, const DesktopOptions& desktop) {
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
-    sdl.window = SDL_CreateWindow("Patrol Haul", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 1280,
-                                  720, SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE);
+    sdl.window = SDL_CreateWindow("Patrol Haul", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                  1280, 720, SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE);
     if (!sdl.window || !(sdl.context = SDL_GL_CreateContext(sdl.window))) {
         std::cerr << "patrol-haul: cannot open an OpenGL 3.3 window: " << SDL_GetError()
                   << "\n  try: patrol-haul --headless\n";
@@ -123,8 +136,9 @@ int RunDesktop(const GameOptions& options, const DesktopOptions& desktop) {
                 case SDL_MOUSEBUTTONDOWN:
                 case SDL_MOUSEBUTTONUP:
                     if (e.button.button == SDL_BUTTON_LEFT)
-                        engine->Ui().QueuePointer(e.type == SDL_MOUSEBUTTONDOWN ? UiSystem::PointerAction::Down
-                                                                                : UiSystem::PointerAction::Up,
+                        engine->Ui().QueuePointer(e.type == SDL_MOUSEBUTTONDOWN
+                                                      ? UiSystem::PointerAction::Down
+                                                      : UiSystem::PointerAction::Up,
                                                   ToCanvas(e.button.x, e.button.y, winW, winH));
                     break;
                 case SDL_MOUSEMOTION:

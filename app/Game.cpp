@@ -5,6 +5,7 @@
 #include <iostream>
 
 #include "app/Console.h"
+#include "gameplay/PoliceGamePlay.h"
 #include "platform/Application.h"
 #include "platform/Engine.h"
 #include "platform/Log.h"
@@ -26,11 +27,14 @@ std::filesystem::path DefaultDataDir() {
     return std::filesystem::path(".patrol-haul");
 }
 
-std::filesystem::path DefaultAssetsDir() { return PATROL_ASSETS_DIR; }
+std::filesystem::path DefaultAssetsDir() {
+    return PATROL_ASSETS_DIR;
+}
 
 std::unique_ptr<Engine> StartGame(const GameOptions& options) {
     EngineOptions eo;
-    if (!options.inMemory) eo.dataDir = options.dataDir.empty() ? DefaultDataDir() : options.dataDir;
+    if (!options.inMemory)
+        eo.dataDir = options.dataDir.empty() ? DefaultDataDir() : options.dataDir;
     eo.persistLog = !options.inMemory;
     eo.assetsDir = options.assetsDir.empty() ? DefaultAssetsDir() : options.assetsDir;
     eo.seed = options.seed;
@@ -57,7 +61,14 @@ void PushCommand(Console& console, std::string_view args) {
 }
 }  // namespace
 
-void AddGameCommands(Console& console) { console.AddCommand("push", PushCommand); }
+void AddGameCommands(Console& console) {
+    console.AddCommand("push", PushCommand);
+    console.AddCommand("mission", [](Console& c, std::string_view args) {
+        if (!args.empty()) return c.Error("mission takes no argument");
+        if (auto line = PoliceGamePlay::MissionLine()) return c.Print(*line);
+        c.Error("no mission is loaded");
+    });
+}
 
 int RunHeadless(const GameOptions& options, const std::string& script) {
     auto engine = StartGame(options);

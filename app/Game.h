@@ -16,7 +16,7 @@ struct GameOptions {
     std::filesystem::path assetsDir;  // empty: the shipped assets of this build
     std::optional<std::uint64_t> seed;
     bool headless = true;
-    bool inMemory = false;            // settings in memory, nothing written (tests, fuzzing)
+    bool inMemory = false;  // settings in memory, nothing written (tests, fuzzing)
 };
 
 // $XDG_DATA_HOME/patrol-haul, else ~/.local/share/patrol-haul.

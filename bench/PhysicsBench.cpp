@@ -3,11 +3,13 @@
 // The baseline builds that world in Bullet directly and only steps it; the runtime steps the
 // same world through the engine's frame with its transform sync and trigger/collision reports.
 
+#include <BulletDynamics/Vehicle/btRaycastVehicle.h>
 #include <benchmark/benchmark.h>
 #include <btBulletDynamicsCommon.h>
-#include <BulletDynamics/Vehicle/btRaycastVehicle.h>
 
+#include <algorithm>
 #include <array>
+#include <cmath>
 #include <memory>
 #include <vector>
 
@@ -59,7 +61,9 @@ const WorldSpec& Spec() {
         for (int i = 0; i < 50; ++i)  // 50 ramps south of them
             w.ramps.push_back({{-90.f + 7.f * static_cast<float>(i % 25), 0.f,
                                 -40.f - 25.f * static_cast<float>(i / 25)},
-                               10.f, 1.5f, 4.f});
+                               10.f,
+                               1.5f,
+                               4.f});
         for (int v = 0; v < 6; ++v) {
             const float cx = -75.f + 30.f * static_cast<float>(v);
             w.vehicles.push_back({cx, 1.2f, 0.f});
@@ -73,7 +77,8 @@ const WorldSpec& Spec() {
         w.triggers.push_back({{0.f, 2.f, 25.f}, {20.f, 4.f, 4.f}});
         w.triggers.push_back({{0.f, 2.f, -25.f}, {20.f, 4.f, 4.f}});
         for (int i = 0; i < 30; ++i)  // crates in rows between the lanes and the buildings
-            w.crates.push_back({{-87.f + 6.f * static_cast<float>(i), 0.5f, 28.f}, {1.f, 1.f, 1.f}});
+            w.crates.push_back(
+                {{-87.f + 6.f * static_cast<float>(i), 0.5f, 28.f}, {1.f, 1.f, 1.f}});
         return w;
     }();
     return spec;
@@ -86,17 +91,22 @@ std::array<Vector3, 4> RampVertices(const RampSpec& r) {
 
 // ---------------- baseline: the world in Bullet, stepped bare ----------------
 
-btVector3 Bt(Vector3 v) { return {v.x, v.y, v.z}; }
+btVector3 Bt(Vector3 v) {
+    return {v.x, v.y, v.z};
+}
 
 class SolidRaycaster final : public btVehicleRaycaster {
 public:
-    SolidRaycaster(btDynamicsWorld& world, const btCollisionObject& self) : world_(world), self_(self) {}
-    void* castRay(const btVector3& from, const btVector3& to, btVehicleRaycasterResult& result) override {
+    SolidRaycaster(btDynamicsWorld& world, const btCollisionObject& self)
+        : world_(world), self_(self) {}
+    void* castRay(const btVector3& from, const btVector3& to,
+                  btVehicleRaycasterResult& result) override {
         struct Ray : btCollisionWorld::ClosestRayResultCallback {
             const btCollisionObject* self;
             Ray(const btVector3& a, const btVector3& b, const btCollisionObject* s)
                 : ClosestRayResultCallback(a, b), self(s) {
-                m_collisionFilterMask = btBroadphaseProxy::AllFilter ^ btBroadphaseProxy::SensorTrigger;
+                m_collisionFilterMask =
+                    btBroadphaseProxy::AllFilter ^ btBroadphaseProxy::SensorTrigger;
             }
             bool needsCollision(btBroadphaseProxy* proxy) const override {
                 auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
@@ -142,8 +152,9 @@ struct BareWorld {
             o->setCollisionFlags(btCollisionObject::CF_NO_CONTACT_RESPONSE |
                                  btCollisionObject::CF_STATIC_OBJECT);
             o->setActivationState(DISABLE_DEACTIVATION);
-            world.addCollisionObject(o.get(), btBroadphaseProxy::SensorTrigger,
-                                     btBroadphaseProxy::DefaultFilter | btBroadphaseProxy::KinematicFilter);
+            world.addCollisionObject(
+                o.get(), btBroadphaseProxy::SensorTrigger,
+                btBroadphaseProxy::DefaultFilter | btBroadphaseProxy::KinematicFilter);
         } else {
             o->setCollisionFlags(btCollisionObject::CF_STATIC_OBJECT);
             o->setFriction(0.6f);
@@ -205,7 +216,8 @@ struct BareWorld {
             const btVector3 points[4] = {{-x, y, z}, {x, y, z}, {-x, y, -z}, {x, y, -z}};
             for (int i = 0; i < 4; ++i)
                 v->addWheel(points[i], btVector3(0, -1, 0), btVector3(-1, 0, 0), 0.3f,
-                            defaults.wheelRadius, tuning, i < 2).m_rollInfluence = 0.1f;
+                            defaults.wheelRadius, tuning, i < 2)
+                    .m_rollInfluence = 0.1f;
             world.addVehicle(v.get());
             vehicles.push_back(std::move(v));
         }
@@ -216,15 +228,18 @@ struct BareWorld {
         for (auto& b : bodies) world.removeRigidBody(b.get());
         for (auto& o : objects) world.removeCollisionObject(o.get());
     }
+    float steer = 0.f;  // eased in as the controller does, so both worlds drive the same circles
     void Step() {
         VehicleController defaults;
-        const float steer = kSteer * defaults.maxSteerDegrees * Quaternion::kDegToRad;
+        steer = std::min(kSteer, steer + 3.f * Clock::kFixedStep);
+        const float angle = steer * defaults.maxSteerDegrees * Quaternion::kDegToRad;
         for (auto& v : vehicles) {
             const btRigidBody* b = v->getRigidBody();
-            const float kmh = b->getLinearVelocity().dot(b->getWorldTransform().getBasis().getColumn(2)) * 3.6f;
+            const float kmh =
+                b->getLinearVelocity().dot(b->getWorldTransform().getBasis().getColumn(2)) * 3.6f;
             const float engine = kmh >= kCruiseKmh ? 0.f : kThrottle * defaults.maxEngineForce;
             for (int i = 0; i < 4; ++i) {
-                v->setSteeringValue(i < 2 ? steer : 0.f, i);
+                v->setSteeringValue(i < 2 ? angle : 0.f, i);
                 v->applyEngineForce(i < 2 ? 0.f : engine, i);
                 v->setBrake(0.f, i);
             }
@@ -237,8 +252,7 @@ void BM_PhysicsBareBullet(benchmark::State& state) {
     BareWorld world;
     for (auto _ : state) world.Step();
     benchmark::DoNotOptimize(world.bodies.front()->getWorldTransform());
-    state.counters["kmh0"] = world.vehicles.front()->getCurrentSpeedKmHour();
-    state.counters["manifolds"] = world.dispatcher.getNumManifolds();
+    state.counters["kmh"] = world.vehicles.front()->getCurrentSpeedKmHour();
 }
 BENCHMARK(BM_PhysicsBareBullet)->Unit(benchmark::kMicrosecond);
 
@@ -309,13 +323,9 @@ void BM_PhysicsRuntime(benchmark::State& state) {
         long long reports = 0;
         for (auto* c : engine.Scenes().Active()->FindAll<ReportCounter>()) reports += c->reports;
         state.counters["reports"] = static_cast<double>(reports);
-        auto* v0 = engine.Scenes().Active()->FindFirst<VehicleController>();
-        state.counters["kmh0"] = v0->SpeedKmh();
-        state.counters["thr"] = v0->Throttle();
-        state.counters["brk"] = v0->Brake();
-        state.counters["y"] = v0->GetTransform().position().y;
-        state.counters["z"] = v0->GetTransform().position().z;
-        state.counters["ctl"] = v0->PlayerControl();
+        // The same cruise as the baseline's: both worlds do the same work.
+        state.counters["kmh"] =
+            engine.Scenes().Active()->FindFirst<VehicleController>()->SpeedKmh();
     }
     ResetProcess();
 }

@@ -70,7 +70,9 @@ class Delayed : public Component {
     int fired = 0;
     void Fire() { ++fired; }
 };
-PATROL_DEFINE_COMPONENT(Delayed, Component) { b.Op("Fire", &Delayed::Fire); }
+PATROL_DEFINE_COMPONENT(Delayed, Component) {
+    b.Op("Fire", &Delayed::Fire);
+}
 
 std::unique_ptr<Engine> MakeEngine() {
     ResetProcess();
@@ -125,7 +127,8 @@ BENCHMARK(BM_DirectCalls1000);
 void BM_DelayedCalls(benchmark::State& state) {
     auto engine = MakeEngine();
     Delayed* target = nullptr;
-    engine->Scenes().Register(0, "bench", [&](Scene& s) { target = &s.CreateObject("d").AddComponent<Delayed>(); });
+    engine->Scenes().Register(
+        0, "bench", [&](Scene& s) { target = &s.CreateObject("d").AddComponent<Delayed>(); });
     engine->Scenes().LoadScene(0);
     engine->Frame(1.f / 60.f);
     for (int i = 0; i < 1000; ++i) target->Invoke("Fire", 1.0e6f + static_cast<float>(i));

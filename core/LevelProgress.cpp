@@ -16,7 +16,9 @@ std::optional<int> OverallLevel(int mode, int level) {
     return level + keys->levelOffset;
 }
 
-std::optional<ModeKeys> KeysForStoredMode() { return KeysFor(Settings::GetInt("Mode", 0)); }
+std::optional<ModeKeys> KeysForStoredMode() {
+    return KeysFor(Settings::GetInt("Mode", 0));
+}
 
 void OpenMode(int mode) {
     auto keys = KeysFor(mode);

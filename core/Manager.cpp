@@ -20,6 +20,8 @@ Manager& Manager::Instance() {
     return *instance;
 }
 
-Manager* Manager::Existing() { return _Instance().get(); }
+Manager* Manager::Existing() {
+    return _Instance().get();
+}
 
 }  // namespace patrol

@@ -57,11 +57,15 @@ PlayerPrefManager* PlayerPrefManager::Instance() {
 
 void PlayerPrefManager::OnCreated() {
     auto& instance = _instance();
-    if (!instance) instance = this;
-    else if (instance.Get() != this) Destroy(Owner());
+    if (!instance)
+        instance = this;
+    else if (instance.Get() != this)
+        Destroy(Owner());
 }
 
-void PlayerPrefManager::OnFirstFrame() { Log::Info("initialized PlayerPrefManager"); }
+void PlayerPrefManager::OnFirstFrame() {
+    Log::Info("initialized PlayerPrefManager");
+}
 
 void PlayerPrefManager::SetGameCoins(int coins) {
     Settings::SetInt("Coins", Settings::GetInt("Coins", 0) + coins);
@@ -77,8 +81,14 @@ void PlayerPrefManager::SetGameReward(int coins, int diamond, int Gems) {
     SetGameDiamonds(diamond);
     SetGameGems(Gems);
 }
-int PlayerPrefManager::GetGameCoins() const { return Settings::GetInt("Coins", 0); }
-int PlayerPrefManager::GetGameDiamonds() const { return Settings::GetInt("Diamonds", 0); }
-int PlayerPrefManager::GetGameGems() const { return Settings::GetInt("Gems", 0); }
+int PlayerPrefManager::GetGameCoins() const {
+    return Settings::GetInt("Coins", 0);
+}
+int PlayerPrefManager::GetGameDiamonds() const {
+    return Settings::GetInt("Diamonds", 0);
+}
+int PlayerPrefManager::GetGameGems() const {
+    return Settings::GetInt("Gems", 0);
+}
 
 }  // namespace patrol

@@ -456,4 +456,11 @@ std::string PoliceGamePlay::Phase() const {
     return "playing";
 }
 
+std::optional<std::string> PoliceGamePlay::MissionLine() {
+    const PoliceGamePlay* c = gamePlayScript.Get();
+    if (!c) return std::nullopt;
+    return "mission " + std::to_string(c->builtMode_) + ":" + std::to_string(c->currentLevel) + " " +
+           c->Phase();
+}
+
 }  // namespace patrol

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -135,6 +136,8 @@ class PoliceGamePlay : public Component {
     // console: briefing, playing, paused, completing, won, lost or timedout.
     int BuiltMode() const { return builtMode_; }
     std::string Phase() const;
+    // "mission <mode>:<level> <phase>" for the loaded gameplay scene; nullopt without one.
+    static std::optional<std::string> MissionLine();
 
 private:
     void FalsePausePanel();

@@ -39,10 +39,20 @@ Vector3 TrafficDriver::Heading() const {
     return d.Length() > 1e-3f ? d.Normalized() : GetTransform().Forward();
 }
 
+namespace {
+// Half the length of an object's first box collider, scaled: how far its body reaches along
+// its heading from its centre.
+float HalfLength(const SceneObject& o) {
+    if (auto* box = o.GetComponent<BoxCollider>())
+        return box->size.z * 0.5f * o.transform().lossyScale().z;
+    return 1.f;
+}
+}  // namespace
+
 bool TrafficDriver::BlockedAhead() const {
     const Vector3 here = GetTransform().position();
     const Vector3 forward = Heading();
-    auto ahead = [&](Vector3 p) {
+    auto pointAhead = [&](Vector3 p) {
         Vector3 d = p - here;
         d.y = 0.f;
         const float along = d.Dot(forward);
@@ -50,12 +60,19 @@ bool TrafficDriver::BlockedAhead() const {
         const float side = (d - forward * along).Length();
         return side < laneHalfWidth;
     };
+    // A long vehicle crossing the lane blocks it with its nose or tail, not only its centre.
+    auto bodyAhead = [&](const SceneObject& o) {
+        const Vector3 centre = o.transform().position();
+        const Vector3 axis = o.transform().Forward() * HalfLength(o);
+        return pointAhead(centre) || pointAhead(centre + axis) || pointAhead(centre - axis) ||
+               pointAhead(centre + axis * 0.5f) || pointAhead(centre - axis * 0.5f);
+    };
     const Scene& scene = Owner().GetScene();
     for (TrafficDriver* other : scene.FindAll<TrafficDriver>())
-        if (other != this && ahead(other->GetTransform().position())) return true;
+        if (other != this && bodyAhead(other->Owner())) return true;
     if (PoliceGamePlay* c = PoliceGamePlay::gamePlayScript.Get())
         if (SceneObject* player = c->mainPlayer.Get(); player && player->ActiveInHierarchy())
-            if (ahead(player->transform().position())) return true;
+            if (bodyAhead(*player)) return true;
     return false;
 }
 

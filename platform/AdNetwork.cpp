@@ -6,7 +6,9 @@
 
 namespace patrol {
 
-void AdNetwork::SetCallbackTarget(SceneObject* target) { callbackTarget_ = target; }
+void AdNetwork::SetCallbackTarget(SceneObject* target) {
+    callbackTarget_ = target;
+}
 
 std::vector<std::string> AdNetwork::TakeRequests() {
     std::vector<std::string> out(requests_.begin() + static_cast<std::ptrdiff_t>(cursor_),
@@ -15,10 +17,14 @@ std::vector<std::string> AdNetwork::TakeRequests() {
     return out;
 }
 
-void AdNetwork::Record(std::string request) { requests_.push_back(std::move(request)); }
+void AdNetwork::Record(std::string request) {
+    requests_.push_back(std::move(request));
+}
 
 namespace {
-std::string ObjectName(const SceneObject* o) { return o ? o->Name() : std::string("none"); }
+std::string ObjectName(const SceneObject* o) {
+    return o ? o->Name() : std::string("none");
+}
 }  // namespace
 
 LocalAdNetwork::LocalAdNetwork() : LocalAdNetwork(Config{}) {}
@@ -37,7 +43,8 @@ void LocalAdNetwork::Initialize(bool userConsent) {
 
 void LocalAdNetwork::LoadRewardedVideo(int placement) {
     Record("loadRewardedVideo " + std::to_string(placement));
-    if (!rewardedReadyIn_.count(placement)) rewardedReadyIn_[placement] = config_.rewardedLoadSeconds;
+    if (!rewardedReadyIn_.count(placement))
+        rewardedReadyIn_[placement] = config_.rewardedLoadSeconds;
 }
 
 bool LocalAdNetwork::IsRewardedVideoAvailable(int placement) {

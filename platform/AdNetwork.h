@@ -56,9 +56,9 @@ public:
     struct Config {
         std::string rateUsLink = "https://patrolhaul.example.org/rate";
         std::string moreAppsLink = "https://patrolhaul.example.org/more-games";
-        float rewardedLoadSeconds = 1.f;   // until a loaded video is available
-        float rewardedPlaySeconds = 3.f;   // a shown video, until it completes
-        float interstitialSeconds = 2.f;   // a shown interstitial, until dismissed
+        float rewardedLoadSeconds = 1.f;  // until a loaded video is available
+        float rewardedPlaySeconds = 3.f;  // a shown video, until it completes
+        float interstitialSeconds = 2.f;  // a shown interstitial, until dismissed
     };
     LocalAdNetwork();
     explicit LocalAdNetwork(Config config);
@@ -81,7 +81,7 @@ public:
     // Visible state, for the front-end and tests.
     bool initialized = false;
     bool consent = false;
-    int bannerPlacement = -1;        // -1 = no banner
+    int bannerPlacement = -1;  // -1 = no banner
     bool interstitialShowing = false;
     bool rewardedShowing = false;
     std::map<int, bool> nativeShowing;

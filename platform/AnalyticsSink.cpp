@@ -1,8 +1,7 @@
 #include "platform/AnalyticsSink.h"
 
-#include <stdexcept>
-
 #include <nlohmann/json.hpp>
+#include <stdexcept>
 
 namespace patrol {
 
@@ -21,7 +20,8 @@ void AnalyticsSink::LogEvent(std::string_view name) {
 }
 
 std::vector<std::string> AnalyticsSink::TakeNew() {
-    std::vector<std::string> out(events_.begin() + static_cast<std::ptrdiff_t>(cursor_), events_.end());
+    std::vector<std::string> out(events_.begin() + static_cast<std::ptrdiff_t>(cursor_),
+                                 events_.end());
     cursor_ = events_.size();
     return out;
 }

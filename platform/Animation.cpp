@@ -7,12 +7,17 @@
 
 namespace patrol {
 
-PATROL_DEFINE_COMPONENT(Animation, Component) { b.Field("playing", &Animation::playing); }
-PATROL_DEFINE_COMPONENT(Animator, Component) { b.Field("state", &Animator::state); }
+PATROL_DEFINE_COMPONENT(Animation, Component) {
+    b.Field("playing", &Animation::playing);
+}
+PATROL_DEFINE_COMPONENT(Animator, Component) {
+    b.Field("state", &Animator::state);
+}
 
 void Animation::CrossFade(const std::string& clip, float fadeSeconds) {
     if (std::find(clips.begin(), clips.end(), clip) == clips.end()) {
-        Log::Error("The animation state " + clip + " could not be played because it couldn't be found!");
+        Log::Error("The animation state " + clip +
+                   " could not be played because it couldn't be found!");
         return;
     }
     if (playing == clip) return;
@@ -46,13 +51,16 @@ void Animator::OnEnabled() {
     if (state.empty() && !states.empty()) state = states.front();
 }
 
-void Animator::OnFrame() { Evaluate(); }
+void Animator::OnFrame() {
+    Evaluate();
+}
 
 void Animator::Evaluate() {
     if (!Enabled()) return;
     // At most one transition per evaluation, like a frame of a state machine.
     for (const auto& t : transitions)
-        if ((t.from.empty() || t.from == state) && t.to != state && GetInteger(t.parameter) == t.value) {
+        if ((t.from.empty() || t.from == state) && t.to != state &&
+            GetInteger(t.parameter) == t.value) {
             state = t.to;
             return;
         }

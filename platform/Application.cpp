@@ -38,8 +38,14 @@ bool Application::OpenLink(std::string_view url) {
     return true;
 }
 
-void Application::Quit() { Engine::Get().App().RequestQuit(); }
-void Application::OpenURL(std::string_view url) { Engine::Get().App().OpenLink(url); }
-std::filesystem::path Application::StreamingAssetsPath() { return Engine::Get().App().AssetsPath(); }
+void Application::Quit() {
+    Engine::Get().App().RequestQuit();
+}
+void Application::OpenURL(std::string_view url) {
+    Engine::Get().App().OpenLink(url);
+}
+std::filesystem::path Application::StreamingAssetsPath() {
+    return Engine::Get().App().AssetsPath();
+}
 
 }  // namespace patrol

@@ -50,15 +50,19 @@ void AudioSource::Advance(float dt) {
     if (playing_ && clip) {
         position_ += step;
         if (position_ >= clip->length) {
-            if (loop && clip->length > 0.f) position_ = std::fmod(position_, clip->length);
-            else Stop();
+            if (loop && clip->length > 0.f)
+                position_ = std::fmod(position_, clip->length);
+            else
+                Stop();
         }
     }
     for (auto& v : oneShots_) v.position += step;
     std::erase_if(oneShots_, [](const Voice& v) { return v.position >= v.clip->length; });
 }
 
-void AudioSystem::Register(AudioSource& source) { sources_.emplace_back(source); }
+void AudioSystem::Register(AudioSource& source) {
+    sources_.emplace_back(source);
+}
 
 void AudioSystem::Unregister(const AudioSource& source) {
     std::erase_if(sources_, [&](const Ref<AudioSource>& r) { return r.Get() == &source || !r; });
@@ -71,7 +75,11 @@ void AudioSystem::Advance(float dt) {
         if (AudioSource* s = r.Get(); s && s->IsActiveAndEnabled()) s->Advance(dt);
 }
 
-void AudioSystem::SetPaused(bool paused) { Engine::Get().Audio().paused = paused; }
-bool AudioSystem::Paused() { return Engine::Get().Audio().paused; }
+void AudioSystem::SetPaused(bool paused) {
+    Engine::Get().Audio().paused = paused;
+}
+bool AudioSystem::Paused() {
+    return Engine::Get().Audio().paused;
+}
 
 }  // namespace patrol

@@ -14,10 +14,10 @@ namespace patrol {
 struct AudioClip {
     enum class Voice { Tone, Noise, Engine, Chord, Click };
     std::string name;
-    float length = 1.f;      // s
+    float length = 1.f;  // s
     Voice voice = Voice::Tone;
-    float frequency = 440.f; // Hz, base pitch of the voice
-    float volume = 0.5f;     // 0 to 1
+    float frequency = 440.f;  // Hz, base pitch of the voice
+    float volume = 0.5f;      // 0 to 1
 };
 
 class AudioSource : public Component {

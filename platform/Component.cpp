@@ -22,9 +22,15 @@ void Routine::promise_type::unhandled_exception() noexcept {
 }
 
 namespace detail {
-double ScaledNow() { return Engine::Get().GetClock().time; }
-double UnscaledNow() { return Engine::Get().GetClock().unscaledTime; }
-std::uint64_t FrameNow() { return Engine::Get().GetClock().frameCount; }
+double ScaledNow() {
+    return Engine::Get().GetClock().time;
+}
+double UnscaledNow() {
+    return Engine::Get().GetClock().unscaledTime;
+}
+std::uint64_t FrameNow() {
+    return Engine::Get().GetClock().frameCount;
+}
 }  // namespace detail
 
 const TypeInfo& Component::StaticType() {
@@ -40,7 +46,9 @@ SceneObject& Component::Owner() const {
     return *owner_;
 }
 
-Transform& Component::GetTransform() const { return Owner().transform(); }
+Transform& Component::GetTransform() const {
+    return Owner().transform();
+}
 
 bool Component::IsActiveAndEnabled() const {
     return enabled_ && owner_ && !destroyQueued_ && owner_->ActiveInHierarchy();
@@ -90,7 +98,9 @@ void Component::CancelInvoke(std::string_view operation) {
     Engine::Get().CancelCalls(*this, operation);
 }
 
-void Component::CancelInvoke() { Engine::Get().CancelCalls(*this, std::nullopt); }
+void Component::CancelInvoke() {
+    Engine::Get().CancelCalls(*this, std::nullopt);
+}
 
 bool Component::IsInvoking(std::string_view operation) const {
     return Engine::Get().HasCall(*this, operation);
@@ -135,16 +145,15 @@ void Component::StopAllRoutines() {
 }
 
 std::size_t Component::RoutineCount() const {
-    return static_cast<std::size_t>(std::count_if(routines_.begin(), routines_.end(), [](const RoutineSlot& s) {
-        return !s.stopped && !s.routine.Done();
-    }));
+    return static_cast<std::size_t>(
+        std::count_if(routines_.begin(), routines_.end(),
+                      [](const RoutineSlot& s) { return !s.stopped && !s.routine.Done(); }));
 }
 
 void Component::PruneRoutines() {
     // A frame may not be destroyed while it is executing: wait until the outermost resume.
     if (resumeDepth_ > 0) return;
-    std::erase_if(routines_,
-                  [](const RoutineSlot& s) { return s.stopped || s.routine.Done(); });
+    std::erase_if(routines_, [](const RoutineSlot& s) { return s.stopped || s.routine.Done(); });
 }
 
 bool Component::ResumeRoutines(bool endOfFrame) {
@@ -185,6 +194,5 @@ bool Component::ResumeRoutines(bool endOfFrame) {
     if (routines_.empty()) routinesListed_ = false;
     return !routines_.empty();
 }
-
 
 }  // namespace patrol

@@ -24,7 +24,7 @@ struct Collision2D;
 // Pointer (mouse or touch) event delivered to UI objects; positions in canvas pixels.
 struct PointerEvent {
     Vector2 position;
-    Vector2 delta;       // movement since the previous event of this pointer
+    Vector2 delta;  // movement since the previous event of this pointer
     int pointerId = 0;
 };
 
@@ -154,9 +154,9 @@ private:
     std::uint8_t hooks_ = kHookAll;  // set from the concrete class when added to an object
     bool enabled_ = true;
     bool hierarchyActive_ = false;  // copy of the owner's ActiveInHierarchy(), kept by the owner
-    bool created_ = false;     // OnCreated has run
-    bool started_ = false;     // OnFirstFrame has run
-    bool wasEnabled_ = false;  // OnEnabled has run without a matching OnDisabled
+    bool created_ = false;          // OnCreated has run
+    bool started_ = false;          // OnFirstFrame has run
+    bool wasEnabled_ = false;       // OnEnabled has run without a matching OnDisabled
     bool destroyQueued_ = false;
     bool routinesListed_ = false;  // registered with the engine's routine list
     int resumeDepth_ = 0;

@@ -5,12 +5,12 @@
 
 #include "platform/AdNetwork.h"
 #include "platform/AnalyticsSink.h"
-#include "platform/PushService.h"
 #include "platform/Application.h"
 #include "platform/Audio.h"
 #include "platform/Input.h"
 #include "platform/Log.h"
 #include "platform/Physics.h"
+#include "platform/PushService.h"
 #include "platform/Random.h"
 #include "platform/Settings.h"
 #include "platform/Tween.h"
@@ -32,14 +32,30 @@ Engine::Physics2DFactory& World2DFactory() {
 
 // ---------------- Time ----------------
 
-float Time::deltaTime() { return Engine::Get().GetClock().deltaTime; }
-float Time::unscaledDeltaTime() { return Engine::Get().GetClock().unscaledDeltaTime; }
-float Time::fixedDeltaTime() { return Clock::kFixedStep; }
-float Time::timeScale() { return Engine::Get().GetClock().timeScale; }
-void Time::SetTimeScale(float scale) { Engine::Get().GetClock().timeScale = std::max(scale, 0.f); }
-double Time::time() { return Engine::Get().GetClock().time; }
-double Time::unscaledTime() { return Engine::Get().GetClock().unscaledTime; }
-std::uint64_t Time::frameCount() { return Engine::Get().GetClock().frameCount; }
+float Time::deltaTime() {
+    return Engine::Get().GetClock().deltaTime;
+}
+float Time::unscaledDeltaTime() {
+    return Engine::Get().GetClock().unscaledDeltaTime;
+}
+float Time::fixedDeltaTime() {
+    return Clock::kFixedStep;
+}
+float Time::timeScale() {
+    return Engine::Get().GetClock().timeScale;
+}
+void Time::SetTimeScale(float scale) {
+    Engine::Get().GetClock().timeScale = std::max(scale, 0.f);
+}
+double Time::time() {
+    return Engine::Get().GetClock().time;
+}
+double Time::unscaledTime() {
+    return Engine::Get().GetClock().unscaledTime;
+}
+std::uint64_t Time::frameCount() {
+    return Engine::Get().GetClock().frameCount;
+}
 
 // ---------------- SceneManager ----------------
 
@@ -101,9 +117,9 @@ bool SceneManager::ApplyPending() {
     if (async_ && !pending_) {
         if (async_->framesLeft > 0) {
             --async_->framesLeft;
-            async_->progress =
-                0.9f * static_cast<float>(kBackgroundLoadFrames - async_->framesLeft) /
-                static_cast<float>(kBackgroundLoadFrames);
+            async_->progress = 0.9f *
+                               static_cast<float>(kBackgroundLoadFrames - async_->framesLeft) /
+                               static_cast<float>(kBackgroundLoadFrames);
         }
         if (async_->framesLeft == 0 && async_->allowSceneActivation) pending_ = async_->buildIndex;
     }
@@ -145,9 +161,9 @@ Engine::Engine(EngineOptions options) : options_(std::move(options)) {
         std::error_code ec;
         std::filesystem::create_directories(options_.dataDir, ec);
     }
-    log_ = std::make_unique<Log>(onDisk && options_.persistLog
-                                     ? options_.dataDir / "patrol-haul.log"
-                                     : std::filesystem::path{});
+    log_ =
+        std::make_unique<Log>(onDisk && options_.persistLog ? options_.dataDir / "patrol-haul.log"
+                                                            : std::filesystem::path{});
     settings_ = std::make_unique<Settings>(options_.dataDir);
     random_ = std::make_unique<Random>(options_.seed.value_or(0x5eedULL));
     tweens_ = std::make_unique<TweenSystem>();
@@ -156,8 +172,8 @@ Engine::Engine(EngineOptions options) : options_(std::move(options)) {
     audio_ = std::make_unique<AudioSystem>();
     app_ = std::make_unique<Application>(options_.assetsDir, options_.headless);
     ads_ = std::make_unique<LocalAdNetwork>();
-    analytics_ = std::make_unique<AnalyticsSink>(
-        onDisk ? options_.dataDir / "analytics.jsonl" : std::filesystem::path{});
+    analytics_ = std::make_unique<AnalyticsSink>(onDisk ? options_.dataDir / "analytics.jsonl"
+                                                        : std::filesystem::path{});
     push_ = std::make_unique<PushService>(onDisk ? options_.dataDir / "inbox"
                                                  : std::filesystem::path{});
 }
@@ -175,9 +191,13 @@ Engine& Engine::Get() {
     return *gEngine;
 }
 
-Engine* Engine::TryGet() { return gEngine; }
+Engine* Engine::TryGet() {
+    return gEngine;
+}
 
-void Engine::SetAdNetwork(std::unique_ptr<AdNetwork> network) { ads_ = std::move(network); }
+void Engine::SetAdNetwork(std::unique_ptr<AdNetwork> network) {
+    ads_ = std::move(network);
+}
 
 void Engine::SetPhysicsFactories(PhysicsFactory world3D, Physics2DFactory world2D) {
     World3DFactory() = std::move(world3D);
@@ -300,7 +320,8 @@ void Engine::ScheduleCall(Component& target, std::string_view operation, float s
 
 void Engine::CancelCalls(const Component& target, std::optional<std::string_view> operation) {
     for (auto& c : calls_)
-        if (c.target.Get() == &target && (!operation || c.operation == *operation)) c.cancelled = true;
+        if (c.target.Get() == &target && (!operation || c.operation == *operation))
+            c.cancelled = true;
 }
 
 bool Engine::HasCall(const Component& target, std::string_view operation) const {
@@ -330,8 +351,10 @@ void Engine::RunDelayedCalls() {
     for (const Ready& r : ready) {
         DelayedCall& call = calls_[r.index];
         if (call.cancelled) continue;  // cancelled by an earlier call this frame
-        if (call.repeat > 0.f) call.due += call.repeat;
-        else call.cancelled = true;
+        if (call.repeat > 0.f)
+            call.due += call.repeat;
+        else
+            call.cancelled = true;
         Component* c = r.target.Get();
         if (!c) continue;
         if (!c->CallOperation(r.operation))
@@ -341,7 +364,9 @@ void Engine::RunDelayedCalls() {
     std::erase_if(calls_, [](const DelayedCall& c) { return c.cancelled || !c.target; });
 }
 
-void Engine::ListRoutineOwner(Component& owner) { routineOwners_.push_back(owner); }
+void Engine::ListRoutineOwner(Component& owner) {
+    routineOwners_.push_back(owner);
+}
 
 void Engine::ResumeRoutines(bool endOfFrame) {
     // Owners listed during this pass wait for the next one (their routines already ran once).

@@ -58,11 +58,11 @@ std::uint64_t frameCount();
 
 // Handle of a background scene load.
 struct AsyncLoad {
-    float progress = 0.f;   // 0 to 1; 0.9 while ready and waiting for activation
-    bool isDone = false;    // the new scene is active
+    float progress = 0.f;  // 0 to 1; 0.9 while ready and waiting for activation
+    bool isDone = false;   // the new scene is active
     bool allowSceneActivation = true;
     int buildIndex = -1;
-    int framesLeft = 0;     // simulated loading work still to do
+    int framesLeft = 0;  // simulated loading work still to do
 };
 
 class SceneManager {
@@ -115,7 +115,7 @@ struct EngineOptions {
     std::filesystem::path assetsDir;  // shipped assets
     std::optional<std::uint64_t> seed;
     bool headless = true;
-    bool persistLog = true;           // also append the log to dataDir/patrol-haul.log
+    bool persistLog = true;  // also append the log to dataDir/patrol-haul.log
 };
 
 // The runtime: one per process. Owns the clock, the loaded scene and every subsystem the
@@ -185,8 +185,8 @@ private:
     struct DelayedCall {
         Ref<Component> target;
         std::string operation;
-        double due = 0.0;        // scaled time
-        float repeat = 0.f;      // s; 0 = once
+        double due = 0.0;    // scaled time
+        float repeat = 0.f;  // s; 0 = once
         std::uint64_t order = 0;
         bool cancelled = false;
     };

@@ -4,7 +4,9 @@
 
 namespace patrol {
 
-void Input::SetAxis(std::string_view axis, float value) { axes_[std::string(axis)] = value; }
+void Input::SetAxis(std::string_view axis, float value) {
+    axes_[std::string(axis)] = value;
+}
 
 float Input::Axis(std::string_view axis) const {
     auto it = axes_.find(axis);
@@ -20,9 +22,15 @@ void Input::SetKey(std::string_view key, bool down) {
     }
 }
 
-bool Input::Key(std::string_view key) const { return held_.find(key) != held_.end(); }
-bool Input::KeyDown(std::string_view key) const { return down_.find(key) != down_.end(); }
-bool Input::KeyUp(std::string_view key) const { return up_.find(key) != up_.end(); }
+bool Input::Key(std::string_view key) const {
+    return held_.find(key) != held_.end();
+}
+bool Input::KeyDown(std::string_view key) const {
+    return down_.find(key) != down_.end();
+}
+bool Input::KeyUp(std::string_view key) const {
+    return up_.find(key) != up_.end();
+}
 
 void Input::EndFrame() {
     down_.clear();
@@ -35,8 +43,14 @@ void Input::Clear() {
     EndFrame();
 }
 
-float Input::GetAxis(std::string_view axis) { return Engine::Get().GetInput().Axis(axis); }
-bool Input::GetKey(std::string_view key) { return Engine::Get().GetInput().Key(key); }
-bool Input::GetKeyDown(std::string_view key) { return Engine::Get().GetInput().KeyDown(key); }
+float Input::GetAxis(std::string_view axis) {
+    return Engine::Get().GetInput().Axis(axis);
+}
+bool Input::GetKey(std::string_view key) {
+    return Engine::Get().GetInput().Key(key);
+}
+bool Input::GetKeyDown(std::string_view key) {
+    return Engine::Get().GetInput().KeyDown(key);
+}
 
 }  // namespace patrol

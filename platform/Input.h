@@ -17,7 +17,7 @@ public:
     bool Key(std::string_view key) const;
     bool KeyDown(std::string_view key) const;  // went down this frame
     bool KeyUp(std::string_view key) const;    // went up this frame
-    void EndFrame();  // clears the edges
+    void EndFrame();                           // clears the edges
     void Clear();
 
     static float GetAxis(std::string_view axis);

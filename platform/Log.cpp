@@ -15,8 +15,10 @@ void Log::Info(std::string_view text) {
 }
 
 void Log::Error(std::string_view text) {
-    if (Engine* e = Engine::TryGet()) e->GetLog().Write(Level::Error, text);
-    else std::cerr << "error: " << text << '\n';
+    if (Engine* e = Engine::TryGet())
+        e->GetLog().Write(Level::Error, text);
+    else
+        std::cerr << "error: " << text << '\n';
 }
 
 void Log::Write(Level level, std::string_view text) {

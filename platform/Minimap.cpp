@@ -4,8 +4,12 @@
 
 namespace patrol {
 
-PATROL_DEFINE_COMPONENT(Minimap, Component) { b.Field("viewMetres", &Minimap::viewMetres); }
+PATROL_DEFINE_COMPONENT(Minimap, Component) {
+    b.Field("viewMetres", &Minimap::viewMetres);
+}
 
-void Minimap::SetTarget(Transform& t) { target = t.Owner(); }
+void Minimap::SetTarget(Transform& t) {
+    target = t.Owner();
+}
 
 }  // namespace patrol

@@ -116,10 +116,10 @@ protected:
 
 // One solid contact as reported to OnCollisionEntered/OnCollisionExited; valid during the call.
 struct Collision {
-    Ref<SceneObject> other;     // the object of the other collider's body (or the collider)
-    Ref<Collider> collider;     // the other collider
-    Vector3 point;              // a contact point in world space (zero on exit)
-    Vector3 relativeVelocity;   // m/s
+    Ref<SceneObject> other;    // the object of the other collider's body (or the collider)
+    Ref<Collider> collider;    // the other collider
+    Vector3 point;             // a contact point in world space (zero on exit)
+    Vector3 relativeVelocity;  // m/s
 };
 
 // The nearest solid hit along a ray (triggers are never hit).
@@ -197,9 +197,9 @@ class Rigidbody2D : public Component {
 
 // A 2D contact as reported to OnCollisionEntered2D; valid during the call.
 struct Collision2D {
-    Ref<SceneObject> other;     // the other collider's object (its tag names a wheel's sector)
-    Ref<Collider2D> collider;   // the other collider
-    Vector2 point;              // world units
+    Ref<SceneObject> other;    // the other collider's object (its tag names a wheel's sector)
+    Ref<Collider2D> collider;  // the other collider
+    Vector2 point;             // world units
 };
 
 // The 3D world of one scene. The frame loop calls Step once per fixed step, after the

@@ -10,7 +10,9 @@ std::vector<std::function<void()>>& Resets() {
 }
 }  // namespace
 
-void RegisterProcessReset(std::function<void()> reset) { Resets().push_back(std::move(reset)); }
+void RegisterProcessReset(std::function<void()> reset) {
+    Resets().push_back(std::move(reset));
+}
 
 void ResetProcess() {
     for (auto& reset : Resets()) reset();

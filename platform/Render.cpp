@@ -5,8 +5,12 @@
 namespace patrol {
 
 PATROL_DEFINE_COMPONENT(MeshRenderer, Component) {}
-PATROL_DEFINE_COMPONENT(Camera, Component) { b.Field("depth", &Camera::depth); }
-PATROL_DEFINE_COMPONENT(Light, Component) { b.Field("intensity", &Light::intensity); }
+PATROL_DEFINE_COMPONENT(Camera, Component) {
+    b.Field("depth", &Camera::depth);
+}
+PATROL_DEFINE_COMPONENT(Light, Component) {
+    b.Field("intensity", &Light::intensity);
+}
 
 float Material::GetFloat(std::string_view property) const {
     auto it = floats.find(property);
@@ -25,7 +29,11 @@ ProcessStatic<std::shared_ptr<Material>>& Sky() {
 }
 }  // namespace
 
-std::shared_ptr<Material> RenderSettings::skybox() { return Sky().value; }
-void RenderSettings::SetSkybox(std::shared_ptr<Material> sky) { Sky().value = std::move(sky); }
+std::shared_ptr<Material> RenderSettings::skybox() {
+    return Sky().value;
+}
+void RenderSettings::SetSkybox(std::shared_ptr<Material> sky) {
+    Sky().value = std::move(sky);
+}
 
 }  // namespace patrol

@@ -14,12 +14,18 @@ namespace patrol {
 //   Routine Blink() { while (true) { co_await Wait(0.5f); Toggle(); } }
 class Routine {
 public:
-    enum class WaitKind : std::uint8_t { None, ScaledSeconds, UnscaledSeconds, NextFrame, EndOfFrame };
+    enum class WaitKind : std::uint8_t {
+        None,
+        ScaledSeconds,
+        UnscaledSeconds,
+        NextFrame,
+        EndOfFrame
+    };
 
     struct promise_type {
         WaitKind wait = WaitKind::None;
-        double wakeTime = 0.0;          // seconds on the clock named by `wait`
-        std::uint64_t wakeFrame = 0;    // frame counter value after which NextFrame resumes
+        double wakeTime = 0.0;        // seconds on the clock named by `wait`
+        std::uint64_t wakeFrame = 0;  // frame counter value after which NextFrame resumes
 
         Routine get_return_object() {
             return Routine(std::coroutine_handle<promise_type>::from_promise(*this));

@@ -76,7 +76,8 @@ SceneObject* Scene::FindIncludingInactive(std::string_view nameOrPath) const {
 std::vector<SceneObject*> Scene::FindAllWithTag(std::string_view tag) const {
     std::vector<SceneObject*> out;
     for (const auto& o : objects_)
-        if (!o->DestroyQueued() && o->ActiveInHierarchy() && o->CompareTag(tag)) out.push_back(o.get());
+        if (!o->DestroyQueued() && o->ActiveInHierarchy() && o->CompareTag(tag))
+            out.push_back(o.get());
     return out;
 }
 
@@ -129,8 +130,12 @@ const Scene::HookLists& Scene::Hooks() {
     return hooks_;
 }
 
-void Scene::SetPhysics(std::unique_ptr<PhysicsWorld> world) { physics_ = std::move(world); }
-void Scene::SetPhysics2D(std::unique_ptr<PhysicsWorld2D> world) { physics2D_ = std::move(world); }
+void Scene::SetPhysics(std::unique_ptr<PhysicsWorld> world) {
+    physics_ = std::move(world);
+}
+void Scene::SetPhysics2D(std::unique_ptr<PhysicsWorld2D> world) {
+    physics2D_ = std::move(world);
+}
 
 void Scene::EndTraversal() {
     if (--traversal_ == 0) FlushDestroyed();
@@ -213,14 +218,17 @@ void Scene::FlushDestroyed() {
             std::erase_if(list, [c](const std::unique_ptr<Component>& p) { return p.get() == c; });
         }
         for (SceneObject* o : objectsToGo)
-            if (Transform* parent = o->transform().Parent()) std::erase(parent->children_, &o->transform());
+            if (Transform* parent = o->transform().Parent())
+                std::erase(parent->children_, &o->transform());
         std::erase_if(objects_, [&](const std::unique_ptr<SceneObject>& p) {
             return std::find(doomed.begin(), doomed.end(), p.get()) != doomed.end();
         });
     }
 }
 
-void Destroy(SceneObject& object) { object.Destroy(); }
+void Destroy(SceneObject& object) {
+    object.Destroy();
+}
 void Destroy(Component& component) {
     if (SceneObject* o = component.OwnerOrNull()) o->GetScene().QueueDestroy(component);
 }

@@ -102,7 +102,6 @@ SceneObject::SceneObject(Scene& scene, std::string name)
 
 SceneObject::~SceneObject() = default;
 
-
 void SceneObject::SetActive(bool active) {
     if (activeSelf_ == active) return;
     const bool was = ActiveInHierarchy();
@@ -186,6 +185,8 @@ bool SceneObject::SendMessage(std::string_view operation, std::optional<int> arg
     return received;
 }
 
-void SceneObject::Destroy() { scene_.QueueDestroy(*this); }
+void SceneObject::Destroy() {
+    scene_.QueueDestroy(*this);
+}
 
 }  // namespace patrol

@@ -69,8 +69,9 @@ Settings::Settings(const std::filesystem::path& dataDir) {
         break;
     }
     if (!movedAside_.empty()) {
-        Log::Error("settings: " + path_.string() + " is not a valid settings database; moved it to " +
-                   movedAside_.string() + " and started with defaults");
+        Log::Error("settings: " + path_.string() +
+                   " is not a valid settings database; moved it to " + movedAside_.string() +
+                   " and started with defaults");
     } else {
         Log::Error("settings: " + path_.string() +
                    " is damaged and could not be moved aside; using defaults in memory");
@@ -99,8 +100,9 @@ bool Settings::Open(const std::filesystem::path& file) {
     sqlite3_stmt* check = nullptr;
     if (sqlite3_prepare_v2(db_->handle, "PRAGMA quick_check", -1, &check, nullptr) != SQLITE_OK)
         return false;
-    bool healthy = sqlite3_step(check) == SQLITE_ROW &&
-                   std::string_view(reinterpret_cast<const char*>(sqlite3_column_text(check, 0))) == "ok";
+    bool healthy =
+        sqlite3_step(check) == SQLITE_ROW &&
+        std::string_view(reinterpret_cast<const char*>(sqlite3_column_text(check, 0))) == "ok";
     sqlite3_finalize(check);
     if (!healthy) return false;
 
@@ -109,21 +111,25 @@ bool Settings::Open(const std::filesystem::path& file) {
                SQLITE_OK;
     };
     return prepare("SELECT int_value FROM settings WHERE key = ?1", &db_->getInt) &&
-           prepare("INSERT INTO settings(key, int_value) VALUES(?1, ?2) "
-                   "ON CONFLICT(key) DO UPDATE SET int_value = excluded.int_value",
-                   &db_->setInt) &&
+           prepare(
+               "INSERT INTO settings(key, int_value) VALUES(?1, ?2) "
+               "ON CONFLICT(key) DO UPDATE SET int_value = excluded.int_value",
+               &db_->setInt) &&
            prepare("SELECT text_value FROM settings WHERE key = ?1", &db_->getText) &&
-           prepare("INSERT INTO settings(key, text_value) VALUES(?1, ?2) "
-                   "ON CONFLICT(key) DO UPDATE SET text_value = excluded.text_value",
-                   &db_->setText) &&
-           prepare("SELECT int_value IS NOT NULL, text_value IS NOT NULL FROM settings WHERE key = ?1",
-                   &db_->kind);
+           prepare(
+               "INSERT INTO settings(key, text_value) VALUES(?1, ?2) "
+               "ON CONFLICT(key) DO UPDATE SET text_value = excluded.text_value",
+               &db_->setText) &&
+           prepare(
+               "SELECT int_value IS NOT NULL, text_value IS NOT NULL FROM settings WHERE key = ?1",
+               &db_->kind);
 }
 
 int Settings::GetIntValue(std::string_view key, int defaultValue) const {
     StmtScope scope{db_->getInt};
     BindText(db_->getInt, 1, key);
-    if (sqlite3_step(db_->getInt) == SQLITE_ROW && sqlite3_column_type(db_->getInt, 0) != SQLITE_NULL)
+    if (sqlite3_step(db_->getInt) == SQLITE_ROW &&
+        sqlite3_column_type(db_->getInt, 0) != SQLITE_NULL)
         return sqlite3_column_int(db_->getInt, 0);
     return defaultValue;
 }

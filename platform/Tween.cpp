@@ -117,6 +117,8 @@ void TweenSystem::Advance(float dt) {
 void Tween::ScaleTo(SceneObject& target, const ScaleTweenArgs& args) {
     Engine::Get().Tweens().ScaleTo(target, args);
 }
-void Tween::Stop(const SceneObject& target) { Engine::Get().Tweens().Stop(target); }
+void Tween::Stop(const SceneObject& target) {
+    Engine::Get().Tweens().Stop(target);
+}
 
 }  // namespace patrol

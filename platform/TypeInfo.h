@@ -45,7 +45,9 @@ public:
     std::vector<std::string> FieldNames() const;
 
     void AddOperation(std::string name, OperationInfo op) { ops_[std::move(name)] = std::move(op); }
-    void AddField(std::string name, FieldInfo field) { fields_[std::move(name)] = std::move(field); }
+    void AddField(std::string name, FieldInfo field) {
+        fields_[std::move(name)] = std::move(field);
+    }
 
 private:
     std::string name_;
@@ -86,9 +88,12 @@ public:
 private:
     template <class F>
     static constexpr FieldKind KindOf() {
-        if constexpr (std::is_same_v<F, bool>) return FieldKind::Bool;
-        else if constexpr (std::is_same_v<F, int>) return FieldKind::Int;
-        else if constexpr (std::is_same_v<F, float>) return FieldKind::Float;
+        if constexpr (std::is_same_v<F, bool>)
+            return FieldKind::Bool;
+        else if constexpr (std::is_same_v<F, int>)
+            return FieldKind::Int;
+        else if constexpr (std::is_same_v<F, float>)
+            return FieldKind::Float;
         else {
             static_assert(std::is_same_v<F, std::string>, "fields are bool, int, float or string");
             return FieldKind::String;
@@ -100,26 +105,28 @@ private:
 }  // namespace patrol
 
 // In the class body: declares the type table of a component class.
-#define PATROL_COMPONENT(Type)                                         \
-public:                                                                \
-    static const ::patrol::TypeInfo& StaticType();                     \
-    const ::patrol::TypeInfo& GetType() const override { return StaticType(); } \
-                                                                       \
-private:                                                               \
-    friend class ::patrol::TypeBuilder<Type>;                          \
-    static void Describe(::patrol::TypeBuilder<Type>& b);              \
-                                                                       \
+#define PATROL_COMPONENT(Type)                            \
+public:                                                   \
+    static const ::patrol::TypeInfo& StaticType();        \
+    const ::patrol::TypeInfo& GetType() const override {  \
+        return StaticType();                              \
+    }                                                     \
+                                                          \
+private:                                                  \
+    friend class ::patrol::TypeBuilder<Type>;             \
+    static void Describe(::patrol::TypeBuilder<Type>& b); \
+                                                          \
 public:
 
 // In the .cpp: defines the table; the body that follows fills it through `b`.
-#define PATROL_DEFINE_COMPONENT(Type, BaseType)                                    \
-    const ::patrol::TypeInfo& Type::StaticType() {                                 \
-        static const ::patrol::TypeInfo info = [] {                                \
-            ::patrol::TypeInfo built(#Type, &BaseType::StaticType());              \
-            ::patrol::TypeBuilder<Type> builder(built);                            \
-            Describe(builder);                                                     \
-            return built;                                                          \
-        }();                                                                       \
-        return info;                                                               \
-    }                                                                              \
+#define PATROL_DEFINE_COMPONENT(Type, BaseType)                       \
+    const ::patrol::TypeInfo& Type::StaticType() {                    \
+        static const ::patrol::TypeInfo info = [] {                   \
+            ::patrol::TypeInfo built(#Type, &BaseType::StaticType()); \
+            ::patrol::TypeBuilder<Type> builder(built);               \
+            Describe(builder);                                        \
+            return built;                                             \
+        }();                                                          \
+        return info;                                                  \
+    }                                                                 \
     void Type::Describe([[maybe_unused]] ::patrol::TypeBuilder<Type>& b)

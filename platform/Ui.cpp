@@ -9,10 +9,16 @@
 
 namespace patrol {
 
-PATROL_DEFINE_COMPONENT(Canvas, Component) { b.Field("sortingOrder", &Canvas::sortingOrder); }
+PATROL_DEFINE_COMPONENT(Canvas, Component) {
+    b.Field("sortingOrder", &Canvas::sortingOrder);
+}
 PATROL_DEFINE_COMPONENT(UiRect, Component) {}
-PATROL_DEFINE_COMPONENT(Graphic, Component) { b.Field("raycastTarget", &Graphic::raycastTarget); }
-PATROL_DEFINE_COMPONENT(Image, Graphic) { b.Field("sprite", &Image::sprite); }
+PATROL_DEFINE_COMPONENT(Graphic, Component) {
+    b.Field("raycastTarget", &Graphic::raycastTarget);
+}
+PATROL_DEFINE_COMPONENT(Image, Graphic) {
+    b.Field("sprite", &Image::sprite);
+}
 PATROL_DEFINE_COMPONENT(Text, Graphic) {
     b.Field("text", &Text::text);
     b.Field("fontSize", &Text::fontSize);
@@ -21,7 +27,9 @@ PATROL_DEFINE_COMPONENT(Button, Component) {
     b.Field("interactable", &Button::interactable);
     b.Op("Click", &Button::Click);
 }
-PATROL_DEFINE_COMPONENT(HoldButton, Component) { b.Field("pressed", &HoldButton::pressed); }
+PATROL_DEFINE_COMPONENT(HoldButton, Component) {
+    b.Field("pressed", &HoldButton::pressed);
+}
 PATROL_DEFINE_COMPONENT(Slider, Component) {
     b.Field("value", &Slider::value);
     b.Field("minValue", &Slider::minValue);
@@ -55,7 +63,9 @@ UiRect::Box UiRect::ScreenBox() const {
     return {centre - half, centre + half};
 }
 
-void Image::SetFillAmount(float v) { fillAmount_ = std::clamp(v, 0.f, 1.f); }
+void Image::SetFillAmount(float v) {
+    fillAmount_ = std::clamp(v, 0.f, 1.f);
+}
 
 std::optional<std::string> CheckBinding(const Binding& binding) {
     SceneObject* target = binding.target.Get();
@@ -82,7 +92,8 @@ bool CallBinding(const Binding& binding) {
 
 void Button::AddBinding(SceneObject& target, std::string component, std::string operation,
                         std::optional<int> argument) {
-    onClick.push_back({Ref<SceneObject>(target), std::move(component), std::move(operation), argument});
+    onClick.push_back(
+        {Ref<SceneObject>(target), std::move(component), std::move(operation), argument});
 }
 
 void Button::Click() {
@@ -96,7 +107,9 @@ void Button::Click() {
     (void)self;
 }
 
-void Button::OnPointerClick(const PointerEvent&) { Click(); }
+void Button::OnPointerClick(const PointerEvent&) {
+    Click();
+}
 
 void HoldButton::OnPointerDown(const PointerEvent& e) {
     pressed = true;
@@ -106,7 +119,9 @@ void HoldButton::OnPointerUp(const PointerEvent& e) {
     pressed = false;
     lastPosition = e.position;
 }
-void HoldButton::OnDrag(const PointerEvent& e) { lastPosition = e.position; }
+void HoldButton::OnDrag(const PointerEvent& e) {
+    lastPosition = e.position;
+}
 
 void Slider::SetValue(float v) {
     float clamped = std::clamp(v, std::min(minValue, maxValue), std::max(minValue, maxValue));

@@ -56,7 +56,7 @@ class Graphic : public Component {
 class Image : public Graphic {
     PATROL_COMPONENT(Image)
     enum class Kind { Simple, Filled };
-    std::string sprite;           // sprite name; empty = plain colour
+    std::string sprite;  // sprite name; empty = plain colour
     Kind kind = Kind::Simple;
     std::shared_ptr<Material> material;  // per-image material (shine effects)
     // A sprite made at run time (loaded pictures); shown instead of `sprite` when set.
@@ -93,8 +93,8 @@ std::optional<std::string> CheckBinding(const Binding& binding);
 class Button : public Component {
     PATROL_COMPONENT(Button)
     bool interactable = true;
-    std::vector<Binding> onClick;                 // scene-set bindings, in order
-    std::vector<std::function<void()>> listeners; // code-set handlers, after the bindings
+    std::vector<Binding> onClick;                  // scene-set bindings, in order
+    std::vector<std::function<void()>> listeners;  // code-set handlers, after the bindings
 
     void AddBinding(SceneObject& target, std::string component, std::string operation,
                     std::optional<int> argument = std::nullopt);

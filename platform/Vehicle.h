@@ -29,10 +29,10 @@ class VehicleController : public Component {
     float maxBrakeForce = 120.f;    // N per wheel (Bullet units)
     float maxSteerDegrees = 32.f;
     float maxSpeedKmh = 90.f;
-    float wheelRadius = 0.38f;      // m
-    float halfTrack = 0.85f;        // m, wheel offset from the centre line
-    float wheelBase = 2.6f;         // m, front to rear axle
-    float chassisMass = 1200.f;     // kg
+    float wheelRadius = 0.38f;              // m
+    float halfTrack = 0.85f;                // m, wheel offset from the centre line
+    float wheelBase = 2.6f;                 // m, front to rear axle
+    float chassisMass = 1200.f;             // kg
     Vector3 chassisSize{1.8f, 1.1f, 4.4f};  // m, the box added when the object has no collider
     float maxReverseKmh = 20.f;
     // Sets the tuning above from the kind. Creation applies `kind` unless ApplyKind ran before.

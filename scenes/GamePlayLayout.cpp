@@ -165,8 +165,8 @@ std::vector<Vector3> Route(int mode, int level) {
         case 1: return ParkOnto(starts[0], kCarrierSpots[0], c, c.frontSlot);
         case 2: return ParkOnto(starts[1], kCarrierSpots[0], c, c.rearSlot);
         case 3:
-            return {Ground(kCarrierSpots[0].position), {0.f, 0.f, 120.f}, {0.f, 0.f, 230.f},
-                    {30.f, 0.f, 258.f}, Ground(zones[2].position)};
+            return {Ground(kCarrierSpots[0].position), {0.f, 0.f, 120.f}, {0.f, 0.f, 200.f},
+                    {30.f, 0.f, 240.f}, Ground(zones[2].position)};
         case 4: return intoHelicopter(starts[2], kHeliBay.frontSlot);
         case 5: return intoHelicopter(starts[3], kHeliBay.rearSlot);
         case 6:
@@ -232,13 +232,18 @@ const std::vector<Vector3>& Helipads() {
 std::vector<Vector3> HurdleCones(int level) {
     if (level == 6) return {};
     const std::vector<Vector3> ground = GroundPart(Route(2, level));
-    const float side = (level == 3 || level == 9) ? 4.5f : 3.5f;
+    const float side = (level == 3 || level == 9) ? 6.f : 3.5f;  // trucks get a wider lane
     const float total = Length(ground);
     std::vector<Vector3> cones;
     for (float s = 6.f; s <= total - 12.f; s += 10.f) {
         Vector3 at, dir;
         AlongPolyline(ground, s, at, dir);
         if (std::fabs(at.z - kHighwayZ) < 12.f) continue;  // traffic has the crossing
+        // Turns stay clear: a long vehicle's tail swings wide there.
+        bool nearTurn = false;
+        for (std::size_t i = 1; i < ground.size(); ++i)
+            if (Vector3::Distance(at, ground[i]) < 14.f) nearTurn = true;
+        if (nearTurn) continue;
         const Vector3 normal{dir.z, 0.f, -dir.x};
         cones.push_back(at + normal * side);
         cones.push_back(at - normal * side);

@@ -51,8 +51,8 @@ SceneObject& Picture(Scene& scene, SceneObject& parent, std::string name, std::s
     return o;
 }
 
-SceneObject& ButtonObject(Scene& scene, SceneObject& parent, std::string name,
-                          std::string caption, Vector2 position, Vector2 size, Color color) {
+SceneObject& ButtonObject(Scene& scene, SceneObject& parent, std::string name, std::string caption,
+                          Vector2 position, Vector2 size, Color color) {
     SceneObject& o = WithRect(scene, &parent, std::move(name), position, size);
     o.AddComponent<Image>().color = color;
     o.AddComponent<Button>();

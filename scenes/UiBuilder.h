@@ -22,8 +22,8 @@ SceneObject& Label(Scene& scene, SceneObject& parent, std::string name, std::str
 SceneObject& Picture(Scene& scene, SceneObject& parent, std::string name, std::string sprite,
                      Vector2 position, Vector2 size, Color color = Color::White());
 // A button with a caption child "Text"; bound to `component.operation` on `target` if given.
-SceneObject& ButtonObject(Scene& scene, SceneObject& parent, std::string name,
-                          std::string caption, Vector2 position, Vector2 size = {220.f, 80.f},
+SceneObject& ButtonObject(Scene& scene, SceneObject& parent, std::string name, std::string caption,
+                          Vector2 position, Vector2 size = {220.f, 80.f},
                           Color color = Color{0.13f, 0.35f, 0.75f, 1.f});
 void Bind(SceneObject& button, SceneObject& target, std::string component, std::string operation,
           std::optional<int> argument = std::nullopt);

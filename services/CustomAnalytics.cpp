@@ -12,7 +12,9 @@
 namespace patrol {
 
 namespace {
-void Send(const std::string& event) { Engine::Get().Analytics().LogEvent(event); }
+void Send(const std::string& event) {
+    Engine::Get().Analytics().LogEvent(event);
+}
 
 // x' : every space replaced by "_"; an absent text cannot be transformed.
 std::string Underscored(const CustomAnalytics::Label& text) {

@@ -9,4 +9,7 @@ patrol_test_binary(patrol-tests-gameplay
     gameplay/PoliceGamePlayTest.cpp
     gameplay/TextReadingTest.cpp
     gameplay/TimerTest.cpp
-  LIBS patrol_gameplay patrol_services patrol_core patrol_platform)
+    gameplay/TrafficDriverTest.cpp
+    scenes/GamePlaySceneTest.cpp
+    app/MissionCommandTest.cpp
+  LIBS patrol_app patrol_scenes patrol_gameplay patrol_services patrol_core patrol_platform)

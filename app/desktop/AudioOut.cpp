@@ -37,7 +37,8 @@ float Voice(const AudioClip& clip, double t, float pitch, std::uint32_t& noise) 
             return static_cast<float>(std::sin(twoPi * f * t));
         case AudioClip::Voice::Chord:
             return static_cast<float>((std::sin(twoPi * f * t) + std::sin(twoPi * f * 1.25 * t) +
-                                       std::sin(twoPi * f * 1.5 * t)) / 3.0);
+                                       std::sin(twoPi * f * 1.5 * t)) /
+                                      3.0);
         case AudioClip::Voice::Engine: {
             double saw = std::fmod(f * t, 1.0) * 2.0 - 1.0;
             return static_cast<float>(saw * 0.6);

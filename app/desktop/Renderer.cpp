@@ -75,8 +75,8 @@ Mat4 ViewMatrix(const Transform& t) {
     const Vector3 u = q.Rotate({0.f, 1.f, 0.f});
     const Vector3 f = q.Rotate({0.f, 0.f, 1.f});
     const Vector3 p = t.position();
-    return {r.x, u.x, -f.x, 0.f, r.y, u.y, -f.y, 0.f, r.z, u.z, -f.z, 0.f,
-            -r.Dot(p), -u.Dot(p), f.Dot(p), 1.f};
+    return {r.x, u.x, -f.x, 0.f, r.y,       u.y,       -f.y,     0.f,
+            r.z, u.z, -f.z, 0.f, -r.Dot(p), -u.Dot(p), f.Dot(p), 1.f};
 }
 
 GLuint Compile(GLenum kind, const char* source, std::string& error) {
@@ -162,7 +162,8 @@ std::vector<float> BoxVertices() {
         Vector3 corners[4] = {c + (a + b) * 0.5f, c + (a - b) * 0.5f, c + (-a - b) * 0.5f,
                               c + (-a + b) * 0.5f};
         for (int i : {0, 1, 2, 0, 2, 3})
-            v.insert(v.end(), {corners[i].x, corners[i].y, corners[i].z, normal.x, normal.y, normal.z});
+            v.insert(v.end(),
+                     {corners[i].x, corners[i].y, corners[i].z, normal.x, normal.y, normal.z});
     }
     return v;
 }
@@ -220,8 +221,8 @@ struct Renderer::Impl {
         glGenBuffers(1, &vbo);
         glBindVertexArray(vao);
         glBindBuffer(GL_ARRAY_BUFFER, vbo);
-        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.size() * sizeof(float)), data.data(),
-                     GL_STATIC_DRAW);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.size() * sizeof(float)),
+                     data.data(), GL_STATIC_DRAW);
         glEnableVertexAttribArray(0);
         glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 6 * sizeof(float), nullptr);
         glEnableVertexAttribArray(1);
@@ -267,7 +268,8 @@ struct Renderer::Impl {
         glGenTextures(1, &t.id);
         glBindTexture(GL_TEXTURE_2D, t.id);
         glPixelStorei(GL_UNPACK_ROW_LENGTH, rgba->pitch / 4);
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, rgba->w, rgba->h, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba->pixels);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, rgba->w, rgba->h, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                     rgba->pixels);
         glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
@@ -299,7 +301,8 @@ struct Renderer::Impl {
             }
             if (auto* text = o.GetComponent<patrol::Text>(); text && text->Enabled()) {
                 const float scale = (box.max.y - box.min.y) / std::max(rect->size.y, 1.f);
-                const int size = std::clamp(static_cast<int>(std::lround(text->fontSize * scale)), 6, 120);
+                const int size =
+                    std::clamp(static_cast<int>(std::lround(text->fontSize * scale)), 6, 120);
                 const float avail = box.max.x - box.min.x;
                 const TextTexture* t = Text(text->text, size);
                 // Too long for one line: wrap it to the box, in canvas pixels.
@@ -314,7 +317,8 @@ struct Renderer::Impl {
                     if (h * fit > boxH && h > 0.f) fit = boxH / h;
                     w *= fit;
                     h *= fit;
-                    const float cx = (box.min.x + box.max.x) * 0.5f, cy = (box.min.y + box.max.y) * 0.5f;
+                    const float cx = (box.min.x + box.max.x) * 0.5f,
+                                cy = (box.min.y + box.max.y) * 0.5f;
                     Quad(cx - w / 2, cy - h / 2, cx + w / 2, cy + h / 2, text->color, t->id);
                 }
             }
@@ -372,8 +376,10 @@ Renderer::Renderer() : impl_(std::make_unique<Impl>()) {
     glEnableVertexAttribArray(0);
     glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 4 * sizeof(float), nullptr);
     glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, 4 * sizeof(float), reinterpret_cast<void*>(2 * sizeof(float)));
-    if (!r.Font(24) && r.error.empty()) r.error = "no DejaVu font found (package fonts-dejavu-core)";
+    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, 4 * sizeof(float),
+                          reinterpret_cast<void*>(2 * sizeof(float)));
+    if (!r.Font(24) && r.error.empty())
+        r.error = "no DejaVu font found (package fonts-dejavu-core)";
 }
 
 Renderer::~Renderer() {
@@ -391,8 +397,12 @@ Renderer::~Renderer() {
     TTF_Quit();
 }
 
-bool Renderer::Ready() const { return impl_->error.empty(); }
-const char* Renderer::Error() const { return impl_->error.c_str(); }
+bool Renderer::Ready() const {
+    return impl_->error.empty();
+}
+const char* Renderer::Error() const {
+    return impl_->error.c_str();
+}
 
 void Renderer::Draw(Scene* scene, int width, int height) {
     Impl& r = *impl_;
@@ -413,7 +423,9 @@ void Renderer::Draw(Scene* scene, int width, int height) {
         glDisable(GL_CULL_FACE);
         glDisable(GL_BLEND);
         glUseProgram(r.meshProgram);
-        const Mat4 proj = Perspective(camera->fieldOfView, static_cast<float>(width) / static_cast<float>(std::max(height, 1)), 0.3f, 1500.f);
+        const Mat4 proj = Perspective(
+            camera->fieldOfView,
+            static_cast<float>(width) / static_cast<float>(std::max(height, 1)), 0.3f, 1500.f);
         const Mat4 viewProj = Multiply(proj, ViewMatrix(camera->Owner().transform()));
         const GLint mvpLoc = glGetUniformLocation(r.meshProgram, "mvp");
         const GLint modelLoc = glGetUniformLocation(r.meshProgram, "model");

@@ -12,9 +12,13 @@
 
 namespace patrol {
 
-PATROL_DEFINE_COMPONENT(Collider2D, Component) { b.Field("isTrigger", &Collider2D::isTrigger); }
+PATROL_DEFINE_COMPONENT(Collider2D, Component) {
+    b.Field("isTrigger", &Collider2D::isTrigger);
+}
 PATROL_DEFINE_COMPONENT(BoxCollider2D, Collider2D) {}
-PATROL_DEFINE_COMPONENT(CircleCollider2D, Collider2D) { b.Field("radius", &CircleCollider2D::radius); }
+PATROL_DEFINE_COMPONENT(CircleCollider2D, Collider2D) {
+    b.Field("radius", &CircleCollider2D::radius);
+}
 PATROL_DEFINE_COMPONENT(PolygonCollider2D, Collider2D) {}
 PATROL_DEFINE_COMPONENT(Rigidbody2D, Component) {
     b.Field("mass", &Rigidbody2D::mass);
@@ -27,8 +31,12 @@ namespace {
 constexpr float kUnitsPerMeter = 100.f;  // canvas pixels per Box2D metre
 constexpr float kRadToDeg = 1.f / Quaternion::kDegToRad;
 
-b2Vec2 ToMeters(Vector2 p) { return {p.x / kUnitsPerMeter, p.y / kUnitsPerMeter}; }
-Vector2 ToUnits(const b2Vec2& p) { return {p.x * kUnitsPerMeter, p.y * kUnitsPerMeter}; }
+b2Vec2 ToMeters(Vector2 p) {
+    return {p.x / kUnitsPerMeter, p.y / kUnitsPerMeter};
+}
+Vector2 ToUnits(const b2Vec2& p) {
+    return {p.x * kUnitsPerMeter, p.y * kUnitsPerMeter};
+}
 
 float ZAngle(Quaternion q) {  // radians, counter-clockwise
     Vector3 r = q.Rotate(Vector3::Right());
@@ -50,9 +58,12 @@ Rigidbody2D* NearestRegisteredBody(const Collider2D& c, const Box2DWorld* world)
 
 b2BodyType ToB2(Rigidbody2D::BodyType t) {
     switch (t) {
-        case Rigidbody2D::BodyType::Dynamic: return b2_dynamicBody;
-        case Rigidbody2D::BodyType::Kinematic: return b2_kinematicBody;
-        case Rigidbody2D::BodyType::Static: return b2_staticBody;
+        case Rigidbody2D::BodyType::Dynamic:
+            return b2_dynamicBody;
+        case Rigidbody2D::BodyType::Kinematic:
+            return b2_kinematicBody;
+        case Rigidbody2D::BodyType::Static:
+            return b2_staticBody;
     }
     return b2_dynamicBody;
 }
@@ -77,7 +88,8 @@ Pose2D Pose2DOf(const SceneObject& o) {
         // ancestors' scales, the canvas root at the screen centre.
         std::vector<const SceneObject*> chain;
         for (const SceneObject* p = &o; p != canvas; p = p->Parent()) chain.push_back(p);
-        Pose2D pose{{Canvas::kReferenceWidth / 2.f, Canvas::kReferenceHeight / 2.f}, 0.f,
+        Pose2D pose{{Canvas::kReferenceWidth / 2.f, Canvas::kReferenceHeight / 2.f},
+                    0.f,
                     {canvas->transform().localScale().x, canvas->transform().localScale().y}};
         for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
             const Transform& t = (*it)->transform();
@@ -101,8 +113,8 @@ void SetPose2D(SceneObject& o, Vector2 position, float angle) {
         const Vector3 local = t.localPosition();
         t.SetLocalPosition({div(position.x - parent.position.x, parent.scale.x),
                             div(position.y - parent.position.y, parent.scale.y), local.z});
-        t.SetLocalRotation(Quaternion::AngleAxis((angle - parent.angle) * kRadToDeg,
-                                                 Vector3::Forward()));
+        t.SetLocalRotation(
+            Quaternion::AngleAxis((angle - parent.angle) * kRadToDeg, Vector3::Forward()));
         return;
     }
     const Vector3 p = t.position();
@@ -117,7 +129,9 @@ Box2DWorld* Box2DWorld::Of(const Component& c) {
     return o ? dynamic_cast<Box2DWorld*>(o->GetScene().Physics2D()) : nullptr;
 }
 
-Box2DWorld::Box2DWorld() : world_(b2Vec2(0.f, -9.81f)) { world_.SetContactListener(&listener_); }
+Box2DWorld::Box2DWorld() : world_(b2Vec2(0.f, -9.81f)) {
+    world_.SetContactListener(&listener_);
+}
 
 Box2DWorld::~Box2DWorld() {
     world_.SetContactListener(nullptr);
@@ -245,8 +259,8 @@ bool MakeShape(Collider2D& c, const Pose2D& frame, const Pose2D& own, b2PolygonS
         const std::size_t n = poly->points.size();
         if (n < 3 || n > static_cast<std::size_t>(b2_maxPolygonVertices)) {
             Log::Error("PolygonCollider2D on '" + name + "' needs 3 to " +
-                       std::to_string(b2_maxPolygonVertices) + " points, has " +
-                       std::to_string(n) + "; it is ignored");
+                       std::to_string(b2_maxPolygonVertices) + " points, has " + std::to_string(n) +
+                       "; it is ignored");
             return false;
         }
         std::vector<b2Vec2> points;
@@ -316,9 +330,11 @@ void Box2DWorld::ResolveStructure() {
         b2MassData md;
         bi->body->GetMassData(&md);
         const float mass = std::max(rb->mass, 1e-4f);
-        if (md.mass > 0.f) md.I = (md.I - md.mass * b2Dot(md.center, md.center)) * mass / md.mass +
-                                  mass * b2Dot(md.center, md.center);
-        else md.I = 0.f;
+        if (md.mass > 0.f)
+            md.I = (md.I - md.mass * b2Dot(md.center, md.center)) * mass / md.mass +
+                   mass * b2Dot(md.center, md.center);
+        else
+            md.I = 0.f;
         md.mass = mass;
         bi->body->SetMassData(&md);
     }
@@ -394,8 +410,10 @@ void Box2DWorld::Deliver(const Begin& e) {
             for (std::size_t i = 0; i < list.size(); ++i) {
                 Component& c = *list[i];
                 if (!c.IsActiveAndEnabled()) continue;
-                if (e.trigger) c.OnTriggerEntered2D(*other);
-                else c.OnCollisionEntered2D(collision);
+                if (e.trigger)
+                    c.OnTriggerEntered2D(*other);
+                else
+                    c.OnCollisionEntered2D(collision);
             }
         }
     };
@@ -432,7 +450,9 @@ void Collider2D::OnEnabled() {
 void Collider2D::OnDisabled() {
     if (impl) impl->world->RemoveCollider(*this);
 }
-void Collider2D::OnDestroyed() { OnDisabled(); }
+void Collider2D::OnDestroyed() {
+    OnDisabled();
+}
 
 void Rigidbody2D::OnEnabled() {
     if (Box2DWorld* w = Box2DWorld::Of(*this)) w->AddBody(*this);
@@ -440,7 +460,9 @@ void Rigidbody2D::OnEnabled() {
 void Rigidbody2D::OnDisabled() {
     if (impl) impl->world->RemoveBody(*this);
 }
-void Rigidbody2D::OnDestroyed() { OnDisabled(); }
+void Rigidbody2D::OnDestroyed() {
+    OnDisabled();
+}
 
 float Rigidbody2D::angularVelocity() const {
     return impl ? impl->body->GetAngularVelocity() * kRadToDeg : 0.f;

@@ -33,7 +33,7 @@ struct Collider2D::Impl {
     bool bound = false;
     bool trigger = false;
     b2Fixture* fixture = nullptr;
-    b2Body* ownBody = nullptr;    // static body of a collider without a Rigidbody2D
+    b2Body* ownBody = nullptr;  // static body of a collider without a Rigidbody2D
     unsigned long long version = 0;
 };
 

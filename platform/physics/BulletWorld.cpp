@@ -19,7 +19,9 @@ constexpr float kGravity = -9.81f;  // m/s^2
 
 enum Event { kEnter = 0, kStay = 1, kExit = 2 };
 
-btTransform PoseOf(const Transform& t) { return btTransform(ToBt(t.rotation()), ToBt(t.position())); }
+btTransform PoseOf(const Transform& t) {
+    return btTransform(ToBt(t.rotation()), ToBt(t.position()));
+}
 
 Vector3 AbsScale(const Transform& t) {
     Vector3 s = t.lossyScale();
@@ -32,9 +34,9 @@ std::unique_ptr<btCollisionShape> MakeShape(Collider& c, std::unique_ptr<btTrian
     const Vector3 s = AbsScale(c.GetTransform());
     if (auto* box = dynamic_cast<BoxCollider*>(&c)) {
         Vector3 half = box->size.Scaled(s) * 0.5f;
-        return std::make_unique<btBoxShape>(ToBt({std::max(std::abs(half.x), 1e-3f),
-                                                  std::max(std::abs(half.y), 1e-3f),
-                                                  std::max(std::abs(half.z), 1e-3f)}));
+        return std::make_unique<btBoxShape>(
+            ToBt({std::max(std::abs(half.x), 1e-3f), std::max(std::abs(half.y), 1e-3f),
+                  std::max(std::abs(half.z), 1e-3f)}));
     }
     if (auto* sphere = dynamic_cast<SphereCollider*>(&c)) {
         float r = std::abs(sphere->radius) * std::max({s.x, s.y, s.z});
@@ -69,7 +71,9 @@ std::unique_ptr<btCollisionShape> MakeShape(Collider& c, std::unique_ptr<btTrian
                 mesh.reset();
                 return nullptr;
             }
-            auto at = [&](int k) { return ToBt(m->vertices[static_cast<std::size_t>(k)].Scaled(s)); };
+            auto at = [&](int k) {
+                return ToBt(m->vertices[static_cast<std::size_t>(k)].Scaled(s));
+            };
             mesh->addTriangle(at(i0), at(i1), at(i2), false);
         }
         return std::make_unique<btBvhTriangleMeshShape>(mesh.get(), true);
@@ -124,7 +128,7 @@ BulletWorld::BulletWorld()
       broadphase_(std::make_unique<btDbvtBroadphase>()),
       solver_(std::make_unique<btSequentialImpulseConstraintSolver>()),
       dynamics_(std::make_unique<btDiscreteDynamicsWorld>(dispatcher_.get(), broadphase_.get(),
-                                                         solver_.get(), config_.get())) {
+                                                          solver_.get(), config_.get())) {
     dynamics_->setGravity(btVector3(0.f, kGravity, 0.f));
     // Static colliders move only when their transform does; we refresh those boxes ourselves.
     dynamics_->setForceUpdateAllAabbs(false);
@@ -292,9 +296,8 @@ void BulletWorld::ResolveStructure() {
         }
         dynamics_->updateSingleAabb(o);
     }
-    std::sort(rebuild.begin(), rebuild.end(), [](Rigidbody* a, Rigidbody* b) {
-        return a->impl->body.get() < b->impl->body.get();
-    });
+    std::sort(rebuild.begin(), rebuild.end(),
+              [](Rigidbody* a, Rigidbody* b) { return a->impl->body.get() < b->impl->body.get(); });
     rebuild.erase(std::unique(rebuild.begin(), rebuild.end()), rebuild.end());
     // Rebuild in registration order so the world's insertion order never depends on addresses.
     for (Rigidbody* rb : bodies_)
@@ -371,14 +374,17 @@ void BulletWorld::ApplyBodySettings(Rigidbody& rb, bool force) {
         body.setCollisionFlags(body.getCollisionFlags() & ~btCollisionObject::CF_KINEMATIC_OBJECT);
         const float mass = std::max(rb.mass, 1e-4f);
         btVector3 inertia(0, 0, 0);
-        if (!body.getCollisionShape()->isConcave()) body.getCollisionShape()->calculateLocalInertia(mass, inertia);
+        if (!body.getCollisionShape()->isConcave())
+            body.getCollisionShape()->calculateLocalInertia(mass, inertia);
         body.setMassProps(mass, inertia);
         body.updateInertiaTensor();
         body.forceActivationState(bi->vehicle ? DISABLE_DEACTIVATION : ACTIVE_TAG);
         body.activate(true);
     }
-    if (gravity) body.setFlags(body.getFlags() & ~BT_DISABLE_WORLD_GRAVITY);
-    else body.setFlags(body.getFlags() | BT_DISABLE_WORLD_GRAVITY);
+    if (gravity)
+        body.setFlags(body.getFlags() & ~BT_DISABLE_WORLD_GRAVITY);
+    else
+        body.setFlags(body.getFlags() | BT_DISABLE_WORLD_GRAVITY);
     body.setGravity(gravity ? dynamics_->getGravity() : btVector3(0, 0, 0));
     bi->kinematic = kinematic;
     bi->gravity = gravity;
@@ -389,8 +395,10 @@ void BulletWorld::ApplyBodySettings(Rigidbody& rb, bool force) {
     if (readd) {
         // A body joins the world once its colliders are bound (BuildBodyShape).
         if (!bi->shaped) return;
-        if (kinematic) dynamics_->addRigidBody(&body, group::kKinematic, group::kKinematicMask);
-        else dynamics_->addRigidBody(&body, group::kDynamic, group::kDynamicMask);
+        if (kinematic)
+            dynamics_->addRigidBody(&body, group::kKinematic, group::kKinematicMask);
+        else
+            dynamics_->addRigidBody(&body, group::kDynamic, group::kDynamicMask);
         // addRigidBody sets the world's gravity on dynamic bodies that allow it.
         if (!gravity) body.setGravity(btVector3(0, 0, 0));
         bi->inWorld = true;
@@ -432,7 +440,8 @@ void BulletWorld::SyncBeforeStep() {
     for (Rigidbody* rb : bodies_) {
         Rigidbody::Impl* bi = rb->impl;
         ApplyBodySettings(*rb, false);
-        const unsigned long long version = untouched ? bi->version : ChainVersion(rb->GetTransform());
+        const unsigned long long version =
+            untouched ? bi->version : ChainVersion(rb->GetTransform());
         if (bi->moveTarget) {
             if (bi->kinematic) {
                 // The solver reads the move as the body's velocity, so it pushes what it meets.
@@ -590,7 +599,8 @@ void BulletWorld::Step(float dt) {
 void BulletWorld::RemovePairsOf(std::uint64_t serial, std::vector<ContactPair>& exits) {
     for (auto& p : pairs_)
         if (p.a == serial || p.b == serial) exits.push_back(p);
-    std::erase_if(pairs_, [serial](const ContactPair& p) { return p.a == serial || p.b == serial; });
+    std::erase_if(pairs_,
+                  [serial](const ContactPair& p) { return p.a == serial || p.b == serial; });
 }
 
 void BulletWorld::DeliverExits(std::vector<ContactPair>& exits) {
@@ -614,19 +624,25 @@ void BulletWorld::Deliver(const ContactPair& p, int event) {
         std::function<void(Component&)> fn;
         Collision collision;
         if (p.trigger) {
-            if (event == kEnter) fn = [other](Component& c) { c.OnTriggerEntered(*other); };
-            else if (event == kStay) fn = [other](Component& c) { c.OnTriggerStaying(*other); };
-            else fn = [other](Component& c) { c.OnTriggerExited(*other); };
+            if (event == kEnter)
+                fn = [other](Component& c) { c.OnTriggerEntered(*other); };
+            else if (event == kStay)
+                fn = [other](Component& c) { c.OnTriggerStaying(*other); };
+            else
+                fn = [other](Component& c) { c.OnTriggerExited(*other); };
         } else {
             SceneObject* otherObject = otherBody ? otherBody->OwnerOrNull() : other->OwnerOrNull();
             collision.other = otherObject;
             collision.collider = other;
             collision.point = event == kExit ? Vector3{} : p.point;
-            collision.relativeVelocity = self == p.colliderA ? p.relativeVelocity
-                                                             : -p.relativeVelocity;
-            if (event == kEnter) fn = [&collision](Component& c) { c.OnCollisionEntered(collision); };
-            else if (event == kExit) fn = [&collision](Component& c) { c.OnCollisionExited(collision); };
-            else return;
+            collision.relativeVelocity =
+                self == p.colliderA ? p.relativeVelocity : -p.relativeVelocity;
+            if (event == kEnter)
+                fn = [&collision](Component& c) { c.OnCollisionEntered(collision); };
+            else if (event == kExit)
+                fn = [&collision](Component& c) { c.OnCollisionExited(collision); };
+            else
+                return;
         }
         SendTo(own, fn);
         SendTo(bodyObject, fn);
@@ -655,15 +671,16 @@ struct SolidRay : btCollisionWorld::RayResultCallback {
         m_closestHitFraction = r.m_hitFraction;
         m_collisionObject = r.m_collisionObject;
         childIndex = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
-        normal = normalInWorld ? r.m_hitNormalLocal
-                               : m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+        normal = normalInWorld
+                     ? r.m_hitNormalLocal
+                     : m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
         return r.m_hitFraction;
     }
 };
 }  // namespace
 
-std::optional<RaycastHit> BulletWorld::Raycast(Vector3 origin, Vector3 direction,
-                                               float maxDistance, const Rigidbody* ignore) {
+std::optional<RaycastHit> BulletWorld::Raycast(Vector3 origin, Vector3 direction, float maxDistance,
+                                               const Rigidbody* ignore) {
     ResolveStructure();
     const Vector3 dir = direction.Normalized();
     if (dir == Vector3::Zero() || !(maxDistance > 0.f)) return std::nullopt;

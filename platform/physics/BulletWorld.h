@@ -20,10 +20,18 @@ class BulletWorld;
 class Transform;
 class VehicleController;
 
-inline btVector3 ToBt(Vector3 v) { return {v.x, v.y, v.z}; }
-inline btQuaternion ToBt(Quaternion q) { return {q.x, q.y, q.z, q.w}; }
-inline Vector3 FromBt(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
-inline Quaternion FromBt(const btQuaternion& q) { return {q.x(), q.y(), q.z(), q.w()}; }
+inline btVector3 ToBt(Vector3 v) {
+    return {v.x, v.y, v.z};
+}
+inline btQuaternion ToBt(Quaternion q) {
+    return {q.x, q.y, q.z, q.w};
+}
+inline Vector3 FromBt(const btVector3& v) {
+    return {v.x(), v.y(), v.z()};
+}
+inline Quaternion FromBt(const btQuaternion& q) {
+    return {q.x(), q.y(), q.z(), q.w()};
+}
 
 // Broadphase groups. Triggers meet bodies only; static solids meet dynamic bodies only.
 namespace group {
@@ -44,12 +52,12 @@ enum class OwnerKind { Body = 1, Collider = 2 };
 struct Collider::Impl {
     BulletWorld* world = nullptr;
     Collider* self = nullptr;
-    std::uint64_t serial = 0;       // registration order: the report order
-    Rigidbody* body = nullptr;      // bound body, or null when static / a free trigger
-    bool trigger = false;           // isTrigger when bound
-    int childIndex = -1;            // index in the body's compound, for solids on a body
-    btTransform offset;             // pose relative to the body (or to the object when static)
-    unsigned long long version = 0; // ChainVersion when last placed
+    std::uint64_t serial = 0;        // registration order: the report order
+    Rigidbody* body = nullptr;       // bound body, or null when static / a free trigger
+    bool trigger = false;            // isTrigger when bound
+    int childIndex = -1;             // index in the body's compound, for solids on a body
+    btTransform offset;              // pose relative to the body (or to the object when static)
+    unsigned long long version = 0;  // ChainVersion when last placed
     std::unique_ptr<btCollisionShape> shape;
     std::unique_ptr<btTriangleMesh> mesh;
     std::unique_ptr<btCollisionObject> object;  // own object: statics and triggers
@@ -65,11 +73,11 @@ struct Rigidbody::Impl {
     std::vector<Collider*> triggers;            // carried along with the body
     unsigned long long version = 0;             // ChainVersion when last synced
     bool inWorld = false;
-    bool shaped = false;                        // the shape has been built once
-    bool moved = false;                         // a kinematic move ran this step
+    bool shaped = false;  // the shape has been built once
+    bool moved = false;   // a kinematic move ran this step
     bool kinematic = false;
-    bool vehicle = false;                       // driven: never deactivates
-    std::optional<btTransform> moveTarget;      // MovePosition/MoveRotation for the next step
+    bool vehicle = false;                   // driven: never deactivates
+    std::optional<btTransform> moveTarget;  // MovePosition/MoveRotation for the next step
     // Last applied settings, so changes to the public fields take effect on the next step.
     float mass = -1.f, drag = -1.f, angularDrag = -1.f;
     bool freezeRotation = false, gravity = true;
@@ -143,14 +151,14 @@ private:
     bool dirty_ = false;
     float lastDt_ = 0.02f;
     unsigned long long writesSeen_ = ~0ull;  // Transform::PoseWrites() after our own sync
-    std::vector<Rigidbody*> bodies_;     // registration order
-    std::vector<Collider*> colliders_;   // registration order
+    std::vector<Rigidbody*> bodies_;         // registration order
+    std::vector<Collider*> colliders_;       // registration order
     struct VehicleEntry {
         VehicleController* owner;
         Rigidbody* chassis;
     };
     std::vector<VehicleEntry> vehicles_;
-    std::vector<ContactPair> pairs_;     // touching now, sorted
+    std::vector<ContactPair> pairs_;  // touching now, sorted
     std::vector<ContactPair> scratch_;
 };
 

@@ -1,8 +1,8 @@
 #include "platform/PhysicsModule.h"
 
 #include "platform/Engine.h"
-#include "platform/physics/BulletWorld.h"
 #include "platform/physics/Box2DWorld.h"
+#include "platform/physics/BulletWorld.h"
 
 namespace patrol {
 

@@ -13,7 +13,9 @@ PATROL_DEFINE_COMPONENT(Collider, Component) {
     b.Field("friction", &Collider::friction);
 }
 PATROL_DEFINE_COMPONENT(BoxCollider, Collider) {}
-PATROL_DEFINE_COMPONENT(SphereCollider, Collider) { b.Field("radius", &SphereCollider::radius); }
+PATROL_DEFINE_COMPONENT(SphereCollider, Collider) {
+    b.Field("radius", &SphereCollider::radius);
+}
 PATROL_DEFINE_COMPONENT(CapsuleCollider, Collider) {
     b.Field("radius", &CapsuleCollider::radius);
     b.Field("height", &CapsuleCollider::height);
@@ -44,12 +46,16 @@ void Collider::OnDisabled() {
     if (impl) impl->world->RemoveCollider(*this);
 }
 
-void Collider::OnDestroyed() { OnDisabled(); }
+void Collider::OnDestroyed() {
+    OnDisabled();
+}
 
 // ---------------- Rigidbody ----------------
 
 namespace {
-btRigidBody* Live(const Rigidbody& rb) { return rb.impl ? rb.impl->body.get() : nullptr; }
+btRigidBody* Live(const Rigidbody& rb) {
+    return rb.impl ? rb.impl->body.get() : nullptr;
+}
 }  // namespace
 
 void Rigidbody::OnEnabled() {
@@ -60,7 +66,9 @@ void Rigidbody::OnDisabled() {
     if (impl) impl->world->RemoveBody(*this);
 }
 
-void Rigidbody::OnDestroyed() { OnDisabled(); }
+void Rigidbody::OnDestroyed() {
+    OnDisabled();
+}
 
 void Rigidbody::SetKinematic(bool kinematic) {
     kinematic_ = kinematic;
@@ -82,8 +90,12 @@ void Rigidbody::SetUseGravity(bool gravity) {
 
 // The transform is the body's pose after every step and takes every teleport at once, so it is
 // the one place to read from.
-Vector3 Rigidbody::position() const { return GetTransform().position(); }
-Quaternion Rigidbody::rotation() const { return GetTransform().rotation(); }
+Vector3 Rigidbody::position() const {
+    return GetTransform().position();
+}
+Quaternion Rigidbody::rotation() const {
+    return GetTransform().rotation();
+}
 
 void Rigidbody::SetPosition(Vector3 p) {
     GetTransform().SetPosition(p);

@@ -1,5 +1,3 @@
-#include "platform/Vehicle.h"
-
 #include <BulletDynamics/Vehicle/btRaycastVehicle.h>
 
 #include <algorithm>
@@ -12,6 +10,7 @@
 #include "platform/ProcessState.h"
 #include "platform/SceneObject.h"
 #include "platform/Ui.h"
+#include "platform/Vehicle.h"
 #include "platform/physics/BulletWorld.h"
 #include "platform/physics/VehicleInternal.h"
 
@@ -31,15 +30,15 @@ PATROL_DEFINE_COMPONENT(VehicleController, Component) {
 
 namespace {
 
-constexpr float kSuspensionRest = 0.3f;   // m
-constexpr float kStiffness = 20.f;        // per unit mass: sags g / (4 k) = 0.12 m at rest
+constexpr float kSuspensionRest = 0.3f;  // m
+constexpr float kStiffness = 20.f;       // per unit mass: sags g / (4 k) = 0.12 m at rest
 constexpr float kDampCompression = 4.4f;
 constexpr float kDampRelaxation = 2.3f;
-constexpr float kTyreGrip = 1.2f;         // friction coefficient of the tyres
-constexpr float kRollInfluence = 0.1f;    // keeps the tall trucks on their wheels in turns
-constexpr float kHandBrake = 0.3f;        // share of the full brake held with no input
-constexpr float kSteerRate = 3.f;         // steering travel per second, full lock = 1
-constexpr float kStoppedKmh = 1.f;        // below this a pedal changes direction
+constexpr float kTyreGrip = 1.2f;       // friction coefficient of the tyres
+constexpr float kRollInfluence = 0.1f;  // keeps the tall trucks on their wheels in turns
+constexpr float kHandBrake = 0.3f;      // share of the full brake held with no input
+constexpr float kSteerRate = 3.f;       // steering travel per second, full lock = 1
+constexpr float kStoppedKmh = 1.f;      // below this a pedal changes direction
 
 struct KindTuning {
     float mass, engine, brake, steer, speed, radius, track, base;
@@ -50,7 +49,8 @@ struct KindTuning {
 constexpr KindTuning Tuning(VehicleController::Kind k) {
     using K = VehicleController::Kind;
     switch (k) {
-        case K::Car: return {1200.f, 4000.f, 120.f, 32.f, 90.f, 0.38f, 0.85f, 2.6f, {1.8f, 1.1f, 4.4f}};
+        case K::Car:
+            return {1200.f, 4000.f, 120.f, 32.f, 90.f, 0.38f, 0.85f, 2.6f, {1.8f, 1.1f, 4.4f}};
         case K::Limousine:
             return {1800.f, 5200.f, 180.f, 30.f, 80.f, 0.38f, 0.88f, 3.9f, {1.9f, 1.1f, 6.2f}};
         case K::LifterTruck:
@@ -172,12 +172,14 @@ void VehicleController::ApplyKind(Kind k) {
     chassisSize = t.chassis;
 }
 
-void VehicleController::SetPlayerControl(bool on) { playerControl_ = on; }
+void VehicleController::SetPlayerControl(bool on) {
+    playerControl_ = on;
+}
 
 float VehicleController::SpeedKmh() const {
     SceneObject* o = OwnerOrNull();
     if (!o) return 0.f;
-    Rigidbody* rb = o->GetComponent<Rigidbody>();
+    Rigidbody* rb = impl && impl->chassis ? impl->chassis : o->GetComponent<Rigidbody>();
     if (!rb) return 0.f;
     return rb->velocity().Dot(o->transform().Forward()) * 3.6f;
 }
@@ -188,8 +190,12 @@ void VehicleController::SetDriveInput(float throttle, float steer, float brake) 
     manualBrake_ = std::clamp(brake, 0.f, 1.f);
 }
 
-bool VehicleController::SkidMarksEnabled() { return SkidMarks().value; }
-void VehicleController::SetSkidMarks(bool draw) { SkidMarks().value = draw; }
+bool VehicleController::SkidMarksEnabled() {
+    return SkidMarks().value;
+}
+void VehicleController::SetSkidMarks(bool draw) {
+    SkidMarks().value = draw;
+}
 
 void VehicleController::OnCreated() {
     if (!kindApplied_) ApplyKind(kind);
@@ -238,11 +244,15 @@ void VehicleController::ReadInput() {
         if (gas && brake) {
             brakeAmount = 1.f;
         } else if (gas) {
-            if (speed < -kStoppedKmh) brakeAmount = 1.f;
-            else throttle = 1.f;
+            if (speed < -kStoppedKmh)
+                brakeAmount = 1.f;
+            else
+                throttle = 1.f;
         } else if (brake) {
-            if (speed > kStoppedKmh) brakeAmount = 1.f;
-            else throttle = -1.f;
+            if (speed > kStoppedKmh)
+                brakeAmount = 1.f;
+            else
+                throttle = -1.f;
         }
     }
     if (throttle == 0.f && brakeAmount == 0.f) brakeAmount = kHandBrake;
@@ -253,7 +263,8 @@ void VehicleController::ReadInput() {
 
 void VehicleController::OnPhysicsStep() {
     if (!impl) return;
-    Rigidbody* rb = Owner().GetComponent<Rigidbody>();
+    // The chassis is kept while the vehicle stands; losing its body drops the vehicle.
+    Rigidbody* rb = impl->chassis ? impl->chassis : Owner().GetComponent<Rigidbody>();
     if (!rb || !rb->impl) return;
     BulletWorld* world = rb->impl->world;
     world->ResolveStructure();
@@ -279,9 +290,9 @@ void VehicleController::OnPhysicsStep() {
         impl->vehicle->setCoordinateSystem(0, 1, 2);  // right X, up Y, forward Z
         const float y = -chassisHeight * 0.5f + 0.1f;
         const float z = wheelBase * 0.5f;
-        const std::array<btVector3, 4> points{btVector3(-halfTrack, y, z), btVector3(halfTrack, y, z),
-                                              btVector3(-halfTrack, y, -z),
-                                              btVector3(halfTrack, y, -z)};
+        const std::array<btVector3, 4> points{
+            btVector3(-halfTrack, y, z), btVector3(halfTrack, y, z), btVector3(-halfTrack, y, -z),
+            btVector3(halfTrack, y, -z)};
         for (int i = 0; i < 4; ++i) {
             btWheelInfo& w = impl->vehicle->addWheel(points[static_cast<std::size_t>(i)],
                                                      btVector3(0, -1, 0), btVector3(-1, 0, 0),

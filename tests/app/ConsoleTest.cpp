@@ -120,12 +120,30 @@ TEST_F(ConsoleTest, AnswersExactlyAsDocumented) {
 }
 
 TEST_F(ConsoleTest, WhatItCannotDoIsOneErrorLineAndTheConsoleGoesOn) {
-    const char* bad[] = {"fly", "load Nowhere", "load 9", "frames x", "frames -1", "wait soon",
-                         "call Probe", "call Nope.Bump", "call Probe.Nope", "call Probe.Add",
-                         "call Probe.Bump 3", "call Probe.Add x", "get Probe.nope", "set Probe.count x",
-                         "set Probe.flag maybe", "settings get", "settings set Coins many",
-                         "settings frob", "active Nobody", "text probe", "press Hidden",
-                         "press probe", "key W sideways", "axis Horizontal"};
+    const char* bad[] = {"fly",
+                         "load Nowhere",
+                         "load 9",
+                         "frames x",
+                         "frames -1",
+                         "wait soon",
+                         "call Probe",
+                         "call Nope.Bump",
+                         "call Probe.Nope",
+                         "call Probe.Add",
+                         "call Probe.Bump 3",
+                         "call Probe.Add x",
+                         "get Probe.nope",
+                         "set Probe.count x",
+                         "set Probe.flag maybe",
+                         "settings get",
+                         "settings set Coins many",
+                         "settings frob",
+                         "active Nobody",
+                         "text probe",
+                         "press Hidden",
+                         "press probe",
+                         "key W sideways",
+                         "axis Horizontal"};
     for (const char* line : bad) {
         SCOPED_TRACE(line);
         std::string answer = Run(line);

@@ -16,9 +16,12 @@ class SceneBindingsTest : public test::EngineFixture {};
 // Scenes bind buttons to operations by name: a rename must break this test, not a scene.
 TEST_F(SceneBindingsTest, EveryButtonOfEverySceneResolves) {
     RegisterScenes(engine->Scenes());
-    const std::pair<int, const char*> expected[] = {
-        {0, "Start"},          {1, "PoliceMainMenu"}, {2, "PoliceModeSelection"},
-        {3, "PoliceLevelSelection"}, {4, "PoliceGamePlay"}, {5, "SpinWheel"}};
+    const std::pair<int, const char*> expected[] = {{0, "Start"},
+                                                    {1, "PoliceMainMenu"},
+                                                    {2, "PoliceModeSelection"},
+                                                    {3, "PoliceLevelSelection"},
+                                                    {4, "PoliceGamePlay"},
+                                                    {5, "SpinWheel"}};
     for (auto [index, name] : expected) {
         SCOPED_TRACE(name);
         EXPECT_EQ(engine->Scenes().NameOf(index), name);

@@ -37,7 +37,8 @@ TEST_F(PlayerPrefManagerTest, SecondInstanceDestroysItsOwnObject) {
 TEST_F(PlayerPrefManagerTest, LookedUpAgainAfterASceneChange) {
     LoadScene([](Scene& s) { s.CreateObject("a").AddComponent<PlayerPrefManager>(); }, 0, "one");
     ASSERT_EQ(PlayerPrefManager::Instance()->Owner().Name(), "a");
-    engine->Scenes().Register(1, "two", [](Scene& s) { s.CreateObject("b").AddComponent<PlayerPrefManager>(); });
+    engine->Scenes().Register(
+        1, "two", [](Scene& s) { s.CreateObject("b").AddComponent<PlayerPrefManager>(); });
     engine->Scenes().Register(2, "none", [](Scene&) {});
     engine->Scenes().LoadScene(1);
     Frames(1);

@@ -96,8 +96,7 @@ TEST_F(LifecycleTest, FrameStepsRunInDocumentedOrder) {
     ScaledTweenTo(*r);
     Frames(1);
     EXPECT_EQ(Take(), (std::vector<std::string>{"a:physics", "a:frame", "a:ping", "a:routine",
-                                                "a:tween-done", "a:after",
-                                                "a:end-of-frame"}));
+                                                "a:tween-done", "a:after", "a:end-of-frame"}));
 }
 
 TEST_F(LifecycleTest, DeactivatingAParentDisablesChildrenAndEndsTheirRoutines) {
@@ -160,7 +159,9 @@ TEST_F(LifecycleTest, DestroyDuringFrameIsDeferredAndHandlesReadEmptyAtOnce) {
     // own hooks this frame up to the point of destruction, then disabled/destroyed.
     std::vector<std::string> got = Take();
     ASSERT_FALSE(victim);
-    auto find = [&](const std::string& s) { return std::find(got.begin(), got.end(), s) != got.end(); };
+    auto find = [&](const std::string& s) {
+        return std::find(got.begin(), got.end(), s) != got.end();
+    };
     EXPECT_TRUE(find("gone"));
     EXPECT_TRUE(find("victim:disabled"));
     EXPECT_TRUE(find("victim:destroyed"));
@@ -173,7 +174,8 @@ TEST_F(LifecycleTest, DestroyDuringFrameIsDeferredAndHandlesReadEmptyAtOnce) {
 TEST_F(LifecycleTest, SceneChangeDisablesAndDestroysEverything) {
     LoadScene([](Scene& s) { s.CreateObject("a").AddComponent<Recorder>(); }, 0, "one");
     Take();
-    engine->Scenes().Register(1, "two", [](Scene& s) { s.CreateObject("b").AddComponent<Recorder>(); });
+    engine->Scenes().Register(1, "two",
+                              [](Scene& s) { s.CreateObject("b").AddComponent<Recorder>(); });
     engine->Scenes().LoadScene("two");
     Frames(1);
     auto got = Take();

@@ -55,7 +55,8 @@ TEST_F(Physics2DTest, ContactsAreReportedWithTheOtherTagPerSector) {
         wheel.transform().SetLocalPosition({640.f, 400.f, 0.f});
         wheel.AddComponent<Rigidbody2D>();
         wheel.AddComponent<Touches>();
-        for (auto [name, tag, x] : {std::tuple{"Left", "Coins", -40.f}, std::tuple{"Right", "Gems", 40.f}}) {
+        for (auto [name, tag, x] :
+             {std::tuple{"Left", "Coins", -40.f}, std::tuple{"Right", "Gems", 40.f}}) {
             SceneObject& sector = s.CreateObject(name, &wheel);
             sector.SetTag(tag);
             sector.transform().SetLocalPosition({x, 0.f, 0.f});
@@ -86,7 +87,8 @@ TEST_F(Physics2DTest, ADisabledTouchAreaIgnoresAClick) {
         SceneObject& chest = s.CreateObject("Chest");
         chest.transform().SetLocalPosition({300.f, 200.f, 0.f});
         area = &chest.AddComponent<PolygonCollider2D>();
-        static_cast<PolygonCollider2D*>(area)->points = {{-50.f, -40.f}, {50.f, -40.f}, {0.f, 60.f}};
+        static_cast<PolygonCollider2D*>(area)->points = {
+            {-50.f, -40.f}, {50.f, -40.f}, {0.f, 60.f}};
         chest.AddComponent<Touches>();
     });
     struct Row {
@@ -120,7 +122,7 @@ TEST_F(Physics2DTest, TouchAreasUnderACanvasSitWhereTheirRectangleIsDrawn) {
         panel.transform().SetLocalPosition({100.f, 50.f, 0.f});
         panel.transform().SetLocalScale({2.f, 2.f, 1.f});
         SceneObject& area = s.CreateObject("Area", &panel);
-        area.transform().SetLocalPosition({10.f, 0.f, 0.f});  // screen (640+100+20, 360+50)
+        area.transform().SetLocalPosition({10.f, 0.f, 0.f});     // screen (640+100+20, 360+50)
         area.AddComponent<BoxCollider2D>().size = {20.f, 20.f};  // 40 px wide by scale
         area.AddComponent<Touches>();
     });

@@ -10,6 +10,7 @@
 #include "platform/Engine.h"
 #include "platform/Physics.h"
 #include "platform/SceneObject.h"
+#include "platform/Vehicle.h"
 #include "tests/platform/PhysicsFixture.h"
 
 namespace patrol {
@@ -22,7 +23,9 @@ struct Event {
 };
 std::vector<Event> gEvents;
 
-std::uint64_t StepNow() { return Engine::Get().GetClock().frameCount; }
+std::uint64_t StepNow() {
+    return Engine::Get().GetClock().frameCount;
+}
 
 // Records the physics reports its object receives.
 class Reports : public Component {
@@ -102,12 +105,13 @@ TEST_F(PhysicsTest, TriggerEntryStayExitAcrossNestedVolumes) {
     BuildCorridor();
     Steps(200);  // 4 s: from x = -8 to beyond x = 10
 
-    EXPECT_EQ(Changes("Probe"),
-              (std::vector<std::string>{"Probe enter Outer", "Probe enter Inner",
-                                        "Probe exit Inner", "Probe exit Outer"}));
+    EXPECT_EQ(Changes("Probe"), (std::vector<std::string>{"Probe enter Outer", "Probe enter Inner",
+                                                          "Probe exit Inner", "Probe exit Outer"}));
     // The volumes hear the same story about the probe.
-    EXPECT_EQ(Changes("Outer"), (std::vector<std::string>{"Outer enter Probe", "Outer exit Probe"}));
-    EXPECT_EQ(Changes("Inner"), (std::vector<std::string>{"Inner enter Probe", "Inner exit Probe"}));
+    EXPECT_EQ(Changes("Outer"),
+              (std::vector<std::string>{"Outer enter Probe", "Outer exit Probe"}));
+    EXPECT_EQ(Changes("Inner"),
+              (std::vector<std::string>{"Inner enter Probe", "Inner exit Probe"}));
 
     // Stay on every step strictly between entry and exit, leaving Inner included: Outer's stays
     // go on while and after the probe leaves Inner.
@@ -141,8 +145,7 @@ TEST_F(PhysicsTest, SwitchingTheBodyOffInsideAVolumeReportsTheExitAtOnce) {
         {"object deactivated", [](SceneObject& p) { p.SetActive(false); }, true, volumesOnly},
         {"object destroyed", [](SceneObject& p) { p.Destroy(); }, false, volumesOnly},
         {"collider disabled",
-         [](SceneObject& p) { p.GetComponent<BoxCollider>()->SetEnabled(false); }, true,
-         bothSides},
+         [](SceneObject& p) { p.GetComponent<BoxCollider>()->SetEnabled(false); }, true, bothSides},
         // Its collider stays on as a static one, which triggers do not meet.
         {"body disabled", [](SceneObject& p) { p.GetComponent<Rigidbody>()->SetEnabled(false); },
          false, bothSides},
@@ -305,7 +308,8 @@ TEST_F(PhysicsTest, BadMeshIsReportedAndIgnored) {
         Box(s, "Crate", {0.f, 2.f, 0.f}, {1.f, 1.f, 1.f}).AddComponent<Rigidbody>();
     });
     Steps(5);
-    EXPECT_TRUE(Logged("MeshCollider on 'Broken' has an index outside its vertices; it is ignored"));
+    EXPECT_TRUE(
+        Logged("MeshCollider on 'Broken' has an index outside its vertices; it is ignored"));
     EXPECT_LT(ActiveScene().Find("Crate")->transform().position().y, 2.f) << "the world goes on";
 }
 
@@ -321,9 +325,8 @@ std::uint64_t Fnv(std::uint64_t h, float v) {
     return h;
 }
 
-// A pile of crates tumbling down a slope onto each other.
-std::uint64_t RunPile(test::PhysicsFixture& f, Engine& engine) {
-    (void)f;
+// A pile of crates tumbling down a slope onto each other, and a car weaving past them.
+std::uint64_t RunPile(Engine& engine) {
     engine.Scenes().Register(0, "Pile", [](Scene& s) {
         SceneObject& ground = s.CreateObject("Ground");
         ground.AddComponent<BoxCollider>().size = {60.f, 1.f, 60.f};
@@ -333,17 +336,28 @@ std::uint64_t RunPile(test::PhysicsFixture& f, Engine& engine) {
         slope.AddComponent<BoxCollider>().size = {10.f, 0.5f, 6.f};
         for (int i = 0; i < 12; ++i) {
             SceneObject& crate = s.CreateObject("Crate" + std::to_string(i));
-            crate.transform().SetLocalPosition(
-                {-2.f + 0.37f * static_cast<float>(i % 4), 5.f + 1.1f * static_cast<float>(i / 4),
-                 -1.f + 0.6f * static_cast<float>(i % 3)});
-            crate.transform().SetLocalRotation(Quaternion::Euler(7.f * static_cast<float>(i), 0.f, 0.f));
-            if (i % 2) crate.AddComponent<SphereCollider>().radius = 0.45f;
-            else crate.AddComponent<BoxCollider>().size = {0.8f, 0.8f, 0.8f};
+            crate.transform().SetLocalPosition({-2.f + 0.37f * static_cast<float>(i % 4),
+                                                5.f + 1.1f * static_cast<float>(i / 4),
+                                                -1.f + 0.6f * static_cast<float>(i % 3)});
+            crate.transform().SetLocalRotation(
+                Quaternion::Euler(7.f * static_cast<float>(i), 0.f, 0.f));
+            if (i % 2)
+                crate.AddComponent<SphereCollider>().radius = 0.45f;
+            else
+                crate.AddComponent<BoxCollider>().size = {0.8f, 0.8f, 0.8f};
             crate.AddComponent<Rigidbody>().mass = 1.f + static_cast<float>(i);
         }
+        SceneObject& car = s.CreateObject("Car");
+        car.transform().SetLocalPosition({0.f, 1.7f, -15.f});
+        car.AddComponent<VehicleController>().SetPlayerControl(true);
     });
     engine.Scenes().LoadScene(0);
-    engine.RunFrames(300, Clock::kFixedStep);
+    VehicleController* car = nullptr;
+    for (int step = 0; step < 300; ++step) {
+        if (!car) car = engine.Scenes().FindFirst<VehicleController>();
+        if (car) car->SetDriveInput(0.8f, step % 100 < 50 ? 0.6f : -0.6f, 0.f);
+        engine.Frame(Clock::kFixedStep);
+    }
     std::uint64_t h = 1469598103934665603ull;
     for (const auto& o : engine.Scenes().Active()->Objects()) {
         const Vector3 p = o->transform().position();
@@ -354,12 +368,12 @@ std::uint64_t RunPile(test::PhysicsFixture& f, Engine& engine) {
 }
 
 TEST_F(PhysicsTest, SameInputsGiveTheSameTrajectoryBitForBit) {
-    const std::uint64_t first = RunPile(*this, *engine);
+    const std::uint64_t first = RunPile(*engine);
     StartEngine();
-    const std::uint64_t second = RunPile(*this, *engine);
+    const std::uint64_t second = RunPile(*engine);
     EXPECT_EQ(first, second);
     // Pinned for this build: a change here means the simulation changed.
-    constexpr std::uint64_t kGolden = 0x59a671e102129589ull;
+    constexpr std::uint64_t kGolden = 0x5b8017f40a796483ull;
     EXPECT_EQ(first, kGolden) << "actual state hash: 0x" << std::hex << first;
 }
 

@@ -65,7 +65,8 @@ TEST_F(SettingsTest, ADamagedFileIsMovedAsideAndTheGameStartsWithDefaults) {
     EXPECT_EQ(content, "this is not a database, just some bytes of a broken save");
     bool reported = false;
     for (const auto& l : engine->GetLog().Lines())
-        if (l.level == Log::Level::Error && l.text.find("moved it to") != std::string::npos) reported = true;
+        if (l.level == Log::Level::Error && l.text.find("moved it to") != std::string::npos)
+            reported = true;
     EXPECT_TRUE(reported);
     Settings::SetInt("Coins", 5);
     StartEngine(dir.Path());

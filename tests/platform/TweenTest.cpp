@@ -39,7 +39,9 @@ class Listener : public Component {
     std::vector<Vector3> doneAt;
     void Done() { doneAt.push_back(Owner().transform().localScale()); }
 };
-PATROL_DEFINE_COMPONENT(Listener, Component) { b.Op("Done", &Listener::Done); }
+PATROL_DEFINE_COMPONENT(Listener, Component) {
+    b.Op("Done", &Listener::Done);
+}
 
 class TweenTest : public test::EngineFixture {
 protected:

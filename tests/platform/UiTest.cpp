@@ -123,7 +123,8 @@ TEST_F(UiTest, BindingsPassTheirIntAndBrokenOnesAreReported) {
     engine->Ui().Press(*good);
     engine->Ui().Press(*bad);
     EXPECT_EQ(gClicks, (std::vector<std::string>{"level 3", "level", "bad"}));
-    EXPECT_TRUE(Logged("button binding Target.Missing does not resolve: Target has no operation Missing"));
+    EXPECT_TRUE(
+        Logged("button binding Target.Missing does not resolve: Target has no operation Missing"));
 }
 
 TEST_F(UiTest, HoldButtonIsPressedWhileThePointerIsDown) {

@@ -34,7 +34,9 @@ private:
 };
 PATROL_DEFINE_COMPONENT(ZoneLog, Component) {}
 
-float Yaw(const SceneObject& o) { return o.transform().rotation().Yaw(); }
+float Yaw(const SceneObject& o) {
+    return o.transform().rotation().Yaw();
+}
 
 class VehicleTest : public test::PhysicsFixture {
 protected:
@@ -138,9 +140,12 @@ TEST_F(VehicleTest, InputActsOnlyWhilePlayerControlIsOn) {
         v.SetDriveInput(0.8f, 0.f, 0.f);
     };
     const Row rows[] = {
-        {"key W", key("W"), 1.f, 0.f},         {"arrow Up", key("Up"), 1.f, 0.f},
-        {"HUD Gas", hud, 1.f, 0.f},            {"autopilot", autopilot, 1.f, 0.f},
-        {"key S from rest", key("S"), -1.f, 0.f}, {"arrow Down", key("Down"), -1.f, 0.f},
+        {"key W", key("W"), 1.f, 0.f},
+        {"arrow Up", key("Up"), 1.f, 0.f},
+        {"HUD Gas", hud, 1.f, 0.f},
+        {"autopilot", autopilot, 1.f, 0.f},
+        {"key S from rest", key("S"), -1.f, 0.f},
+        {"arrow Down", key("Down"), -1.f, 0.f},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
@@ -202,8 +207,11 @@ TEST_F(VehicleTest, TrucksAreHeavierAndSlowerThanCars) {
         const char* name;
         K kind;
     };
-    const Row rows[] = {{"Car", K::Car},     {"Limousine", K::Limousine}, {"LifterTruck", K::LifterTruck},
-                        {"Truck", K::Truck}, {"BigTruck", K::BigTruck}};
+    const Row rows[] = {{"Car", K::Car},
+                        {"Limousine", K::Limousine},
+                        {"LifterTruck", K::LifterTruck},
+                        {"Truck", K::Truck},
+                        {"BigTruck", K::BigTruck}};
     float carMass = 0.f, carTop = 0.f;
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
@@ -211,7 +219,8 @@ TEST_F(VehicleTest, TrucksAreHeavierAndSlowerThanCars) {
         VehicleController* v = nullptr;
         LoadScene([&](Scene& s) {
             Ground(s, 400.f);
-            v = Vehicle(s, row.name, row.kind, {0.f, 2.2f, -350.f}).GetComponent<VehicleController>();
+            v = Vehicle(s, row.name, row.kind, {0.f, 2.2f, -350.f})
+                    .GetComponent<VehicleController>();
         });
         v->SetPlayerControl(true);
         Steps(50);

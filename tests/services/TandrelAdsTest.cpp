@@ -39,8 +39,8 @@ protected:
 
 TEST_F(TandrelAdsTest, InitialisesOnItsFirstFrame) {
     StartEngine();
-    LoadScene([](Scene& s) { s.CreateObject("Ads").AddComponent<TandrelAds>().userConsent = true; }, 2,
-              "PoliceModeSelection");
+    LoadScene([](Scene& s) { s.CreateObject("Ads").AddComponent<TandrelAds>().userConsent = true; },
+              2, "PoliceModeSelection");
     EXPECT_EQ(engine->Ads().TakeRequests(),
               (std::vector<std::string>{"initialize true", "loadRewardedVideo 2", "hideBanner"}));
     EXPECT_EQ(TandrelAds::Instance()->SceneIndex, 2);
@@ -54,37 +54,69 @@ TEST_F(TandrelAdsTest, EachOperationLogsAndCallsTheNetworkInOrder) {
         std::vector<std::string> log;
     };
     const std::vector<Row> rows = {
-        {"ShowInterstitial", [](TandrelAds& a, SceneObject&) { a.ShowInterstitial(); },
-         {"showInterstitial 3"}, {"ShowInterstitial"}},
-        {"ShowSmartBanner", [](TandrelAds& a, SceneObject&) { a.ShowSmartBanner(); },
-         {"hideBanner", "showBanner 3"}, {"ShowSmartBanner"}},
-        {"HideBanner", [](TandrelAds& a, SceneObject&) { a.HideBanner(); }, {"hideBanner"},
+        {"ShowInterstitial",
+         [](TandrelAds& a, SceneObject&) { a.ShowInterstitial(); },
+         {"showInterstitial 3"},
+         {"ShowInterstitial"}},
+        {"ShowSmartBanner",
+         [](TandrelAds& a, SceneObject&) { a.ShowSmartBanner(); },
+         {"hideBanner", "showBanner 3"},
+         {"ShowSmartBanner"}},
+        {"HideBanner",
+         [](TandrelAds& a, SceneObject&) { a.HideBanner(); },
+         {"hideBanner"},
          {"HideBanner"}},
-        {"ShowBigBannerTopLeft", [](TandrelAds& a, SceneObject&) { a.ShowBigBannerTopLeft(); },
-         {"hideBanner", "showBanner 1"}, {"ShowBigBannerTopLeft"}},
-        {"ShowBigBannerTopRight", [](TandrelAds& a, SceneObject&) { a.ShowBigBannerTopRight(); },
-         {"hideBanner", "showBanner 0"}, {"ShowBigBannerTopRight"}},
-        {"ShowNativeAd", [](TandrelAds& a, SceneObject& o) { a.ShowNativeAd(&o); },
-         {"showNativeAd Icon 3"}, {"ShowNativeAd"}},
-        {"HideNativeAd", [](TandrelAds& a, SceneObject&) { a.HideNativeAd(); }, {"hideNativeAd 3"},
+        {"ShowBigBannerTopLeft",
+         [](TandrelAds& a, SceneObject&) { a.ShowBigBannerTopLeft(); },
+         {"hideBanner", "showBanner 1"},
+         {"ShowBigBannerTopLeft"}},
+        {"ShowBigBannerTopRight",
+         [](TandrelAds& a, SceneObject&) { a.ShowBigBannerTopRight(); },
+         {"hideBanner", "showBanner 0"},
+         {"ShowBigBannerTopRight"}},
+        {"ShowNativeAd",
+         [](TandrelAds& a, SceneObject& o) { a.ShowNativeAd(&o); },
+         {"showNativeAd Icon 3"},
+         {"ShowNativeAd"}},
+        {"HideNativeAd",
+         [](TandrelAds& a, SceneObject&) { a.HideNativeAd(); },
+         {"hideNativeAd 3"},
          {"HideNativeAd"}},
-        {"ShowAdIcon", [](TandrelAds& a, SceneObject& o) { a.ShowAdIcon(&o); },
-         {"showIconAd Icon 3"}, {"ShowAdIcon"}},
-        {"HideAdIcon", [](TandrelAds& a, SceneObject& o) { a.HideAdIcon(&o); },
-         {"destroyIconAd Icon 3"}, {"HideAdIcon"}},
-        {"MoreAppsShowAdIcon", [](TandrelAds& a, SceneObject& o) { a.MoreAppsShowAdIcon(&o, 7); },
-         {"showIconAd Icon 7"}, {"MoreAppsShowAdIcon"}},
-        {"MoreAppsHideAdIcon", [](TandrelAds& a, SceneObject& o) { a.MoreAppsHideAdIcon(&o, 7); },
-         {"destroyIconAd Icon 7"}, {"MoreAppsHideAdIcon"}},
-        {"ShowRewardedVideo", [](TandrelAds& a, SceneObject&) { a.ShowRewardedVideo(); },
-         {"showRewardedVideo 3"}, {"ShowRewardedVideo"}},
-        {"LoadRewardedVideo", [](TandrelAds& a, SceneObject&) { a.LoadRewardedVideo(); },
-         {"loadRewardedVideo 3"}, {"ShowRewardedVideo"}},
-        {"IsRewardedVideoAvailable", [](TandrelAds& a, SceneObject&) { (void)a.IsRewardedVideoAvailable(); },
-         {"isRewardedVideoAvailable 3"}, {"IsRewardedVideoAvailable"}},
-        {"RateUs", [](TandrelAds& a, SceneObject&) { a.RateUs(); }, {},
+        {"ShowAdIcon",
+         [](TandrelAds& a, SceneObject& o) { a.ShowAdIcon(&o); },
+         {"showIconAd Icon 3"},
+         {"ShowAdIcon"}},
+        {"HideAdIcon",
+         [](TandrelAds& a, SceneObject& o) { a.HideAdIcon(&o); },
+         {"destroyIconAd Icon 3"},
+         {"HideAdIcon"}},
+        {"MoreAppsShowAdIcon",
+         [](TandrelAds& a, SceneObject& o) { a.MoreAppsShowAdIcon(&o, 7); },
+         {"showIconAd Icon 7"},
+         {"MoreAppsShowAdIcon"}},
+        {"MoreAppsHideAdIcon",
+         [](TandrelAds& a, SceneObject& o) { a.MoreAppsHideAdIcon(&o, 7); },
+         {"destroyIconAd Icon 7"},
+         {"MoreAppsHideAdIcon"}},
+        {"ShowRewardedVideo",
+         [](TandrelAds& a, SceneObject&) { a.ShowRewardedVideo(); },
+         {"showRewardedVideo 3"},
+         {"ShowRewardedVideo"}},
+        {"LoadRewardedVideo",
+         [](TandrelAds& a, SceneObject&) { a.LoadRewardedVideo(); },
+         {"loadRewardedVideo 3"},
+         {"ShowRewardedVideo"}},
+        {"IsRewardedVideoAvailable",
+         [](TandrelAds& a, SceneObject&) { (void)a.IsRewardedVideoAvailable(); },
+         {"isRewardedVideoAvailable 3"},
+         {"IsRewardedVideoAvailable"}},
+        {"RateUs",
+         [](TandrelAds& a, SceneObject&) { a.RateUs(); },
+         {},
          {"OpenURL https://patrolhaul.example.org/rate", "RateUs"}},
-        {"MoreApps", [](TandrelAds& a, SceneObject&) { a.MoreApps(); }, {},
+        {"MoreApps",
+         [](TandrelAds& a, SceneObject&) { a.MoreApps(); },
+         {},
          {"MoreApps", "OpenURL https://patrolhaul.example.org/more-games"}},
         {"GetSceneIndex", [](TandrelAds& a, SceneObject&) { a.GetSceneIndex(); }, {}, {}},
     };
@@ -117,7 +149,9 @@ TEST_F(TandrelAdsTest, NewerFacadeDestroysItsOwnObjectWhileTheFirstLives) {
 }
 
 TEST_F(TandrelAdsTest, NextScenesFacadeRegistersOnceTheFirstIsGone) {
-    engine->Scenes().Register(1, "PoliceMainMenu", [](Scene& s) { s.CreateObject("MenuAds").AddComponent<TandrelAds>(); });
+    engine->Scenes().Register(1, "PoliceMainMenu", [](Scene& s) {
+        s.CreateObject("MenuAds").AddComponent<TandrelAds>();
+    });
     engine->Scenes().LoadScene(1);
     Frames(1);
     ASSERT_NE(TandrelAds::Instance(), nullptr);

@@ -1,0 +1,71 @@
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+
+#include "app/Console.h"
+#include "app/Game.h"
+#include "platform/PhysicsModule.h"
+#include "scenes/SceneCatalog.h"
+#include "tests/support/EngineFixture.h"
+
+namespace patrol {
+namespace {
+
+class MissionCommandTest : public test::EngineFixture {
+protected:
+    void SetUp() override {
+        EngineFixture::SetUp();
+        InstallPhysics();
+        RegisterScenes(engine->Scenes());
+        console = std::make_unique<Console>(*engine, out);
+        AddGameCommands(*console);
+    }
+    std::string Run(const std::string& line) {
+        out.str("");
+        console->Execute(line);
+        return out.str();
+    }
+    std::ostringstream out;
+    std::unique_ptr<Console> console;
+};
+
+TEST_F(MissionCommandTest, ReportsModeLevelAndPhaseThroughAMission) {
+    EXPECT_EQ(Run("mission"), "error no mission is loaded\n");
+    Run("settings set Mode 3");
+    Run("settings set CurrentLevel3 7");
+    EXPECT_EQ(Run("load PoliceGamePlay"), "scene PoliceGamePlay 4\n");
+    const std::pair<const char*, const char*> steps[] = {
+        {"", "mission 3:7 briefing\n"},
+        {"call PoliceGamePlay.StartLevel", "mission 3:7 playing\n"},
+        {"call PoliceGamePlay.Pause", "mission 3:7 paused\n"},
+        {"call PoliceGamePlay.Resume", "mission 3:7 playing\n"},
+        {"call PoliceGamePlay.GameOver", "mission 3:7 lost\n"},
+    };
+    for (const auto& [command, answer] : steps) {
+        SCOPED_TRACE(command);
+        if (*command) {
+            EXPECT_EQ(Run(command), "ok\n");
+        }
+        EXPECT_EQ(Run("mission"), answer);
+    }
+    EXPECT_EQ(Run("mission now"), "error mission takes no argument\n");
+}
+
+TEST_F(MissionCommandTest, TimedOutAndWon) {
+    Run("settings set Mode 1");
+    Run("settings set CurrentLevel 6");
+    Run("load PoliceGamePlay");
+    Run("call PoliceGamePlay.StartLevel");
+    Run("set Timer.time 0.5");
+    Run("wait 1");
+    EXPECT_EQ(Run("mission"), "mission 1:6 timedout\n");
+
+    Run("load PoliceGamePlay");
+    Run("call PoliceGamePlay.StartLevel");
+    Run("call PoliceGamePlay.LevelComplete");
+    EXPECT_EQ(Run("mission"), "mission 1:6 won\n");
+}
+
+}  // namespace
+}  // namespace patrol

@@ -1,0 +1,76 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "gameplay/PoliceGamePlay.h"
+#include "gameplay/TrafficDriver.h"
+#include "platform/Physics.h"
+#include "platform/SceneObject.h"
+#include "tests/gameplay/MissionFixture.h"
+
+namespace patrol {
+namespace {
+
+class TrafficDriverTest : public test::MissionTest {
+protected:
+    // A car on a long straight lane heading +x from `x`.
+    TrafficDriver& Car(const std::string& name, float x, float speed) {
+        SceneObject& o = ActiveScene().CreateObject(name);
+        o.SetTag("TrafficCar");
+        o.AddComponent<Rigidbody>().SetKinematic(true);
+        auto& d = o.AddComponent<TrafficDriver>();
+        d.lane = {{x, 0.f, 0.f}, {1000.f, 0.f, 0.f}, {1000.f, 0.f, 8.f}, {x, 0.f, 8.f}};
+        d.cruiseSpeed = speed;
+        d.PlaceOnLane(0);
+        return d;
+    }
+    float X(TrafficDriver& d) { return d.Owner().transform().position().x; }
+};
+
+TEST_F(TrafficDriverTest, DrivesItsLaneAtCruiseSpeed) {
+    Start(1, 1);
+    TrafficDriver& car = Car("a", 0.f, 10.f);
+    Seconds(5);
+    EXPECT_NEAR(car.speed, 10.f, 1e-3f);
+    // 2.5 s to reach 10 m/s at 4 m/s^2, then cruising.
+    EXPECT_NEAR(X(car), 12.5f + 25.f, 1.f);
+    EXPECT_NEAR(car.Owner().transform().rotation().Yaw(), 90.f, 1e-2f);
+}
+
+TEST_F(TrafficDriverTest, StopsBehindAStandingCarAndGoesOnWhenItLeaves) {
+    Start(1, 1);
+    TrafficDriver& ahead = Car("ahead", 60.f, 0.f);
+    TrafficDriver& behind = Car("behind", 0.f, 10.f);
+    Seconds(15);
+    EXPECT_EQ(behind.speed, 0.f);
+    const float gap = X(ahead) - X(behind);
+    EXPECT_GT(gap, 4.5f);
+    EXPECT_LE(gap, behind.brakeDistance);
+    ahead.cruiseSpeed = 10.f;
+    Seconds(5);
+    EXPECT_GT(behind.speed, 5.f);
+}
+
+TEST_F(TrafficDriverTest, BrakesForThePlayerInItsLaneButNotBeside) {
+    struct Case {
+        float side;  // m from the lane's centre line
+        bool stops;
+    };
+    for (Case k : {Case{0.f, true}, Case{1.5f, true}, Case{4.f, false}}) {
+        SCOPED_TRACE(k.side);
+        SetUp();
+        PoliceGamePlay& c = Start(1, 1);
+        c.mainPlayer->transform().SetPosition({50.f, 0.5f, k.side});
+        TrafficDriver& car = Car("car", 0.f, 10.f);
+        Seconds(12);
+        if (k.stops) {
+            EXPECT_EQ(car.speed, 0.f);
+            EXPECT_LT(X(car), 50.f - 4.f);
+        } else {
+            EXPECT_GT(X(car), 60.f);
+        }
+    }
+}
+
+}  // namespace
+}  // namespace patrol

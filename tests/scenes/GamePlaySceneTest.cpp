@@ -1,0 +1,235 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+#include <string>
+
+#include "core/LevelProgress.h"
+#include "core/Manager.h"
+#include "gameplay/CollisionScript.h"
+#include "gameplay/PoliceGamePlay.h"
+#include "gameplay/Timer.h"
+#include "gameplay/TrafficDriver.h"
+#include "platform/Audio.h"
+#include "platform/Engine.h"
+#include "platform/Physics.h"
+#include "platform/PhysicsModule.h"
+#include "platform/SceneObject.h"
+#include "platform/Settings.h"
+#include "platform/Ui.h"
+#include "platform/Vehicle.h"
+#include "scenes/GamePlayLayout.h"
+#include "scenes/SceneCatalog.h"
+#include "tests/support/EngineFixture.h"
+
+namespace patrol {
+namespace {
+
+float FlatDistance(Vector3 a, Vector3 b) { return std::hypot(a.x - b.x, a.z - b.z); }
+
+class GamePlaySceneTest : public test::EngineFixture {
+protected:
+    void SetUp() override {
+        EngineFixture::SetUp();
+        InstallPhysics();
+        RegisterScenes(engine->Scenes());
+    }
+    PoliceGamePlay& Load(int mode, int level) {
+        Settings::SetInt("Mode", mode);
+        Settings::SetInt(LevelProgress::KeysFor(mode)->currentLevelKey, level);
+        engine->Scenes().LoadScene("PoliceGamePlay");
+        Frames(1);
+        return *PoliceGamePlay::gamePlayScript;
+    }
+    SceneObject* Find(std::string_view path) { return ActiveScene().FindIncludingInactive(path); }
+    // The zone volume of this mission: "Point", or "Point2" for the flight.
+    SceneObject& Zone(PoliceGamePlay& c) {
+        SceneObject* point = c.parkingPoint->FindChild("Point");
+        return point->ActiveSelf() ? *point : *c.parkingPoint->FindChild("Point2");
+    }
+};
+
+
+TEST_F(GamePlaySceneTest, EveryMissionHasItsPlayerZoneAndRoute) {
+    for (int mode = 1; mode <= 5; ++mode)
+        for (int level = 1; level <= 10; ++level) {
+            SCOPED_TRACE(std::to_string(mode) + ":" + std::to_string(level));
+            PoliceGamePlay& c = Load(mode, level);
+            ASSERT_TRUE(c.mainPlayer);
+            EXPECT_TRUE(c.mainPlayer->ActiveInHierarchy());
+            EXPECT_TRUE(c.mainPlayer->CompareTag("Player"));
+            EXPECT_NE(c.mainPlayer->GetComponent<Rigidbody>(), nullptr);
+            EXPECT_NE(c.mainPlayer->GetComponent<CollisionScript>(), nullptr);
+            EXPECT_NE(c.mainPlayer->FindChild("RotateCam"), nullptr);
+            EXPECT_NE(c.mainPlayer->FindChild("CamTarget"), nullptr);
+
+            SceneObject& zone = Zone(c);
+            EXPECT_TRUE(zone.ActiveInHierarchy());
+            EXPECT_TRUE(zone.CompareTag("Finish"));
+            auto* box = zone.GetComponent<BoxCollider>();
+            ASSERT_NE(box, nullptr);
+            EXPECT_TRUE(box->isTrigger);
+
+            const auto route = layout::Route(mode, level);
+            ASSERT_GE(route.size(), 2u);
+            EXPECT_LT(FlatDistance(route.front(), c.mainPlayer->transform().position()), 0.01f);
+            const Vector3 end = route.back();
+            const Vector3 centre = zone.transform().position();
+            EXPECT_LT(FlatDistance(end, centre), 0.01f);
+            // The route's end lies within reach of the zone's floor.
+            EXPECT_LT(std::fabs(end.y - centre.y), box->size.y * 0.5f + layout::kZoneAboveDeck + 2.5f);
+
+            // A parking zone on a carrier lies on a deck that is switched on.
+            if (level == 1 || level == 2 || level == 7 || level == 8) {
+                SceneObject* carrier = mode == 1 ? c.dummyLifter.Get()
+                                       : (mode == 3 || mode == 5) ? c.dummyBigTruck.Get()
+                                                                  : c.dummyTruck.Get();
+                ASSERT_TRUE(carrier->ActiveInHierarchy());
+                const Vector3 local = carrier->transform().InverseTransformPoint(centre);
+                const auto& shape = layout::CarrierOfMode(mode);
+                EXPECT_LT(std::fabs(local.x), shape.width * 0.5f);
+                EXPECT_LT(std::fabs(local.z), shape.length * 0.5f);
+            }
+            if (level == 4 || level == 5) {
+                ASSERT_TRUE(c.dummyHeli->ActiveInHierarchy());
+                const Vector3 local = c.dummyHeli->transform().InverseTransformPoint(centre);
+                EXPECT_LT(std::fabs(local.x), layout::HelicopterBay().width * 0.5f);
+            }
+        }
+}
+
+TEST_F(GamePlaySceneTest, SceneHoldsEveryNamedObjectAndBinding) {
+    PoliceGamePlay& c = Load(2, 1);
+    for (const char* name : {"TypingSound", "TimeAlert", "SoundsHeli/HelicopterSound", "HUD/MobileDrag",
+                             "HUD/Controls/Gas", "HUD/Controls/Brake", "HUD/Controls/Right",
+                             "HUD/Controls/Left", "dummyTruck/RotateCam", "dummyHeli/RotateCam"}) {
+        EXPECT_NE(Find(name), nullptr) << name;
+    }
+    EXPECT_NE(Find("TimeAlert")->GetComponent<AudioSource>(), nullptr);
+    for (const char* hold : {"Gas", "Brake", "Right", "Left"})
+        EXPECT_NE(c.controlBt->FindChild(hold)->GetComponent<HoldButton>(), nullptr) << hold;
+    for (auto* v : {&c.car1, &c.car2, &c.limo, &c.lifterTruck, &c.truck, &c.bigTruck}) {
+        SCOPED_TRACE((*v)->Name());
+        EXPECT_NE((*v)->FindChild("CamTarget"), nullptr);
+        EXPECT_NE((*v)->FindChild("RotateCam"), nullptr);
+        EXPECT_NE((*v)->GetComponent<VehicleController>(), nullptr);
+    }
+    for (const char* panel : {"Panels/PausePanel/Resume", "Panels/PausePanel/Replay", "Panels/PausePanel/Home",
+                              "Panels/GameOverPanel/Replay", "Panels/TimeOverPanel/Home",
+                              "Panels/LevelCompletePanel/Next", "Panels/StoryPanel/Play"})
+        EXPECT_NE(Find(panel), nullptr) << panel;
+    int buttons = 0;
+    for (Button* b : ActiveScene().FindAll<Button>(true))
+        for (const Binding& binding : b->onClick) {
+            ++buttons;
+            EXPECT_EQ(CheckBinding(binding), std::nullopt) << b->Owner().Name();
+        }
+    EXPECT_GT(buttons, 10);
+    EXPECT_FALSE(ActiveScene().FindAllWithTag("Water").empty());
+    const auto traffic = ActiveScene().FindAllWithTag("TrafficCar");
+    EXPECT_FALSE(traffic.empty());
+    for (SceneObject* car : traffic) EXPECT_NE(car->GetComponent<TrafficDriver>(), nullptr);
+    ASSERT_EQ(c.levelHurdles.size(), 10u);
+    ASSERT_EQ(c.mode4Levels.size(), 10u);
+    EXPECT_FALSE(c.mode4Levels[5]);
+}
+
+TEST_F(GamePlaySceneTest, TrafficKeepsMovingWhileThePlayerIsPaused) {
+    PoliceGamePlay& c = Load(1, 3);
+    c.StartLevel();
+    SceneObject* car = ActiveScene().FindAllWithTag("TrafficCar").front();
+    const Vector3 before = car->transform().position();
+    c.Pause();
+    Seconds(2);
+    EXPECT_GT(Vector3::Distance(before, car->transform().position()), 5.f);
+}
+
+// The zones are real trigger volumes: a vehicle held in one completes the mission.
+TEST_F(GamePlaySceneTest, VehicleHeldInTheZoneWinsTheMission) {
+    struct Case {
+        int mode;
+        int level;
+    };
+    for (Case k : {Case{1, 1}, Case{2, 3}, Case{3, 9}, Case{4, 10}, Case{2, 5}}) {
+        SCOPED_TRACE(std::to_string(k.mode) + ":" + std::to_string(k.level));
+        SetUp();
+        PoliceGamePlay& c = Load(k.mode, k.level);
+        c.StartLevel();
+        auto* body = c.mainPlayer->GetComponent<Rigidbody>();
+        const Vector3 zone = Zone(c).transform().position();
+        body->SetKinematic(true);
+        body->SetPosition(zone);
+        body->SetRotation(c.parkingPoint->transform().rotation());
+        Seconds(3);
+        EXPECT_TRUE(Manager::Instance().levelComplete);
+        Seconds(6.2);
+        EXPECT_EQ(c.Phase(), "won");
+    }
+}
+
+// Drives the player's vehicle along the mission's route with its own pedals and wheel, the
+// way a careful player would: full throttle between waypoints, slowing into the zone.
+bool DriveRoute(Engine& engine, PoliceGamePlay& c, const std::vector<Vector3>& route,
+                float limitSeconds, float& seconds) {
+    auto* vehicle = c.mainPlayer->GetComponent<VehicleController>();
+    std::size_t next = 1;
+    int frames = 0;
+    const Manager& m = Manager::Instance();
+    for (; frames < static_cast<int>(limitSeconds * 60.f) && !m.levelComplete && !m.gameOver; ++frames) {
+        Transform& t = c.mainPlayer->transform();
+        const Vector3 p = t.position();
+        while (next + 1 < route.size() && FlatDistance(route[next], p) < 3.f) ++next;
+        Vector3 to = route[next] - p;
+        to.y = 0.f;
+        const float distance = to.Length();
+        Vector3 forward = t.Forward();
+        forward.y = 0.f;
+        const Vector3 dir = to.Normalized();
+        const float angle = std::atan2(dir.Dot(t.Right()), dir.Dot(forward.Normalized()));
+        const bool last = next + 1 == route.size();
+        const float want = last ? std::min(12.f, distance * 3.f) : 25.f;  // km/h
+        const float speed = vehicle->SpeedKmh();
+        float throttle = speed < want ? 1.f : 0.f;
+        float brake = speed > want + 3.f ? 1.f : 0.f;
+        if (last && distance < 0.6f) {
+            throttle = 0.f;
+            brake = 1.f;
+        }
+        vehicle->SetDriveInput(throttle, std::clamp(angle * 2.f, -1.f, 1.f), brake);
+        engine.Frame(1.f / 60.f);
+    }
+    seconds = static_cast<float>(frames) / 60.f;
+    return m.levelComplete;
+}
+
+TEST_F(GamePlaySceneTest, EveryRoadMissionIsWonByDrivingItsRoute) {
+    for (int mode = 1; mode <= 4; ++mode)
+        for (int level : {1, 2, 3, 4, 5, 7, 8, 9, 10}) {
+            SCOPED_TRACE(std::to_string(mode) + ":" + std::to_string(level));
+            SetUp();
+            PoliceGamePlay& c = Load(mode, level);
+            c.StartLevel();
+            const float countdown = c.timerScript->time;
+            float seconds = 0.f;
+            EXPECT_TRUE(DriveRoute(*engine, c, layout::Route(mode, level), countdown, seconds))
+                << "at " << c.mainPlayer->transform().position().x << ","
+                << c.mainPlayer->transform().position().z << " after " << seconds << " s";
+            Seconds(6.2);
+            EXPECT_EQ(c.Phase(), "won");
+        }
+}
+
+TEST_F(GamePlaySceneTest, DrivingIntoWaterLosesTheMission) {
+    PoliceGamePlay& c = Load(1, 1);
+    c.StartLevel();
+    auto* body = c.mainPlayer->GetComponent<Rigidbody>();
+    const layout::Box& lake = layout::WaterAreas().front();
+    body->SetPosition(lake.center + Vector3{0.f, 1.f, 0.f});
+    Seconds(1);
+    EXPECT_TRUE(Manager::Instance().gameOver);
+    EXPECT_EQ(c.Phase(), "lost");
+}
+
+}  // namespace
+}  // namespace patrol
