@@ -28,6 +28,28 @@ void TrafficDriver::PlaceOnLane(int index) {
     GetTransform().SetPositionAndRotation(position_, heading);
 }
 
+void TrafficDriver::PlaceAlongLane(float metres) {
+    if (lane.size() < 2) return;
+    const int n = static_cast<int>(lane.size());
+    float loop = 0.f;
+    for (int i = 0; i < n; ++i)
+        loop += Vector3::Distance(lane[static_cast<std::size_t>(i)], lane[static_cast<std::size_t>((i + 1) % n)]);
+    if (loop <= 0.f) return PlaceOnLane(0);
+    metres = std::fmod(std::fmod(metres, loop) + loop, loop);
+    for (int i = 0; i < n; ++i) {
+        const Vector3 a = lane[static_cast<std::size_t>(i)];
+        const Vector3 b = lane[static_cast<std::size_t>((i + 1) % n)];
+        const float len = Vector3::Distance(a, b);
+        if (metres <= len || i + 1 == n) {
+            PlaceOnLane(i);
+            position_ = a + (b - a) * (len > 0.f ? std::min(metres, len) / len : 0.f);
+            GetTransform().SetPosition(position_);
+            return;
+        }
+        metres -= len;
+    }
+}
+
 void TrafficDriver::OnFirstFrame() {
     if (!placed_) PlaceOnLane(0);
 }

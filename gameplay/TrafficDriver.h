@@ -21,6 +21,8 @@ class TrafficDriver : public Component {
 
     // Places the car on waypoint `index`, heading for the next one.
     void PlaceOnLane(int index);
+    // Places the car `metres` along the loop from its first waypoint.
+    void PlaceAlongLane(float metres);
     // Whether something to stop for lies ahead within the braking distance.
     bool BlockedAhead() const;
 

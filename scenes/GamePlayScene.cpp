@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -382,8 +383,10 @@ void BuildTraffic(Scene& s) {
             auto& driver = car.AddComponent<TrafficDriver>();
             driver.lane = lane.points;
             driver.cruiseSpeed = lane.speed;
-            // Spread along the loop: waypoint count is small, so start between corners.
-            driver.PlaceOnLane(i * static_cast<int>(lane.points.size()) / std::max(1, lane.cars));
+            float loop = 0.f;
+            for (std::size_t p = 0; p < lane.points.size(); ++p)
+                loop += Vector3::Distance(lane.points[p], lane.points[(p + 1) % lane.points.size()]);
+            driver.PlaceAlongLane(loop * static_cast<float>(i) / static_cast<float>(std::max(1, lane.cars)));
         }
     }
 }

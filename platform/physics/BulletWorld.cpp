@@ -181,6 +181,7 @@ void BulletWorld::RemoveBody(Rigidbody& rb) {
         ci->object.reset();
         ci->body = nullptr;
         ci->childIndex = -1;
+        ci->bound = false;
     };
     for (Collider* c : bi->solids) unbind(c);
     for (Collider* c : bi->triggers) unbind(c);
@@ -228,11 +229,13 @@ void BulletWorld::ResolveStructure() {
     dirty_ = false;
     std::vector<Rigidbody*> rebuild;
     std::vector<ContactPair> exits;
+    // Replaced shapes live until the compounds that hold them are rebuilt.
+    std::vector<std::unique_ptr<btCollisionShape>> retired;
+    std::vector<std::unique_ptr<btTriangleMesh>> retiredMeshes;
     for (Collider* c : colliders_) {
         Collider::Impl* ci = c->impl;
         Rigidbody* want = NearestRegisteredBody(*c, this);
-        const bool bound = ci->object || ci->childIndex >= 0;
-        if (bound && want == ci->body && c->isTrigger == ci->trigger) continue;
+        if (ci->bound && want == ci->body && c->isTrigger == ci->trigger) continue;
         // Unbind from the old place; what it touched there it no longer touches.
         RemovePairsOf(ci->serial, exits);
         if (ci->object) {
@@ -249,14 +252,12 @@ void BulletWorld::ResolveStructure() {
         ci->childIndex = -1;
         ci->body = want;
         ci->trigger = c->isTrigger;
-        ci->shape.reset();
-        ci->mesh.reset();
+        ci->bound = true;  // also when unusable: not retried (nor logged) until it changes
+        retired.push_back(std::move(ci->shape));
+        retiredMeshes.push_back(std::move(ci->mesh));
         ci->shape = MakeShape(*c, ci->mesh, want && !c->isTrigger);
         ci->version = ChainVersion(c->GetTransform(), want ? &want->GetTransform() : nullptr);
-        if (!ci->shape) {
-            ci->childIndex = -2;  // bound to nothing; not retried until something changes
-            continue;
-        }
+        if (!ci->shape) continue;
         // Pose relative to the body frame (or the object's frame when free).
         btTransform local = CenterOffset(*c);
         if (want) {

@@ -54,6 +54,7 @@ struct Collider::Impl {
     Collider* self = nullptr;
     std::uint64_t serial = 0;        // registration order: the report order
     Rigidbody* body = nullptr;       // bound body, or null when static / a free trigger
+    bool bound = false;              // placed (or found unusable) since its last change
     bool trigger = false;            // isTrigger when bound
     int childIndex = -1;             // index in the body's compound, for solids on a body
     btTransform offset;              // pose relative to the body (or to the object when static)

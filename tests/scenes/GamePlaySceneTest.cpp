@@ -169,7 +169,8 @@ TEST_F(GamePlaySceneTest, VehicleHeldInTheZoneWinsTheMission) {
 }
 
 // Drives the player's vehicle along the mission's route with its own pedals and wheel, the
-// way a careful player would: full throttle between waypoints, slowing into the zone.
+// way a careful player would: full throttle between waypoints, waiting for traffic to pass,
+// slowing into the zone.
 bool DriveRoute(Engine& engine, PoliceGamePlay& c, const std::vector<Vector3>& route,
                 float limitSeconds, float& seconds) {
     auto* vehicle = c.mainPlayer->GetComponent<VehicleController>();
@@ -192,6 +193,13 @@ bool DriveRoute(Engine& engine, PoliceGamePlay& c, const std::vector<Vector3>& r
         const float speed = vehicle->SpeedKmh();
         float throttle = speed < want ? 1.f : 0.f;
         float brake = speed > want + 3.f ? 1.f : 0.f;
+        // Yield: wait while traffic is near the stretch just ahead.
+        const Vector3 lookAhead = p + forward.Normalized() * 12.f;
+        for (SceneObject* car : c.Owner().GetScene().FindAllWithTag("TrafficCar"))
+            if (FlatDistance(car->transform().position(), lookAhead) < 30.f) {
+                throttle = 0.f;
+                brake = 1.f;
+            }
         if (last && distance < 0.6f) {
             throttle = 0.f;
             brake = 1.f;
