@@ -24,19 +24,19 @@ namespace {
 
 using namespace patrol;
 
-struct BoxSpec {
+struct BoxLayout {
     Vector3 position;
     Vector3 size;
 };
-struct RampSpec {
+struct RampLayout {
     Vector3 position;  // foot of the ramp, centre
     float length, height, width;
 };
 
 // The world, as data both builders read.
-struct WorldSpec {
-    std::vector<BoxSpec> tiles, buildings, triggers, crates;
-    std::vector<RampSpec> ramps;
+struct WorldLayout {
+    std::vector<BoxLayout> tiles, buildings, triggers, crates;
+    std::vector<RampLayout> ramps;
     std::vector<Vector3> vehicles;
 };
 
@@ -44,10 +44,12 @@ constexpr float kThrottle = 0.5f;
 constexpr float kSteer = 0.5f;
 constexpr float kCruiseKmh = 20.f;  // a steady circle, well inside the tyres' grip
 constexpr int kWarmSteps = 100;
+// Both run the same steps from the same start, so they simulate the same 50 s of driving.
+constexpr int kMeasuredSteps = 2500;
 
-const WorldSpec& Spec() {
-    static const WorldSpec spec = [] {
-        WorldSpec w;
+const WorldLayout& Layout() {
+    static const WorldLayout layout = [] {
+        WorldLayout w;
         for (int i = 0; i < 10; ++i)  // 100 road tiles, 20 m square
             for (int j = 0; j < 10; ++j)
                 w.tiles.push_back({{-90.f + 20.f * static_cast<float>(i), -0.5f,
@@ -81,10 +83,10 @@ const WorldSpec& Spec() {
                 {{-87.f + 6.f * static_cast<float>(i), 0.5f, 28.f}, {1.f, 1.f, 1.f}});
         return w;
     }();
-    return spec;
+    return layout;
 }
 
-std::array<Vector3, 4> RampVertices(const RampSpec& r) {
+std::array<Vector3, 4> RampVertices(const RampLayout& r) {
     const float hw = r.width * 0.5f;
     return {{{-hw, 0.f, 0.f}, {hw, 0.f, 0.f}, {hw, r.height, r.length}, {-hw, r.height, r.length}}};
 }
@@ -180,7 +182,7 @@ struct BareWorld {
     BareWorld() {
         world.setGravity(btVector3(0.f, -9.81f, 0.f));
         world.setForceUpdateAllAabbs(false);
-        const WorldSpec& w = Spec();
+        const WorldLayout& w = Layout();
         for (const auto& b : w.tiles) Static(Box(b.size), b.position, false);
         for (const auto& b : w.buildings) Static(Box(b.size), b.position, false);
         for (const auto& r : w.ramps) {
@@ -254,7 +256,7 @@ void BM_PhysicsBareBullet(benchmark::State& state) {
     benchmark::DoNotOptimize(world.bodies.front()->getWorldTransform());
     state.counters["kmh"] = world.vehicles.front()->getCurrentSpeedKmHour();
 }
-BENCHMARK(BM_PhysicsBareBullet)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PhysicsBareBullet)->Unit(benchmark::kMicrosecond)->Iterations(kMeasuredSteps);
 
 // ---------------- the runtime: the same world as a scene ----------------
 
@@ -271,8 +273,8 @@ class ReportCounter : public Component {
 PATROL_DEFINE_COMPONENT(ReportCounter, Component) {}
 
 void BuildScene(Scene& s) {
-    const WorldSpec& w = Spec();
-    auto box = [&](const char* name, const BoxSpec& b, bool trigger) -> SceneObject& {
+    const WorldLayout& w = Layout();
+    auto box = [&](const char* name, const BoxLayout& b, bool trigger) -> SceneObject& {
         SceneObject& o = s.CreateObject(name);
         o.transform().SetLocalPosition(b.position);
         auto& c = o.AddComponent<BoxCollider>();
@@ -317,8 +319,9 @@ void BM_PhysicsRuntime(benchmark::State& state) {
         Engine engine(options);
         engine.Scenes().Register(0, "Bench", BuildScene);
         engine.Scenes().LoadScene(0);
-        // One fixed step per frame, as in the game at 50 frames per second.
-        engine.RunFrames(kWarmSteps + 1, Clock::kFixedStep);
+        // One fixed step per frame, as in the game at 50 frames per second; the first frame
+        // loads the scene and steps once too.
+        engine.RunFrames(kWarmSteps, Clock::kFixedStep);
         for (auto _ : state) engine.Frame(Clock::kFixedStep);
         long long reports = 0;
         for (auto* c : engine.Scenes().Active()->FindAll<ReportCounter>()) reports += c->reports;
@@ -329,6 +332,6 @@ void BM_PhysicsRuntime(benchmark::State& state) {
     }
     ResetProcess();
 }
-BENCHMARK(BM_PhysicsRuntime)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PhysicsRuntime)->Unit(benchmark::kMicrosecond)->Iterations(kMeasuredSteps);
 
 }  // namespace

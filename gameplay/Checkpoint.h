@@ -13,7 +13,9 @@ namespace patrol {
 class CheckpointEvent {
 public:
     using Key = const void*;
-    void Add(Key key, std::function<void()> handler) { handlers_.push_back({key, std::move(handler)}); }
+    void Add(Key key, std::function<void()> handler) {
+        handlers_.push_back({key, std::move(handler)});
+    }
     void Remove(Key key);
     bool Empty() const { return handlers_.empty(); }
     std::size_t Count() const { return handlers_.size(); }

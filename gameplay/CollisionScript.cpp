@@ -57,8 +57,9 @@ void CollisionScript::OnTriggerExited(Collider&) {
 }
 
 void CollisionScript::OnCollisionEntered(const Collision& collision) {
-    const bool traffic = (collision.other && collision.other->CompareTag("TrafficCar")) ||
-                         (collision.collider && collision.collider->Owner().CompareTag("TrafficCar"));
+    const bool traffic =
+        (collision.other && collision.other->CompareTag("TrafficCar")) ||
+        (collision.collider && collision.collider->Owner().CompareTag("TrafficCar"));
     if (traffic) Fail();
 }
 

@@ -27,6 +27,8 @@ void IndicationText::WhiteIt() {
     Invoke("RedIt", 1.f);
 }
 
-void IndicationText::FalseThis() { Owner().SetActive(false); }
+void IndicationText::FalseThis() {
+    Owner().SetActive(false);
+}
 
 }  // namespace patrol

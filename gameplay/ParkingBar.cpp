@@ -22,7 +22,9 @@ void ParkingBar::OnEnabled() {
     if (inner) inner->transform().SetLocalScale({0.f, 1.f, 1.f});
 }
 
-void ParkingBar::OnFirstFrame() { once = false; }
+void ParkingBar::OnFirstFrame() {
+    once = false;
+}
 
 void ParkingBar::OnFrame() {
     if (once) return;
@@ -49,7 +51,8 @@ SceneObject* ParkingBar::CompletionCameraOwner(int level, int mode) {
         case 2:
         case 7:
         case 8:
-            return (mode == 1 || mode == 3 || mode == 5) ? c->mainPlayer.Get() : c->dummyTruck.Get();
+            return (mode == 1 || mode == 3 || mode == 5) ? c->mainPlayer.Get()
+                                                         : c->dummyTruck.Get();
         case 4:
         case 5:
             return c->dummyHeli.Get();

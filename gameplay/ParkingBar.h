@@ -14,10 +14,10 @@ class SceneObject;
 class ParkingBar : public Component {
     PATROL_COMPONENT(ParkingBar)
 
-    float speed = 0.5f;       // bar widths per second of frame time; set by the scene
-    float fill = 0.f;         // 0 = empty, 1 = full
-    Ref<SceneObject> inner;   // fill graphic, scaled to (fill, 1, 1)
-    bool once = false;        // completed; nothing more happens in this scene
+    float speed = 0.f;       // bar widths per second of frame time; set by the scene
+    float fill = 0.f;        // 0 = empty, 1 = full
+    Ref<SceneObject> inner;  // fill graphic, scaled to (fill, 1, 1)
+    bool once = false;       // completed; nothing more happens in this scene
 
     // The object whose "RotateCam" shows the win, by level and stored mode.
     static SceneObject* CompletionCameraOwner(int level, int mode);

@@ -72,7 +72,9 @@ PATROL_DEFINE_COMPONENT(PoliceGamePlay, Component) {
         .Field("levelStarted", &PoliceGamePlay::levelStarted);
 }
 
-void PoliceGamePlay::OnCreated() { gamePlayScript = this; }
+void PoliceGamePlay::OnCreated() {
+    gamePlayScript = this;
+}
 
 void PoliceGamePlay::OnFirstFrame() {
     Manager& manager = Manager::Instance();
@@ -156,7 +158,7 @@ void PoliceGamePlay::ApplyModeBlock(int mode) {
 }
 
 const std::vector<Ref<SceneObject>>& PoliceGamePlay::Markers(LevelCatalogue::MarkerArray array,
-                                                           int mode) const {
+                                                             int mode) const {
     using LevelCatalogue::MarkerArray;
     static const std::vector<Ref<SceneObject>> kEmpty;
     if (array == MarkerArray::DummyHelicopter) return Dummy_helicopter_position;
@@ -174,15 +176,24 @@ const std::vector<Ref<SceneObject>>& PoliceGamePlay::Markers(LevelCatalogue::Mar
 SceneObject* PoliceGamePlay::PlayerObject(LevelCatalogue::Player p) const {
     using LevelCatalogue::Player;
     switch (p) {
-        case Player::Car1: return car1.Get();
-        case Player::Car2: return car2.Get();
-        case Player::Limo: return limo.Get();
-        case Player::LifterTruck: return lifterTruck.Get();
-        case Player::Truck: return truck.Get();
-        case Player::BigTruck: return bigTruck.Get();
-        case Player::Animal1: return animal1.Get();
-        case Player::Animal2: return animal2.Get();
-        case Player::Heli: return heli.Get();
+        case Player::Car1:
+            return car1.Get();
+        case Player::Car2:
+            return car2.Get();
+        case Player::Limo:
+            return limo.Get();
+        case Player::LifterTruck:
+            return lifterTruck.Get();
+        case Player::Truck:
+            return truck.Get();
+        case Player::BigTruck:
+            return bigTruck.Get();
+        case Player::Animal1:
+            return animal1.Get();
+        case Player::Animal2:
+            return animal2.Get();
+        case Player::Heli:
+            return heli.Get();
     }
     return nullptr;
 }
@@ -190,11 +201,16 @@ SceneObject* PoliceGamePlay::PlayerObject(LevelCatalogue::Player p) const {
 SceneObject* PoliceGamePlay::CarrierObject(LevelCatalogue::Carrier c) const {
     using LevelCatalogue::Carrier;
     switch (c) {
-        case Carrier::None: return nullptr;
-        case Carrier::Lifter: return dummyLifter.Get();
-        case Carrier::Truck: return dummyTruck.Get();
-        case Carrier::BigTruck: return dummyBigTruck.Get();
-        case Carrier::Heli: return dummyHeli.Get();
+        case Carrier::None:
+            return nullptr;
+        case Carrier::Lifter:
+            return dummyLifter.Get();
+        case Carrier::Truck:
+            return dummyTruck.Get();
+        case Carrier::BigTruck:
+            return dummyBigTruck.Get();
+        case Carrier::Heli:
+            return dummyHeli.Get();
     }
     return nullptr;
 }
@@ -202,16 +218,26 @@ SceneObject* PoliceGamePlay::CarrierObject(LevelCatalogue::Carrier c) const {
 SceneObject* PoliceGamePlay::SceneryObject(LevelCatalogue::Scenery s) const {
     using LevelCatalogue::Scenery;
     switch (s) {
-        case Scenery::Incline: return incline.Get();
-        case Scenery::Incline2: return incline2.Get();
-        case Scenery::InclineBig: return inclineBig.Get();
-        case Scenery::InclineBig2: return inclineBig2.Get();
-        case Scenery::HeliIncline: return heliIncline.Get();
-        case Scenery::TruckCars1: return truckCars1.Get();
-        case Scenery::TruckCars2: return truckCars2.Get();
-        case Scenery::UpperPart: return upperPart.Get();
-        case Scenery::CarSet: return carSet.Get();
-        case Scenery::AnimalSet: return animalSet.Get();
+        case Scenery::Incline:
+            return incline.Get();
+        case Scenery::Incline2:
+            return incline2.Get();
+        case Scenery::InclineBig:
+            return inclineBig.Get();
+        case Scenery::InclineBig2:
+            return inclineBig2.Get();
+        case Scenery::HeliIncline:
+            return heliIncline.Get();
+        case Scenery::TruckCars1:
+            return truckCars1.Get();
+        case Scenery::TruckCars2:
+            return truckCars2.Get();
+        case Scenery::UpperPart:
+            return upperPart.Get();
+        case Scenery::CarSet:
+            return carSet.Get();
+        case Scenery::AnimalSet:
+            return animalSet.Get();
     }
     return nullptr;
 }
@@ -272,8 +298,7 @@ void PoliceGamePlay::ApplyLevelBlock(const LevelCatalogue::LevelBlock& block) {
         startrotation = mainPlayer->transform().rotation();
     }
     PlaceAt(parkingPoint.Get(), block.parking);
-    if (block.carrier != Carrier::None)
-        PlaceAt(CarrierObject(block.carrier), block.carrierAt);
+    if (block.carrier != Carrier::None) PlaceAt(CarrierObject(block.carrier), block.carrierAt);
     if (!block.cargo.empty())
         if (SceneObject* carrier = CarrierObject(block.cargoOn))
             SetActive(carrier->FindChild(block.cargo), true);
@@ -314,7 +339,8 @@ void PoliceGamePlay::StartLevel() {
     SetActive(storyPanel, false);
     SceneObject* player = mainPlayer.Get();
     if (player && player != heli.Get() && player != animal1.Get() && player != animal2.Get()) {
-        if (auto* vehicle = player->GetComponent<VehicleController>()) vehicle->SetPlayerControl(true);
+        if (auto* vehicle = player->GetComponent<VehicleController>())
+            vehicle->SetPlayerControl(true);
         SetPlayerKinematic(false);
     }
     if (Settings::GetInt("Mode", 0) == 1 && currentLevel <= 3) SetActive(indicationText, true);
@@ -391,7 +417,9 @@ void PoliceGamePlay::Resume() {
     Invoke("FalsePausePanel", 1.1f);
 }
 
-void PoliceGamePlay::FalsePausePanel() { SetActive(pausePanel, false); }
+void PoliceGamePlay::FalsePausePanel() {
+    SetActive(pausePanel, false);
+}
 
 void PoliceGamePlay::GameOver() {
     Report("GP_Fail", N());
@@ -459,8 +487,8 @@ std::string PoliceGamePlay::Phase() const {
 std::optional<std::string> PoliceGamePlay::MissionLine() {
     const PoliceGamePlay* c = gamePlayScript.Get();
     if (!c) return std::nullopt;
-    return "mission " + std::to_string(c->builtMode_) + ":" + std::to_string(c->currentLevel) + " " +
-           c->Phase();
+    return "mission " + std::to_string(c->builtMode_) + ":" + std::to_string(c->currentLevel) +
+           " " + c->Phase();
 }
 
 }  // namespace patrol

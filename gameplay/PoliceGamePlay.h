@@ -77,12 +77,12 @@ class PoliceGamePlay : public Component {
     Ref<SceneObject> gameOverPanel;
     Ref<SceneObject> timeOverPanel;
     Ref<SceneObject> levelCompletePanel;
-    Ref<SceneObject> gameCompletePanel;  // held for the scene; nothing reads it
+    Ref<SceneObject> gameCompletePanel;          // held for the scene; nothing reads it
     std::vector<Ref<SceneObject>> levelHurdles;  // obstacle sets of modes 2 and 3, by level - 1
     std::vector<Ref<SceneObject>> mode4Levels;   // stunt courses of mode 4; an entry may be empty
     std::shared_ptr<Material> normal;            // sky of mode 1
     std::shared_ptr<Material> rainSky;
-    std::shared_ptr<Material> newSky;            // sky of modes 2 to 5
+    std::shared_ptr<Material> newSky;  // sky of modes 2 to 5
     Ref<AudioSource> bgSound;
     std::shared_ptr<AudioClip> mode1Sound;
     std::shared_ptr<AudioClip> mode2Sound;

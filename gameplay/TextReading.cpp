@@ -21,8 +21,7 @@ const std::array<Texts, 5>& AllTexts() {
          "Fly helicopter to other city and land safely at the helipad",
          "Park Sports car into the delivery trailer",
          "Park second sports car into the transportation truck",
-         "Drive Truck to the Garage and Park carefully",
-         "Unload cars into the garage."},
+         "Drive Truck to the Garage and Park carefully", "Unload cars into the garage."},
         {"Drive Your Favourite Limo and Park It into the Trailer",
          "Drive another Police Limo Car and Park Carefully into the Transport Truck",
          "Deliver Limo with Your Transportation Truck at the Helipad",
@@ -31,8 +30,7 @@ const std::array<Texts, 5>& AllTexts() {
          "Fly helicopter to other city and land safely at the helipad",
          "Park Sports Limo car into the delivery trailer",
          "Park second Limo car into the transportation truck",
-         "Drive Truck to the Garage and Park carefully",
-         "Unload Limo cars into the garage."},
+         "Drive Truck to the Garage and Park carefully", "Unload Limo cars into the garage."},
         {"Drive Your Favourite Limo and Park It into the Big Trailer",
          "Drive another Police Limo and Park Carefully into the Big Transport Truck",
          "Deliver Police Limo with Your Transportation Big Truck at the Helipad",
@@ -41,8 +39,7 @@ const std::array<Texts, 5>& AllTexts() {
          "Fly helicopter to other city and land safely at the helipad",
          "Park Sports Limo into the Big delivery trailer",
          "Park second sports Limo car into the Big transportation truck",
-         "Drive Big Truck to the Garage and Park carefully",
-         "Unload Limo into the garage."},
+         "Drive Big Truck to the Garage and Park carefully", "Unload Limo into the garage."},
         {"Drive Your Favourite Car through stunts and Park It into the Trailer",
          "Drive another Police Car and Park Carefully into the Transport Truck ",
          "Deliver Cars with Your Transportation Truck at the Helipad through stunts",
@@ -51,18 +48,13 @@ const std::array<Texts, 5>& AllTexts() {
          "Fly helicopter to other city and land safely at the helipad",
          "Park Sports car into the delivery trailer",
          "Park second sports car into the transportation truck",
-         "Drive Truck to the Garage and Park carefully",
-         "Unload cars into the garage."},
-        {"Take Your Pet Dog into the Trailer",
-         "Take Horse into the Transport Truck Carefully",
+         "Drive Truck to the Garage and Park carefully", "Unload cars into the garage."},
+        {"Take Your Pet Dog into the Trailer", "Take Horse into the Transport Truck Carefully",
          "Deliver police animals with Your Transportation Truck at the Helipad",
-         "Unload Horse and take it into the Helicopter",
-         "Now take Dog into the Helicopter",
+         "Unload Horse and take it into the Helicopter", "Now take Dog into the Helicopter",
          "Fly helicopter to other city and land safely at the helipad",
-         "Now Take Your Pet Dog into the Trailer",
-         "Load Horse into the Transport Truck Carefully",
-         "Drive Truck to the Garage and Park carefully",
-         "Unload police animals into the garage."},
+         "Now Take Your Pet Dog into the Trailer", "Load Horse into the Transport Truck Carefully",
+         "Drive Truck to the Garage and Park carefully", "Unload police animals into the garage."},
     }};
     return texts;
 }
@@ -92,11 +84,26 @@ void TextReading::OnFirstFrame() {
     const Texts* texts = nullptr;
     const char* key = nullptr;
     switch (Settings::GetInt("Mode", 0)) {
-        case 1: texts = &text1; key = "CurrentLevel"; break;
-        case 2: texts = &text2; key = "CurrentLevel2"; break;
-        case 3: texts = &text3; key = "CurrentLevel3"; break;
-        case 4: texts = &text4; key = "CurrentLevel4"; break;
-        case 5: texts = &text5; key = "CurrentLevel5"; break;
+        case 1:
+            texts = &text1;
+            key = "CurrentLevel";
+            break;
+        case 2:
+            texts = &text2;
+            key = "CurrentLevel2";
+            break;
+        case 3:
+            texts = &text3;
+            key = "CurrentLevel3";
+            break;
+        case 4:
+            texts = &text4;
+            key = "CurrentLevel4";
+            break;
+        case 5:
+            texts = &text5;
+            key = "CurrentLevel5";
+            break;
         default:
             if (thisText) thisText->text.clear();
             return;

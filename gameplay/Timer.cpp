@@ -29,7 +29,9 @@ std::string Timer::Label(float secondsLeft) {
     return std::to_string(total / 60) + ":" + std::to_string(total % 60);
 }
 
-void Timer::OnFirstFrame() { once = false; }
+void Timer::OnFirstFrame() {
+    once = false;
+}
 
 void Timer::OnFrame() {
     PoliceGamePlay* controller = PoliceGamePlay::gamePlayScript.Get();
@@ -65,7 +67,11 @@ void Timer::Blink(bool red, const char* next) {
     Invoke(next, 0.5f);
 }
 
-void Timer::Indicate() { Blink(true, "White"); }
-void Timer::White() { Blink(false, "Indicate"); }
+void Timer::Indicate() {
+    Blink(true, "White");
+}
+void Timer::White() {
+    Blink(false, "Indicate");
+}
 
 }  // namespace patrol

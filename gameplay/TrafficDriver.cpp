@@ -17,6 +17,16 @@ PATROL_DEFINE_COMPONENT(TrafficDriver, Component) {
         .Field("speed", &TrafficDriver::speed);
 }
 
+namespace {
+// Half the length of an object's first box collider, scaled: how far its body reaches along
+// its heading from its centre.
+float HalfLength(const SceneObject& o) {
+    if (auto* box = o.GetComponent<BoxCollider>())
+        return box->size.z * 0.5f * o.transform().lossyScale().z;
+    return 1.f;
+}
+}  // namespace
+
 void TrafficDriver::PlaceOnLane(int index) {
     if (lane.size() < 2) return;
     const int n = static_cast<int>(lane.size());
@@ -24,8 +34,9 @@ void TrafficDriver::PlaceOnLane(int index) {
     position_ = lane[static_cast<std::size_t>(index)];
     next_ = (index + 1) % n;
     placed_ = true;
-    const Quaternion heading = LookAtTargetController::LookRotation(Heading());
-    GetTransform().SetPositionAndRotation(position_, heading);
+    heading_ = Heading();
+    rotation_ = LookAtTargetController::LookRotation(heading_);
+    GetTransform().SetPositionAndRotation(position_, rotation_);
 }
 
 void TrafficDriver::PlaceAlongLane(float metres) {
@@ -33,7 +44,8 @@ void TrafficDriver::PlaceAlongLane(float metres) {
     const int n = static_cast<int>(lane.size());
     float loop = 0.f;
     for (int i = 0; i < n; ++i)
-        loop += Vector3::Distance(lane[static_cast<std::size_t>(i)], lane[static_cast<std::size_t>((i + 1) % n)]);
+        loop += Vector3::Distance(lane[static_cast<std::size_t>(i)],
+                                  lane[static_cast<std::size_t>((i + 1) % n)]);
     if (loop <= 0.f) return PlaceOnLane(0);
     metres = std::fmod(std::fmod(metres, loop) + loop, loop);
     for (int i = 0; i < n; ++i) {
@@ -52,6 +64,15 @@ void TrafficDriver::PlaceAlongLane(float metres) {
 
 void TrafficDriver::OnFirstFrame() {
     if (!placed_) PlaceOnLane(0);
+    if (!placed_) {  // no lane: it stands where the scene put it
+        position_ = GetTransform().position();
+        heading_ = GetTransform().Forward();
+    }
+    halfLength_ = HalfLength(Owner());
+    body_ = Owner().GetComponent<Rigidbody>();
+    others_.clear();
+    for (TrafficDriver* other : Owner().GetScene().FindAll<TrafficDriver>(true))
+        if (other != this) others_.push_back(other);
 }
 
 Vector3 TrafficDriver::Heading() const {
@@ -61,19 +82,10 @@ Vector3 TrafficDriver::Heading() const {
     return d.Length() > 1e-3f ? d.Normalized() : GetTransform().Forward();
 }
 
-namespace {
-// Half the length of an object's first box collider, scaled: how far its body reaches along
-// its heading from its centre.
-float HalfLength(const SceneObject& o) {
-    if (auto* box = o.GetComponent<BoxCollider>())
-        return box->size.z * 0.5f * o.transform().lossyScale().z;
-    return 1.f;
-}
-}  // namespace
-
 bool TrafficDriver::BlockedAhead() const {
-    const Vector3 here = GetTransform().position();
-    const Vector3 forward = Heading();
+    const Vector3 here = position_;
+    const Vector3 forward = heading_;
+    const float reach = brakeDistance + laneHalfWidth;
     auto pointAhead = [&](Vector3 p) {
         Vector3 d = p - here;
         d.y = 0.f;
@@ -83,47 +95,63 @@ bool TrafficDriver::BlockedAhead() const {
         return side < laneHalfWidth;
     };
     // A long vehicle crossing the lane blocks it with its nose or tail, not only its centre.
-    auto bodyAhead = [&](const SceneObject& o) {
-        const Vector3 centre = o.transform().position();
-        const Vector3 axis = o.transform().Forward() * HalfLength(o);
-        return pointAhead(centre) || pointAhead(centre + axis) || pointAhead(centre - axis) ||
-               pointAhead(centre + axis * 0.5f) || pointAhead(centre - axis * 0.5f);
+    auto bodyAhead = [&](Vector3 centre, Vector3 axis, float halfLength) {
+        Vector3 d = centre - here;
+        d.y = 0.f;
+        if (d.Length() > reach + halfLength) return false;
+        const Vector3 half = axis * halfLength;
+        return pointAhead(centre) || pointAhead(centre + half) || pointAhead(centre - half) ||
+               pointAhead(centre + half * 0.5f) || pointAhead(centre - half * 0.5f);
     };
-    const Scene& scene = Owner().GetScene();
-    for (TrafficDriver* other : scene.FindAll<TrafficDriver>())
-        if (other != this && bodyAhead(other->Owner())) return true;
+    for (const Ref<TrafficDriver>& other : others_)
+        if (TrafficDriver* o = other.Get(); o && o->Owner().ActiveInHierarchy() &&
+                                            bodyAhead(o->position_, o->heading_, o->halfLength_))
+            return true;
     if (PoliceGamePlay* c = PoliceGamePlay::gamePlayScript.Get())
-        if (SceneObject* player = c->mainPlayer.Get(); player && player->ActiveInHierarchy())
-            if (bodyAhead(*player)) return true;
+        if (SceneObject* player = c->mainPlayer.Get(); player && player->ActiveInHierarchy()) {
+            const Transform& t = player->transform();
+            if (bodyAhead(t.position(), t.Forward(), HalfLength(*player))) return true;
+        }
     return false;
 }
 
 void TrafficDriver::OnPhysicsStep() {
     if (lane.size() < 2) return;
     const float dt = Time::fixedDeltaTime();
-    const float target = BlockedAhead() ? 0.f : cruiseSpeed;
-    if (speed < target) speed = std::min(target, speed + acceleration * dt);
-    else speed = std::max(target, speed - acceleration * 2.f * dt);
+    // A driver looks ahead ten times a second; at these speeds that adds a metre at most to
+    // the braking distance, and it spares the per-step scan of the traffic.
+    if (lookCountdown_-- <= 0) {
+        lookCountdown_ = kLookEverySteps - 1;
+        blocked_ = BlockedAhead();
+    }
+    const float target = blocked_ ? 0.f : cruiseSpeed;
+    if (speed < target)
+        speed = std::min(target, speed + acceleration * dt);
+    else
+        speed = std::max(target, speed - acceleration * 2.f * dt);
 
     float travel = speed * dt;
+    bool turned = false;
     // Waypoints closer than one step's travel are passed in the same step.
     for (int guard = 0; travel > 0.f && guard < static_cast<int>(lane.size()); ++guard) {
         const Vector3 goal = lane[static_cast<std::size_t>(next_)];
         const float left = Vector3::Distance(goal, position_);
         if (left > travel) {
-            position_ += (goal - position_) * (travel / left);
+            position_ += heading_ * travel;
             break;
         }
         position_ = goal;
         travel -= left;
         next_ = (next_ + 1) % static_cast<int>(lane.size());
+        heading_ = Heading();
+        turned = true;
     }
-    const Quaternion heading = LookAtTargetController::LookRotation(Heading());
-    if (auto* body = Owner().GetComponent<Rigidbody>(); body && body->isKinematic()) {
-        body->MovePosition(position_);
-        body->MoveRotation(heading);
+    if (turned) rotation_ = LookAtTargetController::LookRotation(heading_);
+    if (Rigidbody* rb = body_.Get(); rb && rb->isKinematic()) {
+        rb->MovePosition(position_);
+        if (turned) rb->MoveRotation(rotation_);
     } else {
-        GetTransform().SetPositionAndRotation(position_, heading);
+        GetTransform().SetPositionAndRotation(position_, rotation_);
     }
 }
 

@@ -4,8 +4,11 @@
 
 #include "platform/Component.h"
 #include "platform/Math.h"
+#include "platform/Ref.h"
 
 namespace patrol {
+
+class Rigidbody;
 
 // A traffic vehicle that follows a closed lane of waypoints on a kinematic body and brakes to
 // a stop for whatever stands ahead in its lane: the player's vehicle or other traffic.
@@ -23,7 +26,8 @@ class TrafficDriver : public Component {
     void PlaceOnLane(int index);
     // Places the car `metres` along the loop from its first waypoint.
     void PlaceAlongLane(float metres);
-    // Whether something to stop for lies ahead within the braking distance.
+    // Whether something to stop for lies ahead within the braking distance: the player's
+    // vehicle, or the traffic that was in the scene at this car's first frame.
     bool BlockedAhead() const;
 
     void OnFirstFrame() override;
@@ -32,8 +36,17 @@ class TrafficDriver : public Component {
 private:
     Vector3 Heading() const;
     int next_ = 1;
-    Vector3 position_;
+    Vector3 position_;                      // world, where the lane has brought the car
+    Vector3 heading_ = Vector3::Forward();  // world, flat unit direction of travel
+    Quaternion rotation_;                   // world, facing heading_
     bool placed_ = false;
+    static constexpr int kLookEverySteps = 5;  // physics steps between two looks ahead
+    int lookCountdown_ = 0;
+    bool blocked_ = false;
+    Ref<Rigidbody> body_;     // the kinematic body it moves, if any
+    float halfLength_ = 1.f;  // m, own body from centre to bumper
+    std::vector<Ref<TrafficDriver>>
+        others_;  // found once: a plain list beats a scene search per step
 };
 
 }  // namespace patrol

@@ -17,12 +17,15 @@ class SceneObject;
 // Disabling or destroying a collider (or its body) while it is inside a trigger reports the exit
 // at once. Sizes take the transform's scale as it is when the collider is enabled.
 // Triggers meet bodies (dynamic or kinematic) only: never static colliders, other triggers or the
-// colliders of their own body.
+// colliders of their own body. A contact begins when two shapes overlap and lasts until they are
+// a couple of centimetres apart, so a body resting on something does not flicker. After each
+// step the reports go out as exits, then entries, then stays, each in the order the colliders
+// were enabled (the same order on every run).
 class Collider : public Component {
     PATROL_COMPONENT(Collider)
     bool isTrigger = false;  // trigger volume instead of a solid
     Vector3 center;          // m, offset in the object's local frame
-    float friction = 0.6f;   // Coulomb coefficient against other solids (read when enabled)
+    float friction = 0.6f;   // a contact uses the product of both values (read when enabled)
 
     // The body this collider moves with (on this object or the nearest ancestor), or null for
     // a static collider.

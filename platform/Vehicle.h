@@ -74,7 +74,7 @@ class VehicleController : public Component {
     Impl* impl = nullptr;
 
 private:
-    void ReadInput();
+    void ReadInput(float speedKmh);
     void HoldOnSlope(class Rigidbody& body);
     bool kindApplied_ = false;
     bool playerControl_ = false;

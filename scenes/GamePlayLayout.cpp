@@ -29,13 +29,19 @@ constexpr float kStartBehindRamp = 25.f;  // m of run-up before a carrier's ramp
 constexpr float kHighwayZ = 150.f;
 
 // Height of the player's centre at its start: cars and the limousine, or the animals.
-float RideHeight(int mode) { return mode == 5 ? 1.f : 1.2f; }
+float RideHeight(int mode) {
+    return mode == 5 ? 1.f : 1.2f;
+}
 
 Vector3 Local(const Pose& p, Vector3 offset) {
     return p.position + Quaternion::Euler(0.f, p.yaw, 0.f).Rotate(offset);
 }
-Vector3 Ground(Vector3 v) { return {v.x, 0.f, v.z}; }
-Vector3 Surface(Vector3 v, float height) { return {v.x, height, v.z}; }
+Vector3 Ground(Vector3 v) {
+    return {v.x, 0.f, v.z};
+}
+Vector3 Surface(Vector3 v, float height) {
+    return {v.x, height, v.z};
+}
 
 Pose Behind(const Pose& carrier, const CarrierShape& c, float distance, float side, float height) {
     Vector3 p = Local(carrier, {side, 0.f, -(c.length * 0.5f + c.rampLength + distance)});
@@ -98,16 +104,23 @@ std::vector<Vector3> GroundPart(const std::vector<Vector3>& route) {
 
 const CarrierShape& CarrierOfMode(int mode) {
     switch (mode) {
-        case 1: return kLifter;
+        case 1:
+            return kLifter;
         case 3:
-        case 5: return kBigTruck;
-        default: return kTruck;
+        case 5:
+            return kBigTruck;
+        default:
+            return kTruck;
     }
 }
 
-const CarrierShape& HelicopterBay() { return kHeliBay; }
+const CarrierShape& HelicopterBay() {
+    return kHeliBay;
+}
 
-std::vector<Pose> CarrierSpots(int) { return {std::begin(kCarrierSpots), std::end(kCarrierSpots)}; }
+std::vector<Pose> CarrierSpots(int) {
+    return {std::begin(kCarrierSpots), std::end(kCarrierSpots)};
+}
 
 std::vector<Pose> HelicopterSpots() {
     return {std::begin(kHelicopterSpots), std::end(kHelicopterSpots)};
@@ -130,21 +143,28 @@ std::vector<Pose> StartingPoints(int mode) {
 std::vector<Pose> ParkingSpots(int mode) {
     const CarrierShape& c = CarrierOfMode(mode);
     return {
-        Slot(kCarrierSpots[0], c, c.frontSlot), Slot(kCarrierSpots[0], c, c.rearSlot),
+        Slot(kCarrierSpots[0], c, c.frontSlot),
+        Slot(kCarrierSpots[0], c, c.rearSlot),
         kHelipadTruckBay,
-        HeliSlot(kHeliBay.frontSlot),           HeliSlot(kHeliBay.rearSlot),
+        HeliSlot(kHeliBay.frontSlot),
+        HeliSlot(kHeliBay.rearSlot),
         kLandingZone,
-        Slot(kCarrierSpots[2], c, c.frontSlot), Slot(kCarrierSpots[2], c, c.rearSlot),
-        kGarageTruckBay,                        kGarageCarBay,
+        Slot(kCarrierSpots[2], c, c.frontSlot),
+        Slot(kCarrierSpots[2], c, c.rearSlot),
+        kGarageTruckBay,
+        kGarageCarBay,
     };
 }
 
 Vector3 ZoneSize(int index) {
     switch (index) {
         case 2:
-        case 8: return {3.f, 3.f, 5.f};
-        case 5: return {10.f, 6.f, 10.f};
-        default: return {1.6f, 1.6f, 1.6f};
+        case 8:
+            return {3.f, 3.f, 5.f};
+        case 5:
+            return {10.f, 6.f, 10.f};
+        default:
+            return {1.6f, 1.6f, 1.6f};
     }
 }
 
@@ -162,38 +182,58 @@ std::vector<Vector3> Route(int mode, int level) {
             Surface(Local(heli, {0.f, 0.f, slot}), kHeliBay.deckHeight)};
     };
     switch (level) {
-        case 1: return ParkOnto(starts[0], kCarrierSpots[0], c, c.frontSlot);
-        case 2: return ParkOnto(starts[1], kCarrierSpots[0], c, c.rearSlot);
+        case 1:
+            return ParkOnto(starts[0], kCarrierSpots[0], c, c.frontSlot);
+        case 2:
+            return ParkOnto(starts[1], kCarrierSpots[0], c, c.rearSlot);
         case 3:
-            return {Ground(kCarrierSpots[0].position), {0.f, 0.f, 120.f}, {0.f, 0.f, 200.f},
-                    {30.f, 0.f, 240.f}, Ground(zones[2].position)};
-        case 4: return intoHelicopter(starts[2], kHeliBay.frontSlot);
-        case 5: return intoHelicopter(starts[3], kHeliBay.rearSlot);
+            return {Ground(kCarrierSpots[0].position),
+                    {0.f, 0.f, 120.f},
+                    {0.f, 0.f, 200.f},
+                    {30.f, 0.f, 240.f},
+                    Ground(zones[2].position)};
+        case 4:
+            return intoHelicopter(starts[2], kHeliBay.frontSlot);
+        case 5:
+            return intoHelicopter(starts[3], kHeliBay.rearSlot);
         case 6:
             return {heli.position, heli.position + Vector3{0.f, 30.f, 0.f},
                     kLandingZone.position + Vector3{0.f, 28.f, 0.f}, Ground(kLandingZone.position)};
-        case 7: return ParkOnto(starts[4], kCarrierSpots[2], c, c.frontSlot);
-        case 8: return ParkOnto(starts[5], kCarrierSpots[2], c, c.rearSlot);
+        case 7:
+            return ParkOnto(starts[4], kCarrierSpots[2], c, c.frontSlot);
+        case 8:
+            return ParkOnto(starts[5], kCarrierSpots[2], c, c.rearSlot);
         case 9:
-            return {Ground(kCarrierSpots[2].position), {380.f, 0.f, 120.f}, {410.f, 0.f, 60.f},
-                    {410.f, 0.f, 30.f}, Ground(zones[8].position)};
+            return {Ground(kCarrierSpots[2].position),
+                    {380.f, 0.f, 120.f},
+                    {410.f, 0.f, 60.f},
+                    {410.f, 0.f, 30.f},
+                    Ground(zones[8].position)};
         case 10:
-            return {Ground(starts[6].position), {396.f, 0.f, 24.f}, {395.f, 0.f, 12.f},
+            return {Ground(starts[6].position),
+                    {396.f, 0.f, 24.f},
+                    {395.f, 0.f, 12.f},
                     Ground(zones[9].position)};
-        default: return {};
+        default:
+            return {};
     }
 }
 
 const std::vector<Lane>& TrafficLanes() {
     static const std::vector<Lane> lanes = {
         // The highway between the cities: eastbound on the south side, back on the north.
-        {{{-150.f, 0.f, kHighwayZ - 4.f}, {480.f, 0.f, kHighwayZ - 4.f},
-          {480.f, 0.f, kHighwayZ + 4.f}, {-150.f, 0.f, kHighwayZ + 4.f}},
-         5, 10.f},
+        {{{-150.f, 0.f, kHighwayZ - 4.f},
+          {480.f, 0.f, kHighwayZ - 4.f},
+          {480.f, 0.f, kHighwayZ + 4.f},
+          {-150.f, 0.f, kHighwayZ + 4.f}},
+         5,
+         10.f},
         // Blocks of the first city, west of the depot.
         {{{-60.f, 0.f, 20.f}, {-20.f, 0.f, 20.f}, {-20.f, 0.f, 80.f}, {-60.f, 0.f, 80.f}}, 2, 7.f},
         // Blocks of the second city, east of its road.
-        {{{440.f, 0.f, 200.f}, {470.f, 0.f, 200.f}, {470.f, 0.f, 280.f}, {440.f, 0.f, 280.f}}, 2, 7.f},
+        {{{440.f, 0.f, 200.f}, {470.f, 0.f, 200.f}, {470.f, 0.f, 280.f}, {440.f, 0.f, 280.f}},
+         2,
+         7.f},
     };
     return lanes;
 }
@@ -208,12 +248,12 @@ const std::vector<Box>& WaterAreas() {
 
 const std::vector<Box>& Roads() {
     static const std::vector<Box> roads = {
-        {{0.f, 0.01f, 145.f}, {10.f, 0.02f, 370.f}},            // depot to the first helipad
-        {{165.f, 0.01f, kHighwayZ}, {640.f, 0.02f, 16.f}},      // highway
-        {{395.f, 0.01f, 150.f}, {12.f, 0.02f, 340.f}},          // second city, garage to helipad
-        {{15.f, 0.01f, 270.f}, {30.f, 0.02f, 30.f}},            // helipad apron
-        {{-40.f, 0.01f, 50.f}, {48.f, 0.02f, 68.f}},            // first city's blocks
-        {{455.f, 0.01f, 240.f}, {38.f, 0.02f, 88.f}},           // second city's blocks
+        {{0.f, 0.01f, 145.f}, {10.f, 0.02f, 370.f}},        // depot to the first helipad
+        {{165.f, 0.01f, kHighwayZ}, {640.f, 0.02f, 16.f}},  // highway
+        {{395.f, 0.01f, 150.f}, {12.f, 0.02f, 340.f}},      // second city, garage to helipad
+        {{15.f, 0.01f, 270.f}, {30.f, 0.02f, 30.f}},        // helipad apron
+        {{-40.f, 0.01f, 50.f}, {48.f, 0.02f, 68.f}},        // first city's blocks
+        {{455.f, 0.01f, 240.f}, {38.f, 0.02f, 88.f}},       // second city's blocks
     };
     return roads;
 }
@@ -272,10 +312,13 @@ StuntCourse StuntCourseOf(int level) {
 }
 
 const std::vector<Vector3>& CheckpointChain() {
-    static const std::vector<Vector3> chain = {{0.f, 2.f, 100.f}, {0.f, 2.f, 200.f}, {15.f, 2.f, 246.f}};
+    static const std::vector<Vector3> chain = {
+        {0.f, 2.f, 100.f}, {0.f, 2.f, 180.f}, {15.f, 2.f, 220.f}};
     return chain;
 }
 
-Vector3 GuideArrowPosition() { return {0.f, 9.f, 60.f}; }
+Vector3 GuideArrowPosition() {
+    return {0.f, 9.f, 60.f};
+}
 
 }  // namespace patrol::layout

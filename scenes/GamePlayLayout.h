@@ -43,10 +43,10 @@ const CarrierShape& CarrierOfMode(int mode);
 const CarrierShape& HelicopterBay();
 
 // Marker tables, as the mission controller's arrays hold them.
-std::vector<Pose> StartingPoints(int mode);     // starting_point_pos*, 7 entries
-std::vector<Pose> ParkingSpots(int mode);       // parking_pos*, 10 entries
-std::vector<Pose> CarrierSpots(int mode);       // dummy_truck_position*, 4 entries
-std::vector<Pose> HelicopterSpots();            // Dummy_helicopter_position, 2 entries
+std::vector<Pose> StartingPoints(int mode);  // starting_point_pos*, 7 entries
+std::vector<Pose> ParkingSpots(int mode);    // parking_pos*, 10 entries
+std::vector<Pose> CarrierSpots(int mode);    // dummy_truck_position*, 4 entries
+std::vector<Pose> HelicopterSpots();         // Dummy_helicopter_position, 2 entries
 
 // Size of the parking zone volume at parking entry `index` (the landing zone is larger,
 // the trucks' bays longer than a car's place).

@@ -95,8 +95,12 @@ SceneObject& Incline(Scene& s, std::string name, SceneObject* parent, Vector3 fo
     auto& mesh = o.AddComponent<MeshCollider>();
     const float w = width * 0.5f;
     // Top surface overlapping the deck by half a metre, and the back face down to the ground.
-    mesh.vertices = {{-w, 0.f, 0.f}, {w, 0.f, 0.f}, {w, height, length + 0.5f},
-                     {-w, height, length + 0.5f}, {-w, 0.f, length + 0.5f}, {w, 0.f, length + 0.5f}};
+    mesh.vertices = {{-w, 0.f, 0.f},
+                     {w, 0.f, 0.f},
+                     {w, height, length + 0.5f},
+                     {-w, height, length + 0.5f},
+                     {-w, 0.f, length + 0.5f},
+                     {w, 0.f, length + 0.5f}};
     mesh.indices = {0, 2, 1, 0, 3, 2, 4, 5, 2, 4, 2, 3};
     SceneObject& look = s.CreateObject("Shape", &o);
     look.transform().SetLocalPosition({0.f, height * 0.5f, length * 0.5f});
@@ -129,8 +133,10 @@ void Cargo(Scene& s, SceneObject& carrier, float floorY, float front) {
         Color color;
     };
     const Item items[] = {
-        {"Car1", front, {1.8f, 1.4f, 4.4f}, kPolice},   {"Car11", front, {1.9f, 1.5f, 6.2f}, Color::Black()},
-        {"Car2", front, {1.8f, 1.4f, 4.4f}, kPolice},   {"Car22", front, {1.9f, 1.5f, 6.2f}, Color::Black()},
+        {"Car1", front, {1.8f, 1.4f, 4.4f}, kPolice},
+        {"Car11", front, {1.9f, 1.5f, 6.2f}, Color::Black()},
+        {"Car2", front, {1.8f, 1.4f, 4.4f}, kPolice},
+        {"Car22", front, {1.9f, 1.5f, 6.2f}, Color::Black()},
         {"Animal1", front, {0.5f, 0.8f, 1.1f}, {0.6f, 0.4f, 0.2f, 1.f}},
         {"Animal2", front, {0.7f, 1.7f, 2.2f}, {0.4f, 0.25f, 0.1f, 1.f}},
     };
@@ -163,8 +169,10 @@ SceneObject& Carrier(Scene& s, const char* name, const layout::CarrierShape& c) 
     Block(s, "Deck", &o, {0.f, deckTop - 0.15f, 0.f}, {c.width, 0.3f, c.length}, kSteel);
     for (float side : {-1.f, 1.f})
         Block(s, side < 0 ? "RailLeft" : "RailRight", &o,
-              {side * (c.width * 0.5f - 0.05f), deckTop + 0.2f, 0.f}, {0.1f, 0.4f, c.length}, kSteel);
-    Block(s, "Cab", &o, {0.f, ground + 1.6f, c.length * 0.5f + 1.8f}, {c.width, 3.2f, 3.f}, kPolice);
+              {side * (c.width * 0.5f - 0.05f), deckTop + 0.2f, 0.f}, {0.1f, 0.4f, c.length},
+              kSteel);
+    Block(s, "Cab", &o, {0.f, ground + 1.6f, c.length * 0.5f + 1.8f}, {c.width, 3.2f, 3.f},
+          kPolice);
     Cargo(s, o, deckTop, c.frontSlot);
     OrbitCamera(s, o, 14.f, 6.f);
     o.SetActive(false);
@@ -194,7 +202,8 @@ Carriers BuildCarriers(Scene& s) {
     for (float x : {-1.f, 1.f})
         for (float z : {-1.f, 1.f})
             Block(s, "Post", &upper,
-                  {x * (truckShape.width * 0.5f - 0.1f), (ground + truckShape.deckHeight + roof) * 0.5f,
+                  {x * (truckShape.width * 0.5f - 0.1f),
+                   (ground + truckShape.deckHeight + roof) * 0.5f,
                    z * (truckShape.length * 0.5f - 0.2f)},
                   {0.15f, roof - ground - truckShape.deckHeight, 0.15f}, kSteel);
     Block(s, "Roof", &upper, {0.f, roof, 0.f}, {truckShape.width, 0.2f, truckShape.length}, kSteel);
@@ -204,8 +213,9 @@ Carriers BuildCarriers(Scene& s) {
     out.bigTruck = &Carrier(s, "dummyBigTruck", bigShape);
     out.inclineBig = &Incline(s, "inclineBig", out.bigTruck, rampFoot(bigShape), bigShape.width,
                               bigShape.rampLength, bigShape.deckHeight);
-    out.inclineBig2 = &Incline(s, "inclineBig2", out.bigTruck, rampFoot(bigShape), bigShape.width - 0.4f,
-                               bigShape.rampLength, bigShape.deckHeight, false);
+    out.inclineBig2 =
+        &Incline(s, "inclineBig2", out.bigTruck, rampFoot(bigShape), bigShape.width - 0.4f,
+                 bigShape.rampLength, bigShape.deckHeight, false);
     // Animals ride behind a fence.
     SceneObject& fence = Group(s, "Fence", out.bigTruck, false);
     for (float side : {-1.f, 1.f})
@@ -217,16 +227,20 @@ Carriers BuildCarriers(Scene& s) {
     // The parked helicopter: body, cargo bay, rotor; origin on the ground.
     const auto& bay = layout::HelicopterBay();
     SceneObject& heli = Group(s, "dummyHeli");
-    Block(s, "Bay", &heli, {0.f, bay.deckHeight - 0.15f, -1.f}, {bay.width, 0.3f, bay.length}, kSteel);
+    Block(s, "Bay", &heli, {0.f, bay.deckHeight - 0.15f, -1.f}, {bay.width, 0.3f, bay.length},
+          kSteel);
     for (float side : {-1.f, 1.f})
-        Block(s, side < 0 ? "HullLeft" : "HullRight", &heli, {side * (bay.width * 0.5f + 0.1f), 2.f, -1.f},
-              {0.2f, 2.8f, bay.length}, {0.2f, 0.3f, 0.2f, 1.f});
-    Block(s, "Cockpit", &heli, {0.f, 2.f, 7.f}, {bay.width + 0.4f, 2.8f, 4.f}, {0.2f, 0.3f, 0.2f, 1.f});
+        Block(s, side < 0 ? "HullLeft" : "HullRight", &heli,
+              {side * (bay.width * 0.5f + 0.1f), 2.f, -1.f}, {0.2f, 2.8f, bay.length},
+              {0.2f, 0.3f, 0.2f, 1.f});
+    Block(s, "Cockpit", &heli, {0.f, 2.f, 7.f}, {bay.width + 0.4f, 2.8f, 4.f},
+          {0.2f, 0.3f, 0.2f, 1.f});
     Block(s, "Rotor", &heli, {0.f, 4.f, 0.f}, {14.f, 0.1f, 0.4f}, Color::Black(), false);
     Cargo(s, heli, bay.deckHeight, bay.frontSlot);
     OrbitCamera(s, heli, 18.f, 7.f);
-    out.heliIncline = &Incline(s, "heliIncline", &heli, {0.f, 0.f, -(bay.length * 0.5f + 1.f + bay.rampLength)},
-                               bay.width - 0.2f, bay.rampLength, bay.deckHeight);
+    out.heliIncline =
+        &Incline(s, "heliIncline", &heli, {0.f, 0.f, -(bay.length * 0.5f + 1.f + bay.rampLength)},
+                 bay.width - 0.2f, bay.rampLength, bay.deckHeight);
     out.heli = &heli;
     return out;
 }
@@ -241,8 +255,8 @@ SceneObject& Vehicle(Scene& s, const char* name, VehicleController::Kind kind, C
     v.ApplyKind(kind);
     o.AddComponent<CollisionScript>();
     SceneObject& body = s.CreateObject("Body", &o);
-    const Vector3 size = kind == VehicleController::Kind::Car         ? Vector3{1.8f, 1.1f, 4.4f}
-                         : kind == VehicleController::Kind::Limousine ? Vector3{1.9f, 1.1f, 6.2f}
+    const Vector3 size = kind == VehicleController::Kind::Car           ? Vector3{1.8f, 1.1f, 4.4f}
+                         : kind == VehicleController::Kind::Limousine   ? Vector3{1.9f, 1.1f, 6.2f}
                          : kind == VehicleController::Kind::LifterTruck ? Vector3{2.5f, 2.2f, 8.f}
                          : kind == VehicleController::Kind::Truck       ? Vector3{2.5f, 2.6f, 10.f}
                                                                         : Vector3{2.6f, 3.f, 13.f};
@@ -283,14 +297,16 @@ std::vector<Ref<SceneObject>> Markers(Scene& s, SceneObject& root, const std::st
 void BuildWorld(Scene& s, PoliceGamePlay& c) {
     SceneObject& world = Group(s, "World");
     Block(s, "Ground", &world, {200.f, -0.5f, 150.f}, {1400.f, 1.f, 1400.f}, kGrass);
-    for (const layout::Box& r : layout::Roads()) Block(s, "Road", &world, r.center, r.size, kAsphalt, false);
+    for (const layout::Box& r : layout::Roads())
+        Block(s, "Road", &world, r.center, r.size, kAsphalt, false);
     for (const Vector3& pad : layout::Helipads())
         Block(s, "Helipad", &world, pad + Vector3{0.f, 0.015f, 0.f}, {20.f, 0.03f, 20.f},
               {0.35f, 0.35f, 0.4f, 1.f}, false);
     SceneObject* firstWater = nullptr;
     for (const layout::Box& w : layout::WaterAreas()) {
         SceneObject& water = TriggerBox(s, "Water", &world, w.center, w.size, "Water");
-        Block(s, "Surface", &water, {0.f, -w.center.y + 0.03f, 0.f}, {w.size.x, 0.02f, w.size.z}, kWater, false);
+        Block(s, "Surface", &water, {0.f, -w.center.y + 0.03f, 0.f}, {w.size.x, 0.02f, w.size.z},
+              kWater, false);
         if (!firstWater) firstWater = &water;
     }
     c.water = firstWater;
@@ -321,7 +337,8 @@ void BuildWorld(Scene& s, PoliceGamePlay& c) {
     c.rainLight = rainLight;
     SceneObject& rain = Group(s, "Rain");
     auto& rainSound = rain.AddComponent<AudioSource>();
-    rainSound.clip = std::make_shared<AudioClip>(AudioClip{"rain", 4.f, AudioClip::Voice::Noise, 300.f, 0.25f});
+    rainSound.clip =
+        std::make_shared<AudioClip>(AudioClip{"rain", 4.f, AudioClip::Voice::Noise, 300.f, 0.25f});
     rainSound.loop = true;
     rainSound.playOnAwake = true;
     rain.SetActive(false);
@@ -329,8 +346,10 @@ void BuildWorld(Scene& s, PoliceGamePlay& c) {
     c.normal = Paint({0.55f, 0.75f, 0.95f, 1.f}, "normal");
     c.rainSky = Paint({0.45f, 0.48f, 0.52f, 1.f}, "rainSky");
     c.newSky = Paint({0.65f, 0.8f, 1.f, 1.f}, "newSky");
-    c.mode1Sound = std::make_shared<AudioClip>(AudioClip{"mode1", 16.f, AudioClip::Voice::Chord, 220.f, 0.3f});
-    c.mode2Sound = std::make_shared<AudioClip>(AudioClip{"mode2", 16.f, AudioClip::Voice::Chord, 196.f, 0.3f});
+    c.mode1Sound =
+        std::make_shared<AudioClip>(AudioClip{"mode1", 16.f, AudioClip::Voice::Chord, 220.f, 0.3f});
+    c.mode2Sound =
+        std::make_shared<AudioClip>(AudioClip{"mode2", 16.f, AudioClip::Voice::Chord, 196.f, 0.3f});
     SceneObject& music = Group(s, "BackgroundMusic");
     auto& bg = music.AddComponent<AudioSource>();
     bg.clip = c.mode2Sound;  // replaced by the mode's clip on the first frame
@@ -338,7 +357,8 @@ void BuildWorld(Scene& s, PoliceGamePlay& c) {
     bg.playOnAwake = true;
     c.bgSound = bg;
 
-    auto sound = [&s](const char* name, SceneObject* parent, AudioClip clip, bool loop) -> SceneObject& {
+    auto sound = [&s](const char* name, SceneObject* parent, AudioClip clip,
+                      bool loop) -> SceneObject& {
         SceneObject& o = Group(s, name, parent);
         auto& a = o.AddComponent<AudioSource>();
         a.clip = std::make_shared<AudioClip>(std::move(clip));
@@ -347,7 +367,8 @@ void BuildWorld(Scene& s, PoliceGamePlay& c) {
     };
     sound("TypingSound", nullptr, {"typing", 0.5f, AudioClip::Voice::Click, 900.f, 0.4f}, true);
     sound("TimeAlert", nullptr, {"alarm", 1.f, AudioClip::Voice::Tone, 880.f, 0.5f}, true);
-    sound("HelicopterSound", &Group(s, "SoundsHeli"), {"rotor", 2.f, AudioClip::Voice::Engine, 60.f, 0.5f}, true);
+    sound("HelicopterSound", &Group(s, "SoundsHeli"),
+          {"rotor", 2.f, AudioClip::Voice::Engine, 60.f, 0.5f}, true);
 
     // Decor switched on in some missions of modes 3 and 5.
     SceneObject& carSet = Group(s, "carSet", nullptr, false);
@@ -355,10 +376,12 @@ void BuildWorld(Scene& s, PoliceGamePlay& c) {
     for (int i = 0; i < 4; ++i) {
         const float x = 45.f + 4.f * static_cast<float>(i);
         Block(s, "ParkedCar", &carSet, {x, 0.7f, 300.f}, {1.8f, 1.4f, 4.4f}, kPolice);
-        Block(s, "ParkedCar", &carSet, {372.f - 4.f * static_cast<float>(i), 0.7f, 40.f}, {1.8f, 1.4f, 4.4f}, kPolice);
-        Block(s, "Horse", &animalSet, {x, 0.85f, 300.f}, {0.7f, 1.7f, 2.2f}, {0.4f, 0.25f, 0.1f, 1.f});
-        Block(s, "Dog", &animalSet, {372.f - 4.f * static_cast<float>(i), 0.4f, 40.f}, {0.5f, 0.8f, 1.1f},
-              {0.6f, 0.4f, 0.2f, 1.f});
+        Block(s, "ParkedCar", &carSet, {372.f - 4.f * static_cast<float>(i), 0.7f, 40.f},
+              {1.8f, 1.4f, 4.4f}, kPolice);
+        Block(s, "Horse", &animalSet, {x, 0.85f, 300.f}, {0.7f, 1.7f, 2.2f},
+              {0.4f, 0.25f, 0.1f, 1.f});
+        Block(s, "Dog", &animalSet, {372.f - 4.f * static_cast<float>(i), 0.4f, 40.f},
+              {0.5f, 0.8f, 1.1f}, {0.6f, 0.4f, 0.2f, 1.f});
     }
     c.carSet = carSet;
     c.animalSet = animalSet;
@@ -366,7 +389,9 @@ void BuildWorld(Scene& s, PoliceGamePlay& c) {
 
 void BuildTraffic(Scene& s) {
     SceneObject& traffic = Group(s, "Traffic");
-    const Color colours[] = {{0.8f, 0.1f, 0.1f, 1.f}, {0.9f, 0.8f, 0.1f, 1.f}, {0.9f, 0.9f, 0.9f, 1.f},
+    const Color colours[] = {{0.8f, 0.1f, 0.1f, 1.f},
+                             {0.9f, 0.8f, 0.1f, 1.f},
+                             {0.9f, 0.9f, 0.9f, 1.f},
                              {0.2f, 0.6f, 0.3f, 1.f}};
     int n = 0;
     for (const layout::Lane& lane : layout::TrafficLanes()) {
@@ -385,8 +410,10 @@ void BuildTraffic(Scene& s) {
             driver.cruiseSpeed = lane.speed;
             float loop = 0.f;
             for (std::size_t p = 0; p < lane.points.size(); ++p)
-                loop += Vector3::Distance(lane.points[p], lane.points[(p + 1) % lane.points.size()]);
-            driver.PlaceAlongLane(loop * static_cast<float>(i) / static_cast<float>(std::max(1, lane.cars)));
+                loop +=
+                    Vector3::Distance(lane.points[p], lane.points[(p + 1) % lane.points.size()]);
+            driver.PlaceAlongLane(loop * static_cast<float>(i) /
+                                  static_cast<float>(std::max(1, lane.cars)));
         }
     }
 }
@@ -420,18 +447,20 @@ void BuildStunts(Scene& s, PoliceGamePlay& c) {
         SceneObject& set = Group(s, "Stunts" + std::to_string(level), &root, false);
         if (course.carrierRamp) {
             const Pose& spot = carrierSpots[level <= 2 ? 0 : 2];
-            const Vector3 foot = spot.position +
-                                 Quaternion::Euler(0.f, spot.yaw, 0.f)
-                                     .Rotate({0.f, -layout::kCarrierOrigin,
-                                              -(truckShape.length * 0.5f + truckShape.rampLength + 6.f)});
+            const Vector3 foot =
+                spot.position +
+                Quaternion::Euler(0.f, spot.yaw, 0.f)
+                    .Rotate({0.f, -layout::kCarrierOrigin,
+                             -(truckShape.length * 0.5f + truckShape.rampLength + 6.f)});
             // A longer, gentler run-up than the carrier's own ramp, with a hump to jump.
-            SceneObject& ramp = Incline(s, "StuntRamp", &set, foot, truckShape.width, truckShape.rampLength + 6.f,
-                                        truckShape.deckHeight);
+            SceneObject& ramp = Incline(s, "StuntRamp", &set, foot, truckShape.width,
+                                        truckShape.rampLength + 6.f, truckShape.deckHeight);
             ramp.transform().SetLocalRotation(Quaternion::Euler(0.f, spot.yaw, 0.f));
         }
         if (course.helicopterRamp) {
             Incline(s, "StuntRamp", &set,
-                    heli.position + Vector3{0.f, 0.f, -(bay.length * 0.5f + 1.f + bay.rampLength + 3.f)},
+                    heli.position +
+                        Vector3{0.f, 0.f, -(bay.length * 0.5f + 1.f + bay.rampLength + 3.f)},
                     bay.width - 0.2f, bay.rampLength + 3.f, bay.deckHeight);
         }
         for (const Vector3& p : course.rings) {
@@ -451,8 +480,8 @@ void BuildStunts(Scene& s, PoliceGamePlay& c) {
             controller.Arrow = &arrow.AddComponent<LookAtTargetController>();
             int i = 0;
             for (const Vector3& p : layout::CheckpointChain()) {
-                SceneObject& cp = TriggerBox(s, "Checkpoint" + std::to_string(++i), &chain, p, {12.f, 4.f, 2.f},
-                                             "Untagged");
+                SceneObject& cp = TriggerBox(s, "Checkpoint" + std::to_string(++i), &chain, p,
+                                             {12.f, 4.f, 2.f}, "Untagged");
                 Draw(cp, MeshRenderer::Shape::Box, {12.f, 4.f, 0.2f}, {0.2f, 0.6f, 1.f, 0.4f});
                 controller.CheckpointsList.push_back(&cp.AddComponent<Checkpoint>());
             }
@@ -467,9 +496,15 @@ void BuildPlayers(Scene& s, PoliceGamePlay& c) {
     c.car2 = Vehicle(s, "car2", K::Car, {0.9f, 0.9f, 0.95f, 1.f});
     SceneObject& limo = Vehicle(s, "limo", K::Limousine, Color::Black());
     SceneObject& body1 = Group(s, "limoBody1", &limo);
-    Draw(body1, MeshRenderer::Shape::Box, {1.9f, 0.5f, 6.f}, kPolice).Owner().transform().SetLocalPosition({0.f, 0.8f, 0.f});
+    Draw(body1, MeshRenderer::Shape::Box, {1.9f, 0.5f, 6.f}, kPolice)
+        .Owner()
+        .transform()
+        .SetLocalPosition({0.f, 0.8f, 0.f});
     SceneObject& body2 = Group(s, "limoBody2", &limo);
-    Draw(body2, MeshRenderer::Shape::Box, {1.9f, 0.5f, 6.f}, Color::White()).Owner().transform().SetLocalPosition({0.f, 0.8f, 0.f});
+    Draw(body2, MeshRenderer::Shape::Box, {1.9f, 0.5f, 6.f}, Color::White())
+        .Owner()
+        .transform()
+        .SetLocalPosition({0.f, 0.8f, 0.f});
     c.limo = limo;
     c.limoBody1 = body1;
     c.limoBody2 = body2;
@@ -478,14 +513,17 @@ void BuildPlayers(Scene& s, PoliceGamePlay& c) {
     Block(s, "LoadedCars", &lifterTruck, {0.f, 1.8f, -1.f}, {1.8f, 1.4f, 4.4f}, kPolice, false);
     c.lifterTruck = lifterTruck;
     SceneObject& truck = Vehicle(s, "truck", K::Truck, kPolice);
-    c.truckCars1 = Block(s, "truckCars1", &truck, {0.f, 2.f, -1.f}, {1.8f, 1.4f, 8.f}, kPolice, false);
-    c.truckCars2 = Block(s, "truckCars2", &truck, {0.f, 2.f, -1.f}, {1.9f, 1.5f, 8.f}, Color::Black(), false);
+    c.truckCars1 =
+        Block(s, "truckCars1", &truck, {0.f, 2.f, -1.f}, {1.8f, 1.4f, 8.f}, kPolice, false);
+    c.truckCars2 =
+        Block(s, "truckCars2", &truck, {0.f, 2.f, -1.f}, {1.9f, 1.5f, 8.f}, Color::Black(), false);
     c.truckCars1->SetActive(false);
     c.truckCars2->SetActive(false);
     c.truck = truck;
     SceneObject& bigTruck = Vehicle(s, "bigTruck", K::BigTruck, kPolice);
     Block(s, "Cars", &bigTruck, {0.f, 2.2f, -1.f}, {1.9f, 1.5f, 10.f}, Color::Black(), false);
-    Block(s, "Animals", &bigTruck, {0.f, 2.3f, -1.f}, {1.f, 1.7f, 8.f}, {0.4f, 0.25f, 0.1f, 1.f}, false)
+    Block(s, "Animals", &bigTruck, {0.f, 2.3f, -1.f}, {1.f, 1.7f, 8.f}, {0.4f, 0.25f, 0.1f, 1.f},
+          false)
         .SetActive(false);
     bigTruck.AddComponent<AnimalsCheck>();
     c.bigTruck = bigTruck;
@@ -503,7 +541,9 @@ void BuildPlayers(Scene& s, PoliceGamePlay& c) {
     hull.center = {0.f, 1.6f, 0.f};
     heli.AddComponent<CollisionScript>();
     Draw(Group(s, "Body", &heli), MeshRenderer::Shape::Box, hull.size, {0.2f, 0.3f, 0.2f, 1.f})
-        .Owner().transform().SetLocalPosition(hull.center);
+        .Owner()
+        .transform()
+        .SetLocalPosition(hull.center);
     Block(s, "Rotor", &heli, {0.f, 3.4f, 0.f}, {14.f, 0.1f, 0.4f}, Color::Black(), false);
     OrbitCamera(s, heli, 22.f, 9.f);
     CamTarget(s, heli, 3.f);
@@ -513,10 +553,11 @@ void BuildPlayers(Scene& s, PoliceGamePlay& c) {
 
 void BuildMarkers(Scene& s, PoliceGamePlay& c) {
     SceneObject& root = Group(s, "Markers");
-    std::vector<Ref<SceneObject>>* starts[] = {&c.starting_point_pos, &c.starting_point_pos2, &c.starting_point_pos3,
-                                               &c.starting_point_pos4, &c.starting_point_pos5};
-    std::vector<Ref<SceneObject>>* parks[] = {&c.parking_pos, &c.parking_pos2, &c.parking_pos3, &c.parking_pos4,
-                                              &c.parking_pos5};
+    std::vector<Ref<SceneObject>>* starts[] = {&c.starting_point_pos, &c.starting_point_pos2,
+                                               &c.starting_point_pos3, &c.starting_point_pos4,
+                                               &c.starting_point_pos5};
+    std::vector<Ref<SceneObject>>* parks[] = {&c.parking_pos, &c.parking_pos2, &c.parking_pos3,
+                                              &c.parking_pos4, &c.parking_pos5};
     std::vector<Ref<SceneObject>>* trucks[] = {&c.dummy_truck_position, &c.dummy_truck_position2,
                                                &c.dummy_truck_position3, &c.dummy_truck_position4,
                                                &c.dummy_truck_position5};
@@ -527,7 +568,8 @@ void BuildMarkers(Scene& s, PoliceGamePlay& c) {
         *parks[m] = Markers(s, root, "parking_pos" + suffix, layout::ParkingSpots(mode));
         *trucks[m] = Markers(s, root, "dummy_truck_position" + suffix, layout::CarrierSpots(mode));
     }
-    c.Dummy_helicopter_position = Markers(s, root, "Dummy_helicopter_position", layout::HelicopterSpots());
+    c.Dummy_helicopter_position =
+        Markers(s, root, "Dummy_helicopter_position", layout::HelicopterSpots());
 
     // The zone the level block moves onto its parking marker.
     SceneObject& zone = Group(s, "parkingPoint");
@@ -550,7 +592,8 @@ void BuildCameras(Scene& s, PoliceGamePlay& c) {
     c.animalCam = camera("AnimalCamera");
 }
 
-SceneObject& Hold(Scene& s, SceneObject& parent, const char* name, const char* caption, Vector2 at) {
+SceneObject& Hold(Scene& s, SceneObject& parent, const char* name, const char* caption,
+                  Vector2 at) {
     SceneObject& o = ui::Panel(s, parent, name, at, {120.f, 120.f}, {1.f, 1.f, 1.f, 0.35f});
     o.AddComponent<HoldButton>();
     ui::Label(s, o, "Text", caption, {}, {120.f, 120.f}, 24);
@@ -558,7 +601,8 @@ SceneObject& Hold(Scene& s, SceneObject& parent, const char* name, const char* c
 }
 
 SceneObject& Screen(Scene& s, SceneObject& canvas, const char* name, const char* title) {
-    SceneObject& panel = ui::Panel(s, canvas, name, {}, {760.f, 460.f}, {0.05f, 0.1f, 0.25f, 0.92f});
+    SceneObject& panel =
+        ui::Panel(s, canvas, name, {}, {760.f, 460.f}, {0.05f, 0.1f, 0.25f, 0.92f});
     ui::Label(s, panel, "Title", title, {0.f, 160.f}, {700.f, 70.f}, 40);
     panel.transform().SetLocalScale(Vector3::Zero());
     return panel;
@@ -574,15 +618,18 @@ void BuildHud(Scene& s, SceneObject& controller, PoliceGamePlay& c) {
     timer.time = 120.f;
     c.timerScript = timer;
 
-    SceneObject& map = ui::Panel(s, hud, "Map", {-520.f, 240.f}, {220.f, 220.f}, {0.f, 0.f, 0.f, 0.5f});
+    SceneObject& map =
+        ui::Panel(s, hud, "Map", {-520.f, 240.f}, {220.f, 220.f}, {0.f, 0.f, 0.f, 0.5f});
     map.AddComponent<Minimap>();
     c.map = map;
 
-    SceneObject& respawn = ui::ButtonObject(s, hud, "RespawnButton", "Respawn", {540.f, 300.f}, {180.f, 70.f});
+    SceneObject& respawn =
+        ui::ButtonObject(s, hud, "RespawnButton", "Respawn", {540.f, 300.f}, {180.f, 70.f});
     ui::Bind(respawn, controller, "PoliceGamePlay", "Respawn");
     c.respawnBt = respawn;
     c.camBt = ui::ButtonObject(s, hud, "CameraButton", "Camera", {540.f, 210.f}, {180.f, 70.f});
-    SceneObject& pause = ui::ButtonObject(s, hud, "PauseButton", "II", {540.f, 120.f}, {90.f, 70.f});
+    SceneObject& pause =
+        ui::ButtonObject(s, hud, "PauseButton", "II", {540.f, 120.f}, {90.f, 70.f});
     ui::Bind(pause, controller, "PoliceGamePlay", "Pause");
 
     SceneObject& controls = ui::Group(s, hud, "Controls");
@@ -593,7 +640,8 @@ void BuildHud(Scene& s, SceneObject& controller, PoliceGamePlay& c) {
     c.controlBt = controls;
 
     SceneObject& heliUI = ui::Group(s, hud, "HeliControls");
-    SceneObject& lift = ui::Panel(s, heliUI, "LiftSlider", {540.f, -180.f}, {80.f, 260.f}, {1.f, 1.f, 1.f, 0.3f});
+    SceneObject& lift =
+        ui::Panel(s, heliUI, "LiftSlider", {540.f, -180.f}, {80.f, 260.f}, {1.f, 1.f, 1.f, 0.3f});
     auto& slider = lift.AddComponent<Slider>();
     slider.minValue = -1.f;
     slider.maxValue = 1.f;
@@ -605,12 +653,14 @@ void BuildHud(Scene& s, SceneObject& controller, PoliceGamePlay& c) {
     Hold(s, animalUI, "AnimalJoystick", "o", {-470.f, -220.f});
     ui::ButtonObject(s, animalUI, "Kick", "Kick", {540.f, -250.f}, {140.f, 90.f});
     ui::ButtonObject(s, animalUI, "Up", "Up", {380.f, -250.f}, {140.f, 90.f});
-    SceneObject& idle = ui::ButtonObject(s, animalUI, "Idle", "Stand", {540.f, -140.f}, {140.f, 70.f});
+    SceneObject& idle =
+        ui::ButtonObject(s, animalUI, "Idle", "Stand", {540.f, -140.f}, {140.f, 70.f});
     ui::Bind(idle, controller, "PoliceGamePlay", "PlayIdle");
     animalUI.SetActive(false);
     c.animalUI = animalUI;
 
-    SceneObject& bar = ui::Panel(s, hud, "ParkingBar", {0.f, 250.f}, {400.f, 30.f}, {0.f, 0.f, 0.f, 0.6f});
+    SceneObject& bar =
+        ui::Panel(s, hud, "ParkingBar", {0.f, 250.f}, {400.f, 30.f}, {0.f, 0.f, 0.f, 0.6f});
     SceneObject& inner = ui::Group(s, bar, "Inner", {-200.f, 0.f}, {1.f, 1.f});
     ui::Panel(s, inner, "Fill", {200.f, 0.f}, {400.f, 24.f}, {0.1f, 0.9f, 0.2f, 1.f});
     auto& parking = bar.AddComponent<ParkingBar>();
@@ -619,15 +669,17 @@ void BuildHud(Scene& s, SceneObject& controller, PoliceGamePlay& c) {
     bar.SetActive(false);
     c.parkingBar = bar;
 
-    SceneObject& hint = ui::Label(s, hud, "IndicationText", "Park inside the green zone and hold still",
-                                  {0.f, 180.f}, {800.f, 60.f}, 30);
+    SceneObject& hint =
+        ui::Label(s, hud, "IndicationText", "Park inside the green zone and hold still",
+                  {0.f, 180.f}, {800.f, 60.f}, 30);
     hint.AddComponent<IndicationText>();
     hint.SetActive(false);
     c.indicationText = hint;
 
     // Panels over the HUD.
     SceneObject& panels = ui::Canvas(s, "Panels", 10);
-    SceneObject& story = ui::Panel(s, panels, "StoryPanel", {}, {900.f, 420.f}, {0.05f, 0.1f, 0.25f, 0.92f});
+    SceneObject& story =
+        ui::Panel(s, panels, "StoryPanel", {}, {900.f, 420.f}, {0.05f, 0.1f, 0.25f, 0.92f});
     ui::Label(s, story, "Title", "Mission", {0.f, 150.f}, {800.f, 60.f}, 40);
     SceneObject& storyText = ui::Label(s, story, "StoryText", "", {0.f, 30.f}, {820.f, 160.f}, 32);
     story.AddComponent<TextReading>().thisText = storyText.GetComponent<Text>();
@@ -642,7 +694,8 @@ void BuildHud(Scene& s, SceneObject& controller, PoliceGamePlay& c) {
     };
     const Action replay{"Replay", "Replay", "Replay"}, home{"Home", "Home", "GotoMenu"},
         next{"Next", "Next", "NextLevel"}, resume{"Resume", "Resume", "Resume"};
-    auto panel = [&](const char* name, const char* title, std::vector<Action> actions) -> SceneObject& {
+    auto panel = [&](const char* name, const char* title,
+                     std::vector<Action> actions) -> SceneObject& {
         SceneObject& p = Screen(s, panels, name, title);
         float x = -260.f * static_cast<float>(actions.size() - 1) * 0.5f;
         for (const Action& a : actions) {

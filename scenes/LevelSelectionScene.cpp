@@ -5,7 +5,10 @@
 #include "menus/LevelController.h"
 #include "menus/ScaleEffect.h"
 #include "scenes/SceneCatalog.h"
+#include "scenes/SceneHelpers.h"
 #include "scenes/UiBuilder.h"
+#include "services/AdPlacements.h"
+#include "services/PrivacyTextGetter.h"
 
 namespace patrol {
 
@@ -33,13 +36,15 @@ constexpr Vector2 kBackPosition{-540.f, 290.f};
 constexpr Vector2 kSpinPosition{520.f, 290.f};
 constexpr Vector2 kSmallButton{180.f, 70.f};
 
-constexpr Vector2 kLoadingTitlePosition{0.f, 80.f};
-constexpr Vector2 kBarPosition{0.f, -40.f};
-constexpr Vector2 kBarSize{720.f, 40.f};
-constexpr Vector2 kPercentPosition{0.f, -110.f};
+// The loading texts and bar sit below the title of the splash picture behind them.
+constexpr Vector2 kLoadingTitlePosition{0.f, -150.f};
+constexpr Vector2 kBarPosition{0.f, -205.f};
+constexpr Vector2 kBarSize{720.f, 36.f};
+constexpr Vector2 kPercentPosition{0.f, -260.f};
 
-constexpr Color kBackdrop{0.12f, 0.2f, 0.32f, 1.f};
+constexpr Color kBackdrop{0.16f, 0.14f, 0.32f, 1.f};  // indigo, apart from the mode selection
 constexpr Color kLevelColor{0.13f, 0.35f, 0.75f, 1.f};
+constexpr Color kLockColor{0.09f, 0.10f, 0.16f, 0.85f};  // a dark tag over the button
 constexpr Color kLoadingBackdrop{0.02f, 0.04f, 0.1f, 1.f};
 constexpr Color kBarBack{0.2f, 0.2f, 0.2f, 1.f};
 constexpr Color kBarFill{0.95f, 0.75f, 0.1f, 1.f};
@@ -56,6 +61,12 @@ void TurnPage(LevelController& levels, int step) {
 
 void BuildLevelSelectionScene(Scene& scene) {
     AddServiceObjects(scene);
+    // Interstitial and banner on every opening, once the facade has initialised.
+    SceneObject& screenAds = scene.CreateObject("SelectionSceneAds");
+    screenAds.AddComponent<SelectionSceneAds>();
+    screenAds.SetActive(false);  // after the facade's initialisation, which hides the banner
+    scene.CreateObject("ShowScreenAds").AddComponent<ActivateOnFirstFrame>().targets = {screenAds};
+
     SceneObject& canvas = ui::Canvas(scene, "Canvas");
     ui::Panel(scene, canvas, "Background", {}, {Canvas::kReferenceWidth, Canvas::kReferenceHeight},
               kBackdrop)
@@ -78,7 +89,8 @@ void BuildLevelSelectionScene(Scene& scene) {
                              {x, kLevelY}, kLevelSize, kLevelColor);
         ui::Bind(button, controller, "LevelController", "OnClick", n);
         SceneObject& lock = ui::Picture(scene, button, "Lock" + std::to_string(n), "lock",
-                                        kLockPosition, kLockSize);
+                                        kLockPosition, kLockSize, kLockColor);
+        ui::Label(scene, lock, "LockText", "LOCKED", {}, kLockSize, 16);
         levels.locks.push_back(lock);
     }
 
@@ -103,10 +115,19 @@ void BuildLevelSelectionScene(Scene& scene) {
     spin.transform().SetLocalScale(Vector3::One() * 0.9f);
     spin.AddComponent<ScaleBtnEffect>();
 
-    // Drawn over everything and swallowing presses while the gameplay scene loads.
+    // Drawn over everything and swallowing presses while the gameplay scene loads; the big
+    // banner and the splash picture come with it.
     SceneObject& loading =
         ui::Panel(scene, canvas, "Loading", {}, {Canvas::kReferenceWidth, Canvas::kReferenceHeight},
                   kLoadingBackdrop);
+    SceneObject& splash = ui::Picture(scene, loading, "LoadingSplash", "", {},
+                                      {Canvas::kReferenceWidth, Canvas::kReferenceHeight});
+    splash.GetComponent<Image>()->SetEnabled(false);  // drawn once its picture has loaded
+    loading.AddComponent<LoadingAd>().BigBannerPostion = BannerPostion::TopLeft;
+    loading.AddComponent<PrivacyTextGetter>().G_loadingsplash = splash;
+    auto& onOpen = loading.AddComponent<CallWhenShown>();
+    onOpen.component = "PrivacyTextGetter";
+    onOpen.operation = "onloadprivacycontent";
     ui::Label(scene, loading, "LoadingTitle", "LOADING...", kLoadingTitlePosition, {600.f, 80.f},
               44);
     ui::Panel(scene, loading, "BarBack", kBarPosition, kBarSize, kBarBack);

@@ -5,16 +5,40 @@
 #include "menus/RateUS.h"
 #include "menus/ScaleEffect.h"
 #include "menus/ShiningItem.h"
+#include "platform/Settings.h"
 #include "scenes/SceneCatalog.h"
+#include "scenes/SceneHelpers.h"
 #include "scenes/UiBuilder.h"
+#include "services/AdPlacements.h"
+#include "services/AdsConsentFirstController.h"
+#include "services/Privacy_PolicyUIText.h"
+#include "services/TandrelIconAd.h"
 
 namespace patrol {
 
 namespace {
 
-// Background pictures, shown in this order.
-constexpr std::array<const char*, 3> kBackgrounds = {"menu_bg_city", "menu_bg_harbour",
-                                                     "menu_bg_highway"};
+// Background pictures, shown in this order, each with the colour it is drawn in.
+struct Background {
+    const char* sprite;
+    Color colour;
+};
+constexpr std::array<Background, 3> kBackgrounds = {{
+    {"menu_bg_city", {0.09f, 0.17f, 0.34f, 1.f}},     // night blue
+    {"menu_bg_harbour", {0.04f, 0.30f, 0.36f, 1.f}},  // harbour teal
+    {"menu_bg_highway", {0.27f, 0.15f, 0.33f, 1.f}},  // dusk violet
+}};
+
+// The panels over the menu.
+constexpr Color kScrim{0.f, 0.f, 0.f, 0.65f};
+constexpr Color kDialog{0.1f, 0.16f, 0.3f, 1.f};
+constexpr Color kPrivacyBox{0.93f, 0.95f, 0.98f, 1.f};  // a light page for the long text
+constexpr Color kPrivacyInk{0.07f, 0.14f, 0.25f, 1.f};
+constexpr Color kTitleColor{0.05f, 0.12f, 0.35f, 0.9f};
+constexpr Color kYesColor{0.7f, 0.15f, 0.15f, 1.f};
+constexpr Color kNoColor{0.15f, 0.55f, 0.25f, 1.f};
+constexpr Color kAcceptColor{0.10f, 0.62f, 0.25f, 1.f};
+constexpr Color kWithdrawColor{0.62f, 0.33f, 0.08f, 1.f};
 
 struct MenuButton {
     const char* name;
@@ -43,22 +67,43 @@ constexpr Vector2 kDialogTextPosition{0.f, 60.f};
 constexpr Vector2 kYesPosition{-130.f, -70.f};
 constexpr Vector2 kNoPosition{130.f, -70.f};
 constexpr Vector2 kDialogButtonSize{200.f, 80.f};
-constexpr Vector2 kPrivacyTextSize{900.f, 440.f};
-constexpr Vector2 kPrivacyClosePosition{0.f, -270.f};
+// The page covers the ad areas too; both icons are hidden while it is up.
+constexpr Vector2 kPrivacyBoxPosition{0.f, 60.f};
+constexpr Vector2 kPrivacyBoxSize{1200.f, 540.f};
+constexpr Vector2 kPrivacyTextSize{1160.f, 520.f};
+constexpr int kPrivacyFontSize = 18;  // the whole policy fits the page
+constexpr Vector2 kConsentStatusPosition{0.f, -237.f};
+constexpr float kPrivacyButtonsY = -300.f;
+constexpr Vector2 kPrivacyButtonSize{240.f, 70.f};
 
-constexpr Color kScrim{0.f, 0.f, 0.f, 0.65f};
-constexpr Color kDialog{0.1f, 0.16f, 0.3f, 1.f};
-constexpr Color kTitleColor{0.05f, 0.12f, 0.35f, 0.9f};
-constexpr Color kYesColor{0.7f, 0.15f, 0.15f, 1.f};
-constexpr Color kNoColor{0.15f, 0.55f, 0.25f, 1.f};
+// The ad areas either side of the play button; the network draws its icons inside them.
+constexpr Vector2 kIconAdPosition{-520.f, 60.f};
+constexpr Vector2 kMoreAppsIconPosition{520.f, 60.f};
+constexpr Vector2 kAdIconSize{160.f, 160.f};
+constexpr int kMoreAppsPlacement = 6;  // a placement of its own, past the scenes' indices
+
+const char* ConsentStatus() {
+    return Settings::GetInt("ConsentAd") != 0
+               ? "Ads consent: given."
+               : "Ads consent: withdrawn. You will be asked again at the next start.";
+}
 
 }  // namespace
 
 void BuildMainMenuScene(Scene& scene) {
     AddServiceObjects(scene);
+    // Reached again by going back (or home from a mission): an interstitial from the second
+    // arrival of the run on, the banner every time.
+    SceneObject& screenAds = scene.CreateObject("BackToMainMenuAd");
+    screenAds.AddComponent<BackToMainMenuAd>();
+    auto& showAds = scene.CreateObject("ShowScreenAds").AddComponent<ActivateOnFirstFrame>();
+
     SceneObject& canvas = ui::Canvas(scene, "Canvas");
-    SceneObject& background = ui::Picture(scene, canvas, "Background", kBackgrounds[0], {},
-                                          {Canvas::kReferenceWidth, Canvas::kReferenceHeight});
+    SceneObject& background =
+        ui::Picture(scene, canvas, "Background", kBackgrounds[0].sprite, {},
+                    {Canvas::kReferenceWidth, Canvas::kReferenceHeight}, kBackgrounds[0].colour);
+    auto& tint = background.AddComponent<SpriteTint>();
+    for (const Background& b : kBackgrounds) tint.colours[b.sprite] = b.colour;
 
     SceneObject& title = ui::Panel(scene, canvas, "Title", kTitlePosition, kTitleSize, kTitleColor);
     title.GetComponent<Image>()->raycastTarget = false;
@@ -70,7 +115,7 @@ void BuildMainMenuScene(Scene& scene) {
 
     SceneObject& controller = scene.CreateObject("MainMenu");
     auto& menu = controller.AddComponent<MainMenu>();
-    menu.menuBg.assign(kBackgrounds.begin(), kBackgrounds.end());
+    for (const Background& b : kBackgrounds) menu.menuBg.push_back(b.sprite);
     menu.bg = background.GetComponent<Image>();
 
     for (const MenuButton& b : kButtons) {
@@ -89,22 +134,66 @@ void BuildMainMenuScene(Scene& scene) {
         }
     }
 
-    // The privacy page: opened by the privacy button, closed by its own button.
+    SceneObject& iconAd = ui::Group(scene, canvas, "IconAd", kIconAdPosition, kAdIconSize);
+    iconAd.AddComponent<TandrelIconAd>();
+    SceneObject& moreAppsIcon =
+        ui::Group(scene, canvas, "MoreAppsIcon", kMoreAppsIconPosition, kAdIconSize);
+    moreAppsIcon.AddComponent<MoreAppsAdIcon>().sceneIndex = kMoreAppsPlacement;
+    // No request before the network is initialised, and no banner for it to hide.
+    for (SceneObject* ads : {&screenAds, &iconAd, &moreAppsIcon}) {
+        ads->SetActive(false);
+        showAds.targets.emplace_back(*ads);
+    }
+
+    // The privacy page: opened by the privacy button, closed by its own button. While it is up
+    // neither banner nor icon covers the text; its accept and withdraw buttons change the stored
+    // consent, which the start screen reads at the next launch.
     SceneObject& privacy = ui::Panel(scene, canvas, "PrivacyPanel", {},
                                      {Canvas::kReferenceWidth, Canvas::kReferenceHeight}, kScrim);
+    privacy.AddComponent<PrivacyPolicyAd>();
     SceneObject& privacyBox =
-        ui::Panel(scene, privacy, "PrivacyBox", {}, kPrivacyTextSize, kDialog);
-    ui::Label(scene, privacyBox, "PrivacyText", "Privacy policy", {}, kPrivacyTextSize, 22);
-    SceneObject& privacyClose =
-        ui::ButtonObject(scene, privacy, "PrivacyClose", "CLOSE", kPrivacyClosePosition);
+        ui::Panel(scene, privacy, "PrivacyBox", kPrivacyBoxPosition, kPrivacyBoxSize, kPrivacyBox);
+    SceneObject& privacyText = ui::Label(scene, privacyBox, "PrivacyText", "Privacy policy", {},
+                                         kPrivacyTextSize, kPrivacyFontSize);
+    Text& policy = *privacyText.GetComponent<Text>();
+    policy.color = kPrivacyInk;
+    privacyText.AddComponent<Privacy_PolicyUIText>().privacyUI = {&policy};
+
+    // Only its two buttons are used here; enabled it would run the start screen's pages.
+    auto& consent = privacy.AddComponent<AdsConsentFirstController>();
+    consent.SetEnabled(false);
+    SceneObject& status = ui::Label(scene, privacy, "ConsentStatus", ConsentStatus(),
+                                    kConsentStatusPosition, {kPrivacyBoxSize.x, 40.f}, 22);
+    SceneObject& accept =
+        ui::ButtonObject(scene, privacy, "ConsentAccept", "ACCEPT ADS", {-280.f, kPrivacyButtonsY},
+                         kPrivacyButtonSize, kAcceptColor);
+    SceneObject& withdraw =
+        ui::ButtonObject(scene, privacy, "ConsentWithdraw", "WITHDRAW", {0.f, kPrivacyButtonsY},
+                         kPrivacyButtonSize, kWithdrawColor);
+    SceneObject& privacyClose = ui::ButtonObject(scene, privacy, "PrivacyClose", "CLOSE",
+                                                 {280.f, kPrivacyButtonsY}, kPrivacyButtonSize);
+    ui::Bind(accept, privacy, "AdsConsentFirstController", "On_consentokMainbutton");
+    ui::Bind(withdraw, privacy, "AdsConsentFirstController", "On_withdraw");
     privacy.SetActive(false);
+
     Ref<SceneObject> privacyRef(privacy);
-    scene.Find("Privacy")->GetComponent<Button>()->listeners.push_back([privacyRef] {
-        if (privacyRef) privacyRef->SetActive(true);
+    Ref<SceneObject> moreAppsRef(moreAppsIcon);
+    Ref<Text> statusRef(status.GetComponent<Text>());
+    const auto showStatus = [statusRef] {
+        if (Text* t = statusRef.Get()) t->text = ConsentStatus();
+    };
+    accept.GetComponent<Button>()->listeners.push_back(showStatus);
+    withdraw.GetComponent<Button>()->listeners.push_back(showStatus);
+    // The page hides the icon ad itself; the more-apps icon goes and returns with it.
+    const auto showPage = [privacyRef, moreAppsRef](bool shown) {
+        if (moreAppsRef) moreAppsRef->SetActive(!shown);
+        if (privacyRef) privacyRef->SetActive(shown);
+    };
+    scene.Find("Privacy")->GetComponent<Button>()->listeners.push_back([showPage, showStatus] {
+        showStatus();
+        showPage(true);
     });
-    privacyClose.GetComponent<Button>()->listeners.push_back([privacyRef] {
-        if (privacyRef) privacyRef->SetActive(false);
-    });
+    privacyClose.GetComponent<Button>()->listeners.push_back([showPage] { showPage(false); });
 
     // The exit question starts shrunk to nothing so that it pops up when shown.
     SceneObject& exitPanel = ui::Panel(scene, canvas, "ExitPanel", {},

@@ -7,7 +7,9 @@
 #include "menus/SliderMenu.h"
 #include "platform/Audio.h"
 #include "scenes/SceneCatalog.h"
+#include "scenes/SceneHelpers.h"
 #include "scenes/UiBuilder.h"
+#include "services/TandrelIconAd.h"
 
 namespace patrol {
 
@@ -18,15 +20,16 @@ struct ModeCard {
     const char* caption;
     const char* detail;  // what the mode transports
     float x;             // px from the screen centre
+    Color colour;
 };
 
 // The five modes side by side; the carousel's arrows move the highlight from card to card.
 constexpr std::array<ModeCard, 5> kModes = {{
-    {1, "MODE 1", "Lifter trailer", -480.f},
-    {2, "MODE 2", "Limousine", -240.f},
-    {3, "MODE 3", "Big truck", 0.f},
-    {4, "MODE 4", "Stunt courses", 240.f},
-    {5, "MODE 5", "Animals", 480.f},
+    {1, "MODE 1", "Lifter trailer", -480.f, {0.13f, 0.35f, 0.75f, 1.f}},  // blue
+    {2, "MODE 2", "Limousine", -240.f, {0.45f, 0.22f, 0.65f, 1.f}},       // violet
+    {3, "MODE 3", "Big truck", 0.f, {0.80f, 0.42f, 0.10f, 1.f}},          // amber
+    {4, "MODE 4", "Stunt courses", 240.f, {0.74f, 0.17f, 0.22f, 1.f}},    // red
+    {5, "MODE 5", "Animals", 480.f, {0.16f, 0.55f, 0.30f, 1.f}},          // green
 }};
 constexpr float kCardsY = 20.f;
 constexpr Vector2 kDetailPosition{0.f, -80.f};  // the detail line under a card's caption
@@ -47,13 +50,14 @@ constexpr Vector2 kInfoPosition{0.f, -300.f};
 constexpr Vector2 kSmallButton{180.f, 70.f};
 constexpr Vector2 kInfoBoxSize{760.f, 340.f};
 constexpr Vector2 kInfoClosePosition{0.f, -110.f};
+constexpr Vector2 kIconAdPosition{-520.f, -250.f};  // the network draws its icon inside
+constexpr Vector2 kIconAdSize{140.f, 140.f};
 
 constexpr const char* kInfoText =
     "Park the cargo, drive it to the helipad and fly it home.\n"
     "A mode opens once level 9 of the mode before it is won.";
 
-constexpr Color kBackdrop{0.12f, 0.2f, 0.32f, 1.f};
-constexpr Color kCard{0.13f, 0.35f, 0.75f, 1.f};
+constexpr Color kBackdrop{0.06f, 0.22f, 0.30f, 1.f};  // deep teal
 constexpr Color kScrim{0.f, 0.f, 0.f, 0.65f};
 constexpr Color kDialog{0.1f, 0.16f, 0.3f, 1.f};
 
@@ -92,7 +96,7 @@ void BuildModeSelectionScene(Scene& scene) {
 
     for (const ModeCard& m : kModes) {
         SceneObject& card = ui::ButtonObject(scene, cards, "Mode" + std::to_string(m.mode),
-                                             m.caption, {m.x, 0.f}, kCardSize, kCard);
+                                             m.caption, {m.x, 0.f}, kCardSize, m.colour);
         ui::Label(scene, card, "Detail", m.detail, kDetailPosition, {kCardSize.x, 40.f}, 20);
         ui::Bind(card, controller, "ModeSelection", "OnClick", m.mode);
         carousel.LevelThumbnails.push_back(card);
@@ -103,6 +107,12 @@ void BuildModeSelectionScene(Scene& scene) {
     SceneObject& next = ui::ButtonObject(scene, canvas, "Next", ">", kNextPosition, kArrowSize);
     ui::Bind(previous, cards, "SliderMenu", "PreviousButton");
     ui::Bind(next, cards, "SliderMenu", "NextButton");
+
+    // Shown once the network is initialised.
+    SceneObject& iconAd = ui::Group(scene, canvas, "IconAd", kIconAdPosition, kIconAdSize);
+    iconAd.AddComponent<TandrelIconAd>();
+    iconAd.SetActive(false);
+    scene.CreateObject("ShowScreenAds").AddComponent<ActivateOnFirstFrame>().targets = {iconAd};
 
     SceneObject& back =
         ui::ButtonObject(scene, canvas, "Back", "BACK", kBackPosition, kSmallButton);

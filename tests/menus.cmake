@@ -2,6 +2,7 @@ patrol_test_binary(patrol-tests-menus
   SOURCES
     menus/LevelControllerTest.cpp
     menus/MainMenuTest.cpp
+    menus/MenuAdsTest.cpp
     menus/MenuFlowTest.cpp
     menus/MiniGameIndexTest.cpp
     menus/ModeSelectionTest.cpp
@@ -13,3 +14,5 @@ patrol_test_binary(patrol-tests-menus
     menus/SliderMenuTest.cpp
     menus/TexRepeatTest.cpp
   LIBS patrol_scenes patrol_menus patrol_services patrol_core patrol_platform)
+target_compile_definitions(patrol-tests-menus
+  PRIVATE PATROL_SHIPPED_ASSETS_DIR="${PATROL_ASSETS_DIR}")

@@ -329,6 +329,8 @@ void BulletWorld::BuildBodyShape(Rigidbody& rb) {
         }
         shape = bi->compound.get();
     }
+    bi->solidImpls.clear();
+    for (Collider* c : bi->solids) bi->solidImpls.push_back(c->impl);
     bi->body->setCollisionShape(shape);
     bi->shaped = true;
     if (!bi->solids.empty()) bi->body->setFriction(bi->solids.front()->friction);
@@ -494,14 +496,20 @@ void BulletWorld::SyncAfterStep() {
     writesSeen_ = Transform::PoseWrites();
 }
 
-Collider* BulletWorld::ResolveCollider(const btCollisionObject* object, int childIndex) const {
+Collider::Impl* BulletWorld::ResolveImpl(const btCollisionObject* object, int childIndex) {
     if (object->getUserIndex() == static_cast<int>(OwnerKind::Collider))
-        return static_cast<Collider::Impl*>(object->getUserPointer())->self;
+        return static_cast<Collider::Impl*>(object->getUserPointer());
     auto* bi = static_cast<Rigidbody::Impl*>(object->getUserPointer());
-    if (bi->solids.empty()) return nullptr;
-    if (bi->compound && childIndex >= 0 && static_cast<std::size_t>(childIndex) < bi->solids.size())
-        return bi->solids[static_cast<std::size_t>(childIndex)];
-    return bi->solids.front();
+    const auto& solids = bi->solidImpls;
+    if (solids.empty()) return nullptr;
+    if (bi->compound && childIndex >= 0 && static_cast<std::size_t>(childIndex) < solids.size())
+        return solids[static_cast<std::size_t>(childIndex)];
+    return solids.front();
+}
+
+Collider* BulletWorld::ResolveCollider(const btCollisionObject* object, int childIndex) const {
+    Collider::Impl* ci = ResolveImpl(object, childIndex);
+    return ci ? ci->self : nullptr;
 }
 
 void BulletWorld::GatherContacts(std::vector<ContactPair>& out) {
@@ -525,18 +533,21 @@ void BulletWorld::GatherContacts(std::vector<ContactPair>& out) {
         const bool perPoint = isCompound(o0) || isCompound(o1);
         for (int j = 0; j < points; ++j) {
             const btManifoldPoint& pt = m->getContactPoint(j);
-            Collider* c0 = ResolveCollider(o0, pt.m_index0);
-            Collider* c1 = ResolveCollider(o1, pt.m_index1);
+            // Only the module's own records are read here: the components stay cold.
+            Collider::Impl* c0 = ResolveImpl(o0, pt.m_index0);
+            Collider::Impl* c1 = ResolveImpl(o1, pt.m_index1);
             if (!c0 || !c1 || c0 == c1) continue;
-            const bool flip = c0->impl->serial > c1->impl->serial;
+            const bool flip = c0->serial > c1->serial;
+            Collider::Impl* first = flip ? c1 : c0;
+            Collider::Impl* second = flip ? c0 : c1;
             ContactPair p;
-            p.colliderA = flip ? c1 : c0;
-            p.colliderB = flip ? c0 : c1;
-            p.a = p.colliderA->impl->serial;
-            p.b = p.colliderB->impl->serial;
-            p.trigger = c0->impl->trigger || c1->impl->trigger;
-            p.bodyA = p.colliderA->impl->body;
-            p.bodyB = p.colliderB->impl->body;
+            p.colliderA = first->self;
+            p.colliderB = second->self;
+            p.a = first->serial;
+            p.b = second->serial;
+            p.trigger = c0->trigger || c1->trigger;
+            p.bodyA = first->body;
+            p.bodyB = second->body;
             p.penetrating = pt.getDistance() < 0.f;
             p.point = FromBt(flip ? pt.getPositionWorldOnA() : pt.getPositionWorldOnB());
             p.relativeVelocity = flip ? v0 - v1 : v1 - v0;
@@ -572,8 +583,15 @@ void BulletWorld::Step(float dt) {
     GatherContacts(scratch_);
     // Touching begins with a penetrating point and lasts while the manifold keeps any point,
     // so a body resting on a surface does not flicker in and out.
-    std::vector<ContactPair> next, enters, stays, exits;
-    next.reserve(scratch_.size());
+    // The lists are members only to keep their storage from step to step.
+    std::vector<ContactPair>& next = next_;
+    std::vector<ContactPair>& enters = enters_;
+    std::vector<ContactPair>& stays = stays_;
+    std::vector<ContactPair>& exits = exits_;
+    next.clear();
+    enters.clear();
+    stays.clear();
+    exits.clear();
     std::size_t i = 0, j = 0;
     while (i < pairs_.size() || j < scratch_.size()) {
         if (j == scratch_.size() || (i < pairs_.size() && pairs_[i] < scratch_[j])) {
@@ -591,7 +609,7 @@ void BulletWorld::Step(float dt) {
             ++j;
         }
     }
-    pairs_ = std::move(next);
+    std::swap(pairs_, next);
     for (auto& p : exits) Deliver(p, kExit);
     for (auto& p : enters) Deliver(p, kEnter);
     for (auto& p : stays) Deliver(p, kStay);

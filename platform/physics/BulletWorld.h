@@ -71,6 +71,7 @@ struct Rigidbody::Impl {
     std::unique_ptr<btCompoundShape> compound;  // when more than one solid or an offset one
     btEmptyShape empty;                         // until a solid collider joins
     std::vector<Collider*> solids;              // in compound order
+    std::vector<Collider::Impl*> solidImpls;    // the same, for the contact scan
     std::vector<Collider*> triggers;            // carried along with the body
     unsigned long long version = 0;             // ChainVersion when last synced
     bool inWorld = false;
@@ -141,6 +142,7 @@ private:
     void BuildBodyShape(Rigidbody& body);
     void PlaceOwnObject(Collider& collider);
     Collider* ResolveCollider(const btCollisionObject* object, int childIndex) const;
+    static Collider::Impl* ResolveImpl(const btCollisionObject* object, int childIndex);
 
     std::unique_ptr<btDefaultCollisionConfiguration> config_;
     std::unique_ptr<btCollisionDispatcher> dispatcher_;
@@ -160,7 +162,7 @@ private:
     };
     std::vector<VehicleEntry> vehicles_;
     std::vector<ContactPair> pairs_;  // touching now, sorted
-    std::vector<ContactPair> scratch_;
+    std::vector<ContactPair> scratch_, next_, enters_, stays_, exits_;
 };
 
 }  // namespace patrol

@@ -105,12 +105,19 @@ constexpr double kHudRetrySeconds = 0.5;  // how often missing HUD controls are 
 constexpr std::array<const char*, 4> kHudNames{"Gas", "Brake", "Right", "Left"};
 enum Hud { kGas, kBrakePedal, kRight, kLeft };
 
+// What the driver presses: the HUD's hold buttons and the keys.
+struct DriverInput {
+    bool gas = false, brake = false, right = false, left = false;
+};
+
 // The HUD's hold buttons, found by name. The lookup walks the whole scene, so found buttons are
 // kept (hidden and shown again as the HUD likes; they go with their scene) and missing ones are
-// looked for twice a second, for all vehicles at once.
+// looked for twice a second. The input is read once per physics step for every vehicle.
 struct HudButtons {
     std::array<Ref<HoldButton>, 4> buttons;
     double nextSearch = 0.0;  // s of fixed time
+    double readAt = -1.0;     // fixed time of `input`
+    DriverInput input;
 };
 
 ProcessStatic<HudButtons>& HudCache() {
@@ -118,12 +125,17 @@ ProcessStatic<HudButtons>& HudCache() {
     return cache;
 }
 
-bool HudPressed(Hud which) {
+DriverInput ReadDriverInput() {
     HudButtons& hud = HudCache().value;
-    const double now = Engine::Get().GetClock().fixedTime;
-    if (!hud.buttons[which] && now >= hud.nextSearch) {
+    Engine& engine = Engine::Get();
+    const double now = engine.GetClock().fixedTime;
+    if (hud.readAt == now) return hud.input;
+    hud.readAt = now;
+    const bool missing = std::any_of(hud.buttons.begin(), hud.buttons.end(),
+                                     [](const Ref<HoldButton>& b) { return !b; });
+    if (missing && now >= hud.nextSearch) {
         hud.nextSearch = now + kHudRetrySeconds;
-        if (Scene* scene = Engine::Get().Scenes().Active())
+        if (Scene* scene = engine.Scenes().Active())
             for (const auto& o : scene->Objects()) {
                 if (o->DestroyQueued()) continue;
                 for (std::size_t i = 0; i < kHudNames.size(); ++i)
@@ -131,8 +143,16 @@ bool HudPressed(Hud which) {
                         if (auto* found = o->GetComponent<HoldButton>()) hud.buttons[i] = found;
             }
     }
-    HoldButton* b = hud.buttons[which].Get();
-    return b && b->IsActiveAndEnabled() && b->pressed;
+    auto pressed = [&](Hud which) {
+        HoldButton* b = hud.buttons[which].Get();
+        return b && b->IsActiveAndEnabled() && b->pressed;
+    };
+    const Input& keys = engine.GetInput();
+    hud.input.gas = pressed(kGas) || keys.Key("W") || keys.Key("Up");
+    hud.input.brake = pressed(kBrakePedal) || keys.Key("S") || keys.Key("Down");
+    hud.input.right = pressed(kRight) || keys.Key("D") || keys.Key("Right");
+    hud.input.left = pressed(kLeft) || keys.Key("A") || keys.Key("Left");
+    return hud.input;
 }
 
 }  // namespace
@@ -223,18 +243,14 @@ void VehicleController::OnDestroyed() {
     impl = nullptr;
 }
 
-void VehicleController::ReadInput() {
-    const float speed = SpeedKmh();
+void VehicleController::ReadInput(float speed) {
     if (!playerControl_) {
         throttle_ = 0.f;
         steer_ = 0.f;
         brake_ = 1.f;
         return;
     }
-    const bool gas = HudPressed(kGas) || Input::GetKey("W") || Input::GetKey("Up");
-    const bool brake = HudPressed(kBrakePedal) || Input::GetKey("S") || Input::GetKey("Down");
-    const bool right = HudPressed(kRight) || Input::GetKey("D") || Input::GetKey("Right");
-    const bool left = HudPressed(kLeft) || Input::GetKey("A") || Input::GetKey("Left");
+    const auto [gas, brake, right, left] = ReadDriverInput();
     float throttle = manualThrottle_, steer = manualSteer_, brakeAmount = manualBrake_;
     if (gas || brake || right || left) {
         throttle = 0.f;
@@ -303,9 +319,9 @@ void VehicleController::OnPhysicsStep() {
         world->AddVehicle(*this, *rb);
     }
 
-    ReadInput();
-    const float dt = Time::fixedDeltaTime();
     const float speed = SpeedKmh();
+    ReadInput(speed);
+    const float dt = Time::fixedDeltaTime();
     float engine = throttle_ * maxEngineForce;
     if ((throttle_ > 0.f && speed >= maxSpeedKmh) || (throttle_ < 0.f && speed <= -maxReverseKmh))
         engine = 0.f;

@@ -19,7 +19,9 @@ TEST_F(AnimalsCheckTest, CarriersShowAnimalsAndFenceOnlyInTheAnimalMode) {
         bool animals;
         bool fence;
     };
-    const Case cases[] = {{5, false, true, true}, {1, true, false, false}, {4, true, false, false},
+    const Case cases[] = {{5, false, true, true},
+                          {1, true, false, false},
+                          {4, true, false, false},
                           {0, true, false, false}};
     for (const Case& k : cases) {
         SCOPED_TRACE(k.mode);

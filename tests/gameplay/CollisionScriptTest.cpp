@@ -48,12 +48,15 @@ TEST_F(CollisionScriptTest, WaterAndTrafficLoseEveryKindOfMission) {
     };
     for (Case k : {Case{1, 1, true}, Case{1, 6, true}, Case{5, 1, true}, Case{2, 3, false},
                    Case{1, 6, false}}) {
-        SCOPED_TRACE(std::to_string(k.mode) + ":" + std::to_string(k.level) + (k.water ? " water" : " traffic"));
+        SCOPED_TRACE(std::to_string(k.mode) + ":" + std::to_string(k.level) +
+                     (k.water ? " water" : " traffic"));
         SetUp();
         Start(k.mode, k.level).StartLevel();
         Events();
-        if (k.water) Enter(Volume("Water"));
-        else Hit(Volume("TrafficCar", false));
+        if (k.water)
+            Enter(Volume("Water"));
+        else
+            Hit(Volume("TrafficCar", false));
         EXPECT_TRUE(Manager::Instance().gameOver);
         EXPECT_TRUE(Controller().gameOverPanel->ActiveSelf());
         EXPECT_EQ(Events(), (EventList{"GP_Fail" + std::to_string(k.level + 10 * (k.mode - 1))}));
@@ -136,8 +139,9 @@ TEST_F(CollisionScriptTest, WonMissionStaysWonAfterLaterContacts) {
         bool duringWait;  // before the level-complete panel, or after it
         bool water;
     };
-    for (Case k : {Case{"traffic during the wait", true, false}, Case{"water during the wait", true, true},
-                   Case{"traffic after the panel", false, false}}) {
+    for (Case k :
+         {Case{"traffic during the wait", true, false}, Case{"water during the wait", true, true},
+          Case{"traffic after the panel", false, false}}) {
         SCOPED_TRACE(k.name);
         SetUp();
         PoliceGamePlay& c = Start(1, 6);
@@ -145,8 +149,10 @@ TEST_F(CollisionScriptTest, WonMissionStaysWonAfterLaterContacts) {
         Enter(Volume("Finish"));
         if (!k.duringWait) Seconds(6.1);
         Events();
-        if (k.water) Enter(Volume("Water"));
-        else Hit(Volume("TrafficCar", false));
+        if (k.water)
+            Enter(Volume("Water"));
+        else
+            Hit(Volume("TrafficCar", false));
         Seconds(6.2);
         EXPECT_FALSE(Manager::Instance().gameOver);
         EXPECT_FALSE(c.gameOverPanel->ActiveSelf());
@@ -163,14 +169,17 @@ TEST_F(CollisionScriptTest, LostMissionStaysLost) {
         int level;
         const char* loss;
     };
-    for (Case k : {Case{1, 6, "water"}, Case{5, 2, "traffic"}, Case{1, 6, "time"},
-                   Case{1, 1, "traffic"}}) {
-        SCOPED_TRACE(std::string(k.loss) + " " + std::to_string(k.mode) + ":" + std::to_string(k.level));
+    for (Case k :
+         {Case{1, 6, "water"}, Case{5, 2, "traffic"}, Case{1, 6, "time"}, Case{1, 1, "traffic"}}) {
+        SCOPED_TRACE(std::string(k.loss) + " " + std::to_string(k.mode) + ":" +
+                     std::to_string(k.level));
         SetUp();
         PoliceGamePlay& c = Start(k.mode, k.level);
         c.StartLevel();
-        if (std::string(k.loss) == "water") Enter(Volume("Water"));
-        else if (std::string(k.loss) == "traffic") Hit(Volume("TrafficCar", false));
+        if (std::string(k.loss) == "water")
+            Enter(Volume("Water"));
+        else if (std::string(k.loss) == "traffic")
+            Hit(Volume("TrafficCar", false));
         else {
             c.timerScript->time = 0.5f;
             Seconds(0.6);

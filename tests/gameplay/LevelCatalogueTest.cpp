@@ -36,60 +36,157 @@ struct Row {
 const char* const kFly = "Fly helicopter to other city and land safely at the helipad";
 
 const Row kRows[] = {
-    {1, 1, "car1", "starting_point_pos[0]", "parking_pos[0]", "dummyLifter@dummy_truck_position[0]", "", "", "Dummy_helicopter_position[0]", "Drive Your Favourite Car and Park It into the Trailer"},
-    {1, 2, "car2", "starting_point_pos[1]", "parking_pos[1]", "dummyLifter@dummy_truck_position[0]", "Car1@dummyLifter", "", "Dummy_helicopter_position[0]", "Drive another Police Car and Park Carefully into the Transport Truck"},
-    {1, 3, "lifterTruck", "dummy_truck_position[0]", "parking_pos[2]", "", "", "+truckCars1 -truckCars2 run", "Dummy_helicopter_position[0]", "Deliver Cars with Your Transportation Truck at the Helipad"},
-    {1, 4, "car2", "starting_point_pos[2]", "parking_pos[3]", "dummyLifter@dummy_truck_position[1]", "Car1@dummyLifter", "", "Dummy_helicopter_position[0]", "Unload and Park first Fast car into the Helicopter"},
-    {1, 5, "car1", "starting_point_pos[3]", "parking_pos[4]", "dummyLifter@dummy_truck_position[1]", "Car2@dummyHeli", "", "Dummy_helicopter_position[0]", "Offload Second car and Drive into the Helicopter"},
+    {1, 1, "car1", "starting_point_pos[0]", "parking_pos[0]", "dummyLifter@dummy_truck_position[0]",
+     "", "", "Dummy_helicopter_position[0]",
+     "Drive Your Favourite Car and Park It into the Trailer"},
+    {1, 2, "car2", "starting_point_pos[1]", "parking_pos[1]", "dummyLifter@dummy_truck_position[0]",
+     "Car1@dummyLifter", "", "Dummy_helicopter_position[0]",
+     "Drive another Police Car and Park Carefully into the Transport Truck"},
+    {1, 3, "lifterTruck", "dummy_truck_position[0]", "parking_pos[2]", "", "",
+     "+truckCars1 -truckCars2 run", "Dummy_helicopter_position[0]",
+     "Deliver Cars with Your Transportation Truck at the Helipad"},
+    {1, 4, "car2", "starting_point_pos[2]", "parking_pos[3]", "dummyLifter@dummy_truck_position[1]",
+     "Car1@dummyLifter", "", "Dummy_helicopter_position[0]",
+     "Unload and Park first Fast car into the Helicopter"},
+    {1, 5, "car1", "starting_point_pos[3]", "parking_pos[4]", "dummyLifter@dummy_truck_position[1]",
+     "Car2@dummyHeli", "", "Dummy_helicopter_position[0]",
+     "Offload Second car and Drive into the Helicopter"},
     {1, 6, "heli", "Dummy_helicopter_position[0]", "parking_pos[5]", "", "", "heli", "", kFly},
-    {1, 7, "car1", "starting_point_pos[4]", "parking_pos[6]", "dummyLifter@dummy_truck_position[2]", "Car2@dummyHeli", "", "Dummy_helicopter_position[1]", "Park Sports car into the delivery trailer"},
-    {1, 8, "car2", "starting_point_pos[5]", "parking_pos[7]", "dummyLifter@dummy_truck_position[2]", "Car1@dummyLifter", "", "Dummy_helicopter_position[1]", "Park second sports car into the transportation truck"},
-    {1, 9, "lifterTruck", "dummy_truck_position[2]", "parking_pos[8]", "", "", "+truckCars1 -truckCars2 run", "Dummy_helicopter_position[1]", "Drive Truck to the Garage and Park carefully"},
-    {1, 10, "car2", "starting_point_pos[6]", "parking_pos[9]", "dummyLifter@dummy_truck_position[3]", "Car1@dummyLifter", "", "Dummy_helicopter_position[0]", "Unload cars into the garage."},
+    {1, 7, "car1", "starting_point_pos[4]", "parking_pos[6]", "dummyLifter@dummy_truck_position[2]",
+     "Car2@dummyHeli", "", "Dummy_helicopter_position[1]",
+     "Park Sports car into the delivery trailer"},
+    {1, 8, "car2", "starting_point_pos[5]", "parking_pos[7]", "dummyLifter@dummy_truck_position[2]",
+     "Car1@dummyLifter", "", "Dummy_helicopter_position[1]",
+     "Park second sports car into the transportation truck"},
+    {1, 9, "lifterTruck", "dummy_truck_position[2]", "parking_pos[8]", "", "",
+     "+truckCars1 -truckCars2 run", "Dummy_helicopter_position[1]",
+     "Drive Truck to the Garage and Park carefully"},
+    {1, 10, "car2", "starting_point_pos[6]", "parking_pos[9]",
+     "dummyLifter@dummy_truck_position[3]", "Car1@dummyLifter", "", "Dummy_helicopter_position[0]",
+     "Unload cars into the garage."},
 
-    {2, 1, "limo/limoBody1", "starting_point_pos2[0]", "parking_pos2[0]", "dummyTruck@dummy_truck_position2[0]", "", "", "Dummy_helicopter_position[0]", "Drive Your Favourite Limo and Park It into the Trailer"},
-    {2, 2, "limo/limoBody2", "starting_point_pos2[1]", "parking_pos2[1]", "dummyTruck@dummy_truck_position2[0]", "Car11@dummyTruck", "-incline +incline2", "Dummy_helicopter_position[0]", "Drive another Police Limo Car and Park Carefully into the Transport Truck"},
-    {2, 3, "truck", "dummy_truck_position2[0]", "parking_pos2[2]", "", "", "-truckCars1 +truckCars2 run", "Dummy_helicopter_position[0]", "Deliver Limo with Your Transportation Truck at the Helipad"},
-    {2, 4, "limo/limoBody2", "starting_point_pos2[2]", "parking_pos[3]", "dummyTruck@dummy_truck_position2[1]", "Car11@dummyTruck", "-incline +incline2", "Dummy_helicopter_position[0]", "Unload and Park first Fast Limo car into the Helicopter"},
-    {2, 5, "limo/limoBody1", "starting_point_pos2[3]", "parking_pos[4]", "dummyTruck@dummy_truck_position2[1]", "Car22@dummyHeli", "", "Dummy_helicopter_position[0]", "Offload Second Limo car and Drive into the Helicopter"},
+    {2, 1, "limo/limoBody1", "starting_point_pos2[0]", "parking_pos2[0]",
+     "dummyTruck@dummy_truck_position2[0]", "", "", "Dummy_helicopter_position[0]",
+     "Drive Your Favourite Limo and Park It into the Trailer"},
+    {2, 2, "limo/limoBody2", "starting_point_pos2[1]", "parking_pos2[1]",
+     "dummyTruck@dummy_truck_position2[0]", "Car11@dummyTruck", "-incline +incline2",
+     "Dummy_helicopter_position[0]",
+     "Drive another Police Limo Car and Park Carefully into the Transport Truck"},
+    {2, 3, "truck", "dummy_truck_position2[0]", "parking_pos2[2]", "", "",
+     "-truckCars1 +truckCars2 run", "Dummy_helicopter_position[0]",
+     "Deliver Limo with Your Transportation Truck at the Helipad"},
+    {2, 4, "limo/limoBody2", "starting_point_pos2[2]", "parking_pos[3]",
+     "dummyTruck@dummy_truck_position2[1]", "Car11@dummyTruck", "-incline +incline2",
+     "Dummy_helicopter_position[0]", "Unload and Park first Fast Limo car into the Helicopter"},
+    {2, 5, "limo/limoBody1", "starting_point_pos2[3]", "parking_pos[4]",
+     "dummyTruck@dummy_truck_position2[1]", "Car22@dummyHeli", "", "Dummy_helicopter_position[0]",
+     "Offload Second Limo car and Drive into the Helicopter"},
     {2, 6, "heli", "Dummy_helicopter_position[0]", "parking_pos[5]", "", "", "heli", "", kFly},
-    {2, 7, "limo/limoBody1", "starting_point_pos2[4]", "parking_pos2[6]", "dummyTruck@dummy_truck_position2[2]", "Car22@dummyHeli", "", "Dummy_helicopter_position[1]", "Park Sports Limo car into the delivery trailer"},
-    {2, 8, "limo/limoBody2", "starting_point_pos2[5]", "parking_pos2[7]", "dummyTruck@dummy_truck_position2[2]", "Car11@dummyTruck", "-incline +incline2", "Dummy_helicopter_position[1]", "Park second Limo car into the transportation truck"},
-    {2, 9, "truck", "dummy_truck_position[2]", "parking_pos[8]", "", "", "-truckCars1 +truckCars2 run", "Dummy_helicopter_position[1]", "Drive Truck to the Garage and Park carefully"},
-    {2, 10, "limo/limoBody2", "starting_point_pos2[6]", "parking_pos[9]", "dummyTruck@dummy_truck_position2[3]", "Car11@dummyTruck", "-incline +incline2", "Dummy_helicopter_position[0]", "Unload Limo cars into the garage."},
+    {2, 7, "limo/limoBody1", "starting_point_pos2[4]", "parking_pos2[6]",
+     "dummyTruck@dummy_truck_position2[2]", "Car22@dummyHeli", "", "Dummy_helicopter_position[1]",
+     "Park Sports Limo car into the delivery trailer"},
+    {2, 8, "limo/limoBody2", "starting_point_pos2[5]", "parking_pos2[7]",
+     "dummyTruck@dummy_truck_position2[2]", "Car11@dummyTruck", "-incline +incline2",
+     "Dummy_helicopter_position[1]", "Park second Limo car into the transportation truck"},
+    {2, 9, "truck", "dummy_truck_position[2]", "parking_pos[8]", "", "",
+     "-truckCars1 +truckCars2 run", "Dummy_helicopter_position[1]",
+     "Drive Truck to the Garage and Park carefully"},
+    {2, 10, "limo/limoBody2", "starting_point_pos2[6]", "parking_pos[9]",
+     "dummyTruck@dummy_truck_position2[3]", "Car11@dummyTruck", "-incline +incline2",
+     "Dummy_helicopter_position[0]", "Unload Limo cars into the garage."},
 
-    {3, 1, "limo/limoBody1", "starting_point_pos3[0]", "parking_pos3[0]", "dummyBigTruck@dummy_truck_position3[0]", "", "", "Dummy_helicopter_position[0]", "Drive Your Favourite Limo and Park It into the Big Trailer"},
-    {3, 2, "limo/limoBody2", "starting_point_pos3[1]", "parking_pos3[1]", "dummyBigTruck@dummy_truck_position3[0]", "Car11@dummyBigTruck", "-inclineBig +inclineBig2", "Dummy_helicopter_position[0]", "Drive another Police Limo and Park Carefully into the Big Transport Truck"},
-    {3, 3, "bigTruck", "dummy_truck_position3[0]", "parking_pos3[2]", "", "", "run", "Dummy_helicopter_position[0]", "Deliver Police Limo with Your Transportation Big Truck at the Helipad"},
-    {3, 4, "limo/limoBody2", "starting_point_pos3[2]", "parking_pos[3]", "dummyBigTruck@dummy_truck_position3[1]", "Car11@dummyBigTruck", "-inclineBig +inclineBig2 +carSet", "Dummy_helicopter_position[0]", "Unload and Park first Fast car into the Helicopter"},
-    {3, 5, "limo/limoBody1", "starting_point_pos3[3]", "parking_pos[4]", "dummyBigTruck@dummy_truck_position3[1]", "Car22@dummyHeli", "+carSet", "Dummy_helicopter_position[0]", "Offload Second Limo and Drive into the Helicopter"},
+    {3, 1, "limo/limoBody1", "starting_point_pos3[0]", "parking_pos3[0]",
+     "dummyBigTruck@dummy_truck_position3[0]", "", "", "Dummy_helicopter_position[0]",
+     "Drive Your Favourite Limo and Park It into the Big Trailer"},
+    {3, 2, "limo/limoBody2", "starting_point_pos3[1]", "parking_pos3[1]",
+     "dummyBigTruck@dummy_truck_position3[0]", "Car11@dummyBigTruck", "-inclineBig +inclineBig2",
+     "Dummy_helicopter_position[0]",
+     "Drive another Police Limo and Park Carefully into the Big Transport Truck"},
+    {3, 3, "bigTruck", "dummy_truck_position3[0]", "parking_pos3[2]", "", "", "run",
+     "Dummy_helicopter_position[0]",
+     "Deliver Police Limo with Your Transportation Big Truck at the Helipad"},
+    {3, 4, "limo/limoBody2", "starting_point_pos3[2]", "parking_pos[3]",
+     "dummyBigTruck@dummy_truck_position3[1]", "Car11@dummyBigTruck",
+     "-inclineBig +inclineBig2 +carSet", "Dummy_helicopter_position[0]",
+     "Unload and Park first Fast car into the Helicopter"},
+    {3, 5, "limo/limoBody1", "starting_point_pos3[3]", "parking_pos[4]",
+     "dummyBigTruck@dummy_truck_position3[1]", "Car22@dummyHeli", "+carSet",
+     "Dummy_helicopter_position[0]", "Offload Second Limo and Drive into the Helicopter"},
     {3, 6, "heli", "Dummy_helicopter_position[0]", "parking_pos[5]", "", "", "heli", "", kFly},
-    {3, 7, "limo/limoBody1", "starting_point_pos3[4]", "parking_pos3[6]", "dummyBigTruck@dummy_truck_position3[2]", "Car22@dummyHeli", "", "Dummy_helicopter_position[1]", "Park Sports Limo into the Big delivery trailer"},
-    {3, 8, "limo/limoBody2", "starting_point_pos3[5]", "parking_pos3[7]", "dummyBigTruck@dummy_truck_position3[2]", "Car11@dummyBigTruck", "-inclineBig +inclineBig2", "Dummy_helicopter_position[1]", "Park second sports Limo car into the Big transportation truck"},
-    {3, 9, "bigTruck", "dummy_truck_position3[2]", "parking_pos[8]", "", "", "run", "Dummy_helicopter_position[1]", "Drive Big Truck to the Garage and Park carefully"},
-    {3, 10, "limo/limoBody2", "starting_point_pos3[6]", "parking_pos[9]", "dummyBigTruck@dummy_truck_position3[3]", "Car11@dummyBigTruck", "-inclineBig +inclineBig2 +carSet", "Dummy_helicopter_position[0]", "Unload Limo into the garage."},
+    {3, 7, "limo/limoBody1", "starting_point_pos3[4]", "parking_pos3[6]",
+     "dummyBigTruck@dummy_truck_position3[2]", "Car22@dummyHeli", "",
+     "Dummy_helicopter_position[1]", "Park Sports Limo into the Big delivery trailer"},
+    {3, 8, "limo/limoBody2", "starting_point_pos3[5]", "parking_pos3[7]",
+     "dummyBigTruck@dummy_truck_position3[2]", "Car11@dummyBigTruck", "-inclineBig +inclineBig2",
+     "Dummy_helicopter_position[1]",
+     "Park second sports Limo car into the Big transportation truck"},
+    {3, 9, "bigTruck", "dummy_truck_position3[2]", "parking_pos[8]", "", "", "run",
+     "Dummy_helicopter_position[1]", "Drive Big Truck to the Garage and Park carefully"},
+    {3, 10, "limo/limoBody2", "starting_point_pos3[6]", "parking_pos[9]",
+     "dummyBigTruck@dummy_truck_position3[3]", "Car11@dummyBigTruck",
+     "-inclineBig +inclineBig2 +carSet", "Dummy_helicopter_position[0]",
+     "Unload Limo into the garage."},
 
-    {4, 1, "car1", "starting_point_pos4[0]", "parking_pos4[0]", "dummyTruck@dummy_truck_position4[0]", "", "-upperPart -incline", "Dummy_helicopter_position[0]", "Drive Your Favourite Car through stunts and Park It into the Trailer"},
-    {4, 2, "car2", "starting_point_pos4[1]", "parking_pos4[1]", "dummyTruck@dummy_truck_position4[0]", "Car1@dummyTruck", "-incline", "Dummy_helicopter_position[0]", "Drive another Police Car and Park Carefully into the Transport Truck "},
-    {4, 3, "truck", "dummy_truck_position4[0]", "parking_pos4[2]", "", "", "+truckCars1 -truckCars2 run", "Dummy_helicopter_position[0]", "Deliver Cars with Your Transportation Truck at the Helipad through stunts"},
-    {4, 4, "car2", "starting_point_pos4[2]", "parking_pos[3]", "dummyTruck@dummy_truck_position4[1]", "Car1@dummyTruck", "-incline +incline2 -heliIncline", "Dummy_helicopter_position[0]", "Unload and Park first Fast car into the Helicopter"},
-    {4, 5, "car1", "starting_point_pos4[3]", "parking_pos[4]", "dummyTruck@dummy_truck_position4[1]", "Car2@dummyHeli", "-heliIncline", "Dummy_helicopter_position[0]", "Offload Second car and Drive into the Helicopter"},
+    {4, 1, "car1", "starting_point_pos4[0]", "parking_pos4[0]",
+     "dummyTruck@dummy_truck_position4[0]", "", "-upperPart -incline",
+     "Dummy_helicopter_position[0]",
+     "Drive Your Favourite Car through stunts and Park It into the Trailer"},
+    {4, 2, "car2", "starting_point_pos4[1]", "parking_pos4[1]",
+     "dummyTruck@dummy_truck_position4[0]", "Car1@dummyTruck", "-incline",
+     "Dummy_helicopter_position[0]",
+     "Drive another Police Car and Park Carefully into the Transport Truck "},
+    {4, 3, "truck", "dummy_truck_position4[0]", "parking_pos4[2]", "", "",
+     "+truckCars1 -truckCars2 run", "Dummy_helicopter_position[0]",
+     "Deliver Cars with Your Transportation Truck at the Helipad through stunts"},
+    {4, 4, "car2", "starting_point_pos4[2]", "parking_pos[3]",
+     "dummyTruck@dummy_truck_position4[1]", "Car1@dummyTruck", "-incline +incline2 -heliIncline",
+     "Dummy_helicopter_position[0]", "Unload and Park first Fast car into the Helicopter"},
+    {4, 5, "car1", "starting_point_pos4[3]", "parking_pos[4]",
+     "dummyTruck@dummy_truck_position4[1]", "Car2@dummyHeli", "-heliIncline",
+     "Dummy_helicopter_position[0]", "Offload Second car and Drive into the Helicopter"},
     {4, 6, "heli", "Dummy_helicopter_position[0]", "parking_pos[5]", "", "", "heli", "", kFly},
-    {4, 7, "car1", "starting_point_pos4[4]", "parking_pos4[6]", "dummyTruck@dummy_truck_position4[2]", "Car2@dummyHeli", "-incline -upperPart", "Dummy_helicopter_position[1]", "Park Sports car into the delivery trailer"},
-    {4, 8, "car2", "starting_point_pos4[5]", "parking_pos4[7]", "dummyTruck@dummy_truck_position4[2]", "Car1@dummyTruck", "-incline", "Dummy_helicopter_position[1]", "Park second sports car into the transportation truck"},
-    {4, 9, "truck", "dummy_truck_position4[2]", "parking_pos[8]", "", "", "+truckCars1 -truckCars2 run", "Dummy_helicopter_position[1]", "Drive Truck to the Garage and Park carefully"},
-    {4, 10, "car2", "starting_point_pos4[6]", "parking_pos[9]", "dummyTruck@dummy_truck_position4[3]", "Car1@dummyTruck", "-incline +incline2", "Dummy_helicopter_position[0]", "Unload cars into the garage."},
+    {4, 7, "car1", "starting_point_pos4[4]", "parking_pos4[6]",
+     "dummyTruck@dummy_truck_position4[2]", "Car2@dummyHeli", "-incline -upperPart",
+     "Dummy_helicopter_position[1]", "Park Sports car into the delivery trailer"},
+    {4, 8, "car2", "starting_point_pos4[5]", "parking_pos4[7]",
+     "dummyTruck@dummy_truck_position4[2]", "Car1@dummyTruck", "-incline",
+     "Dummy_helicopter_position[1]", "Park second sports car into the transportation truck"},
+    {4, 9, "truck", "dummy_truck_position4[2]", "parking_pos[8]", "", "",
+     "+truckCars1 -truckCars2 run", "Dummy_helicopter_position[1]",
+     "Drive Truck to the Garage and Park carefully"},
+    {4, 10, "car2", "starting_point_pos4[6]", "parking_pos[9]",
+     "dummyTruck@dummy_truck_position4[3]", "Car1@dummyTruck", "-incline +incline2",
+     "Dummy_helicopter_position[0]", "Unload cars into the garage."},
 
-    {5, 1, "animal1", "starting_point_pos5[0]", "parking_pos5[0]", "dummyBigTruck@dummy_truck_position5[0]", "", "", "Dummy_helicopter_position[0]", "Take Your Pet Dog into the Trailer"},
-    {5, 2, "animal2", "starting_point_pos5[1]", "parking_pos5[1]", "dummyBigTruck@dummy_truck_position5[0]", "Animal1@dummyBigTruck", "-inclineBig +inclineBig2", "Dummy_helicopter_position[0]", "Take Horse into the Transport Truck Carefully"},
-    {5, 3, "bigTruck", "dummy_truck_position5[0]", "parking_pos5[2]", "", "", "run", "Dummy_helicopter_position[0]", "Deliver police animals with Your Transportation Truck at the Helipad"},
-    {5, 4, "animal2", "starting_point_pos5[2]", "parking_pos[3]", "dummyBigTruck@dummy_truck_position5[1]", "Animal1@dummyBigTruck", "-inclineBig +inclineBig2 +animalSet", "Dummy_helicopter_position[0]", "Unload Horse and take it into the Helicopter"},
-    {5, 5, "animal1", "starting_point_pos5[3]", "parking_pos[4]", "dummyBigTruck@dummy_truck_position5[1]", "Animal2@dummyHeli", "+animalSet", "Dummy_helicopter_position[0]", "Now take Dog into the Helicopter"},
+    {5, 1, "animal1", "starting_point_pos5[0]", "parking_pos5[0]",
+     "dummyBigTruck@dummy_truck_position5[0]", "", "", "Dummy_helicopter_position[0]",
+     "Take Your Pet Dog into the Trailer"},
+    {5, 2, "animal2", "starting_point_pos5[1]", "parking_pos5[1]",
+     "dummyBigTruck@dummy_truck_position5[0]", "Animal1@dummyBigTruck", "-inclineBig +inclineBig2",
+     "Dummy_helicopter_position[0]", "Take Horse into the Transport Truck Carefully"},
+    {5, 3, "bigTruck", "dummy_truck_position5[0]", "parking_pos5[2]", "", "", "run",
+     "Dummy_helicopter_position[0]",
+     "Deliver police animals with Your Transportation Truck at the Helipad"},
+    {5, 4, "animal2", "starting_point_pos5[2]", "parking_pos[3]",
+     "dummyBigTruck@dummy_truck_position5[1]", "Animal1@dummyBigTruck",
+     "-inclineBig +inclineBig2 +animalSet", "Dummy_helicopter_position[0]",
+     "Unload Horse and take it into the Helicopter"},
+    {5, 5, "animal1", "starting_point_pos5[3]", "parking_pos[4]",
+     "dummyBigTruck@dummy_truck_position5[1]", "Animal2@dummyHeli", "+animalSet",
+     "Dummy_helicopter_position[0]", "Now take Dog into the Helicopter"},
     {5, 6, "heli", "Dummy_helicopter_position[0]", "parking_pos[5]", "", "", "heli", "", kFly},
-    {5, 7, "animal1", "starting_point_pos5[4]", "parking_pos5[6]", "dummyBigTruck@dummy_truck_position5[2]", "Animal2@dummyHeli", "", "Dummy_helicopter_position[1]", "Now Take Your Pet Dog into the Trailer"},
-    {5, 8, "animal2", "starting_point_pos5[5]", "parking_pos5[7]", "dummyBigTruck@dummy_truck_position5[2]", "Animal1@dummyBigTruck", "-inclineBig +inclineBig2", "Dummy_helicopter_position[1]", "Load Horse into the Transport Truck Carefully"},
-    {5, 9, "bigTruck", "dummy_truck_position5[2]", "parking_pos5[8]", "", "", "run", "Dummy_helicopter_position[1]", "Drive Truck to the Garage and Park carefully"},
-    {5, 10, "animal2", "starting_point_pos5[6]", "parking_pos5[9]", "dummyBigTruck@dummy_truck_position5[3]", "Animal1@dummyBigTruck", "-inclineBig +inclineBig2 +animalSet", "Dummy_helicopter_position[0]", "Unload police animals into the garage."},
+    {5, 7, "animal1", "starting_point_pos5[4]", "parking_pos5[6]",
+     "dummyBigTruck@dummy_truck_position5[2]", "Animal2@dummyHeli", "",
+     "Dummy_helicopter_position[1]", "Now Take Your Pet Dog into the Trailer"},
+    {5, 8, "animal2", "starting_point_pos5[5]", "parking_pos5[7]",
+     "dummyBigTruck@dummy_truck_position5[2]", "Animal1@dummyBigTruck", "-inclineBig +inclineBig2",
+     "Dummy_helicopter_position[1]", "Load Horse into the Transport Truck Carefully"},
+    {5, 9, "bigTruck", "dummy_truck_position5[2]", "parking_pos5[8]", "", "", "run",
+     "Dummy_helicopter_position[1]", "Drive Truck to the Garage and Park carefully"},
+    {5, 10, "animal2", "starting_point_pos5[6]", "parking_pos5[9]",
+     "dummyBigTruck@dummy_truck_position5[3]", "Animal1@dummyBigTruck",
+     "-inclineBig +inclineBig2 +animalSet", "Dummy_helicopter_position[0]",
+     "Unload police animals into the garage."},
 };
 
 // "array[index]" -> the fixture's position of that marker.
@@ -115,8 +212,8 @@ class LevelCatalogueTest : public test::MissionTest {};
 TEST_F(LevelCatalogueTest, EveryMissionBuildsAsTabled) {
     // The carriers none of the rows places stay off; cargo not named stays as the scene has it.
     const char* carriers[] = {"dummyLifter", "dummyTruck", "dummyBigTruck"};
-    const char* carrierOfMode[] = {"", "dummyLifter", "dummyTruck", "dummyBigTruck", "dummyTruck",
-                                   "dummyBigTruck"};
+    const char* carrierOfMode[] = {"",           "dummyLifter",  "dummyTruck", "dummyBigTruck",
+                                   "dummyTruck", "dummyBigTruck"};
     for (const Row& r : kRows) {
         SCOPED_TRACE(std::to_string(r.mode) + ":" + std::to_string(r.level));
         SetUp();
@@ -139,7 +236,8 @@ TEST_F(LevelCatalogueTest, EveryMissionBuildsAsTabled) {
         ExpectAt(*c.mainPlayer, MarkerPosition(r.start));
         if (!body.empty()) {
             EXPECT_TRUE(Object("limo/" + body).ActiveSelf());
-            EXPECT_FALSE(Object(body == "limoBody1" ? "limo/limoBody2" : "limo/limoBody1").ActiveSelf());
+            EXPECT_FALSE(
+                Object(body == "limoBody1" ? "limo/limoBody2" : "limo/limoBody1").ActiveSelf());
         }
         // The start is what Respawn returns to.
         c.mainPlayer->transform().SetPosition({-50.f, 3.f, -50.f});
@@ -176,19 +274,20 @@ TEST_F(LevelCatalogueTest, EveryMissionBuildsAsTabled) {
 
         // Named switches; the others keep the fixture's state.
         std::istringstream words(switches);
-        std::map<std::string, bool> expected = {
-            {"incline", true},  {"incline2", false}, {"inclineBig", true}, {"inclineBig2", false},
-            {"heliIncline", true}, {"truckCars1", false}, {"truckCars2", false}, {"upperPart", true},
-            {"carSet", false}, {"animalSet", false}};
+        std::map<std::string, bool> expected = {{"incline", true},     {"incline2", false},
+                                                {"inclineBig", true},  {"inclineBig2", false},
+                                                {"heliIncline", true}, {"truckCars1", false},
+                                                {"truckCars2", false}, {"upperPart", true},
+                                                {"carSet", false},     {"animalSet", false}};
         for (std::string w; words >> w;)
             if (w[0] == '+' || w[0] == '-') expected[w.substr(1)] = w[0] == '+';
         for (const auto& [name, on] : expected) {
             SceneObject* o = ActiveScene().FindIncludingInactive(
-                name == "incline" || name == "incline2" ? "dummyTruck/" + name
+                name == "incline" || name == "incline2"         ? "dummyTruck/" + name
                 : name == "inclineBig" || name == "inclineBig2" ? "dummyBigTruck/" + name
-                : name == "heliIncline" ? "dummyHeli/" + name
-                : name == "truckCars1" || name == "truckCars2" ? "truck/" + name
-                                                               : name);
+                : name == "heliIncline"                         ? "dummyHeli/" + name
+                : name == "truckCars1" || name == "truckCars2"  ? "truck/" + name
+                                                                : name);
             ASSERT_NE(o, nullptr) << name;
             EXPECT_EQ(o->ActiveSelf(), on) << name;
         }
@@ -211,7 +310,8 @@ TEST_F(LevelCatalogueTest, EveryMissionBuildsAsTabled) {
             EXPECT_FALSE(c.dummyHeli->ActiveSelf());
             EXPECT_FALSE(Object("guards").ActiveSelf());
             EXPECT_FALSE(VehicleController::SkidMarksEnabled());
-            EXPECT_TRUE(Object("SoundsHeli/HelicopterSound").GetComponent<AudioSource>()->isPlaying());
+            EXPECT_TRUE(
+                Object("SoundsHeli/HelicopterSound").GetComponent<AudioSource>()->isPlaying());
         }
 
         // Mode scenery and numbers.
@@ -229,7 +329,10 @@ TEST_F(LevelCatalogueTest, EveryMissionBuildsAsTabled) {
         // Briefing and countdown.
         EXPECT_EQ(TextReading::Briefing(r.mode, r.level), r.briefing);
         c.StartLevel();
-        const float countdown = r.level == 3 ? 210.f : r.level == 6 ? 180.f : r.level == 9 ? 140.f : 120.f;
+        const float countdown = r.level == 3   ? 210.f
+                                : r.level == 6 ? 180.f
+                                : r.level == 9 ? 140.f
+                                               : 120.f;
         EXPECT_EQ(c.timerScript->time, countdown);
     }
 }
@@ -238,7 +341,8 @@ TEST_F(LevelCatalogueTest, CatalogueHasExactlyTheFiftyMissions) {
     for (int mode = 0; mode <= 6; ++mode)
         for (int level = -1; level <= 11; ++level) {
             const bool valid = mode >= 1 && mode <= 5 && level >= 1 && level <= 10;
-            EXPECT_EQ(LevelCatalogue::Block(mode, level).has_value(), valid) << mode << ":" << level;
+            EXPECT_EQ(LevelCatalogue::Block(mode, level).has_value(), valid)
+                << mode << ":" << level;
         }
 }
 

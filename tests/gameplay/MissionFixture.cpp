@@ -24,12 +24,12 @@ namespace patrol::test {
 namespace {
 const std::map<std::string, float, std::less<>>& ArrayBase() {
     static const std::map<std::string, float, std::less<>> base = {
-        {"starting_point_pos", 100.f},    {"starting_point_pos2", 200.f},
-        {"starting_point_pos3", 300.f},   {"starting_point_pos4", 400.f},
-        {"starting_point_pos5", 500.f},   {"parking_pos", 1100.f},
-        {"parking_pos2", 1200.f},         {"parking_pos3", 1300.f},
-        {"parking_pos4", 1400.f},         {"parking_pos5", 1500.f},
-        {"dummy_truck_position", 2100.f}, {"dummy_truck_position2", 2200.f},
+        {"starting_point_pos", 100.f},     {"starting_point_pos2", 200.f},
+        {"starting_point_pos3", 300.f},    {"starting_point_pos4", 400.f},
+        {"starting_point_pos5", 500.f},    {"parking_pos", 1100.f},
+        {"parking_pos2", 1200.f},          {"parking_pos3", 1300.f},
+        {"parking_pos4", 1400.f},          {"parking_pos5", 1500.f},
+        {"dummy_truck_position", 2100.f},  {"dummy_truck_position2", 2200.f},
         {"dummy_truck_position3", 2300.f}, {"dummy_truck_position4", 2400.f},
         {"dummy_truck_position5", 2500.f}, {"Dummy_helicopter_position", 3100.f},
     };
@@ -147,11 +147,11 @@ void BuildMissionFixture(Scene& s) {
     storyText.AddComponent<Text>().text = "scene text";
     story.AddComponent<TextReading>().thisText = storyText.GetComponent<Text>();
     c.storyPanel = story;
-    for (auto [field, name] : {std::pair{&c.pausePanel, "PausePanel"},
-                               std::pair{&c.gameOverPanel, "GameOverPanel"},
-                               std::pair{&c.timeOverPanel, "TimeOverPanel"},
-                               std::pair{&c.levelCompletePanel, "LevelCompletePanel"},
-                               std::pair{&c.gameCompletePanel, "GameCompletePanel"}}) {
+    for (auto [field, name] :
+         {std::pair{&c.pausePanel, "PausePanel"}, std::pair{&c.gameOverPanel, "GameOverPanel"},
+          std::pair{&c.timeOverPanel, "TimeOverPanel"},
+          std::pair{&c.levelCompletePanel, "LevelCompletePanel"},
+          std::pair{&c.gameCompletePanel, "GameCompletePanel"}}) {
         SceneObject& panel = Rect(s, name, canvas);
         panel.transform().SetLocalScale(Vector3::Zero());
         panel.SetActive(false);
@@ -211,11 +211,13 @@ void BuildMissionFixture(Scene& s) {
     c.normalLight = Plain(s, "normalLight");
     c.rainLight = Plain(s, "rainLight", false);
 
-    for (int i = 0; i < 10; ++i) c.levelHurdles.push_back(Plain(s, "hurdles" + std::to_string(i), false));
+    for (int i = 0; i < 10; ++i)
+        c.levelHurdles.push_back(Plain(s, "hurdles" + std::to_string(i), false));
     // Levels 6 and 9 have no stunt course.
     for (int i = 0; i < 10; ++i)
-        c.mode4Levels.push_back(i == 5 || i == 8 ? Ref<SceneObject>{}
-                                                 : Ref<SceneObject>{Plain(s, "stunts" + std::to_string(i), false)});
+        c.mode4Levels.push_back(
+            i == 5 || i == 8 ? Ref<SceneObject>{}
+                             : Ref<SceneObject>{Plain(s, "stunts" + std::to_string(i), false)});
     c.normal = Sky("normal");
     c.rainSky = Sky("rainSky");
     c.newSky = Sky("newSky");
@@ -269,6 +271,8 @@ SceneObject& MissionTest::Object(std::string_view name) {
     return *o;
 }
 
-std::vector<std::string> MissionTest::Events() { return engine->Analytics().TakeNew(); }
+std::vector<std::string> MissionTest::Events() {
+    return engine->Analytics().TakeNew();
+}
 
 }  // namespace patrol::test

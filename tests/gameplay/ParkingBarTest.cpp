@@ -82,10 +82,12 @@ TEST_F(ParkingBarTest, CompletionCameraByLevelAndMode) {
         const char* camera;  // path of the "RotateCam" switched on
     };
     const Case cases[] = {
-        {1, 1, "car1/RotateCam"},  {3, 2, "limo/RotateCam"},     {5, 8, "animal2/RotateCam"},
-        {2, 1, "dummyTruck/RotateCam"}, {4, 7, "dummyTruck/RotateCam"}, {2, 8, "dummyTruck/RotateCam"},
-        {1, 4, "dummyHeli/RotateCam"}, {3, 5, "dummyHeli/RotateCam"}, {1, 3, "lifterTruck/RotateCam"},
-        {2, 9, "truck/RotateCam"}, {4, 10, "car2/RotateCam"}, {5, 6, "heli/RotateCam"},
+        {1, 1, "car1/RotateCam"},        {3, 2, "limo/RotateCam"},
+        {5, 8, "animal2/RotateCam"},     {2, 1, "dummyTruck/RotateCam"},
+        {4, 7, "dummyTruck/RotateCam"},  {2, 8, "dummyTruck/RotateCam"},
+        {1, 4, "dummyHeli/RotateCam"},   {3, 5, "dummyHeli/RotateCam"},
+        {1, 3, "lifterTruck/RotateCam"}, {2, 9, "truck/RotateCam"},
+        {4, 10, "car2/RotateCam"},       {5, 6, "heli/RotateCam"},
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(std::to_string(k.mode) + ":" + std::to_string(k.level));

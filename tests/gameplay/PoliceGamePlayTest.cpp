@@ -117,8 +117,10 @@ TEST_F(PoliceGamePlayTest, EndingsShowTheirPanelsAndReport) {
     };
     const Case cases[] = {
         {"game over", &PoliceGamePlay::GameOver, "GP_Fail24", "GameOverPanel", 0.5f, false, "lost"},
-        {"time over", &PoliceGamePlay::TimeOver, "GP_TimesUp24", "TimeOverPanel", 0.f, true, "timedout"},
-        {"complete", &PoliceGamePlay::LevelComplete, "GP_Success24", "LevelCompletePanel", 0.f, false, "won"},
+        {"time over", &PoliceGamePlay::TimeOver, "GP_TimesUp24", "TimeOverPanel", 0.f, true,
+         "timedout"},
+        {"complete", &PoliceGamePlay::LevelComplete, "GP_Success24", "LevelCompletePanel", 0.f,
+         false, "won"},
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.name);
@@ -160,7 +162,8 @@ TEST_F(PoliceGamePlayTest, WinningRaisesTheLockOnlyFromTheNewestLevel) {
         SCOPED_TRACE(std::to_string(k.mode) + ":" + std::to_string(k.level) + " lock " +
                      std::to_string(k.lockBefore));
         SetUp();
-        const std::string lockKey = k.mode == 1 ? "LevelLock" : "LevelLock" + std::to_string(k.mode);
+        const std::string lockKey =
+            k.mode == 1 ? "LevelLock" : "LevelLock" + std::to_string(k.mode);
         Settings::SetInt(lockKey, k.lockBefore);
         Start(k.mode, k.level).LevelComplete();
         EXPECT_EQ(Settings::GetInt(lockKey), k.lockAfter);
@@ -183,7 +186,8 @@ TEST_F(PoliceGamePlayTest, NextAdvancesTheStoredLevelAndLeavesForTheSelection) {
     for (const Case& k : cases) {
         SCOPED_TRACE(std::to_string(k.mode) + ":" + std::to_string(k.level));
         SetUp();
-        const std::string key = k.mode == 1 ? "CurrentLevel" : "CurrentLevel" + std::to_string(k.mode);
+        const std::string key =
+            k.mode == 1 ? "CurrentLevel" : "CurrentLevel" + std::to_string(k.mode);
         PoliceGamePlay& c = Start(k.mode, k.level);
         Settings::SetInt(key, k.storedBefore);
         Events();
@@ -219,9 +223,9 @@ TEST_F(PoliceGamePlayTest, CameraAndButtonsFollowThePlayer) {
         bool cameraButton;
     };
     const Case cases[] = {
-        {1, 1, "MainCamera", true, true},   {1, 6, "HeliCamera", false, false},
+        {1, 1, "MainCamera", true, true},     {1, 6, "HeliCamera", false, false},
         {5, 1, "AnimalCamera", false, false}, {5, 2, "AnimalCamera", false, false},
-        {3, 3, "MainCamera", false, true},  {2, 3, "MainCamera", true, true},
+        {3, 3, "MainCamera", false, true},    {2, 3, "MainCamera", true, true},
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(std::to_string(k.mode) + ":" + std::to_string(k.level));
@@ -304,12 +308,23 @@ TEST_F(PoliceGamePlayTest, LevelOutsideOneToTenKeepsTheSceneAsBuilt) {
     }
 }
 
+TEST_F(PoliceGamePlayTest, FlightSwitchesSkidMarksOffForTheRestOfTheRun) {
+    ASSERT_TRUE(VehicleController::SkidMarksEnabled());
+    Start(2, 5);
+    EXPECT_TRUE(VehicleController::SkidMarksEnabled());
+    Start(2, 6);
+    EXPECT_FALSE(VehicleController::SkidMarksEnabled());
+    Start(3, 1);  // a later mission of the same run
+    EXPECT_FALSE(VehicleController::SkidMarksEnabled());
+}
+
 TEST_F(PoliceGamePlayTest, SceneBoundOperationsResolve) {
-    const char* names[] = {"StartLevel", "HideControlles", "ShowControlles", "ChangeControlles",
-                           "Respawn",    "PlayIdle",       "Pause",          "Resume",
-                           "LevelComplete", "GameOver",    "TimeOver",       "Replay",
-                           "NextLevel",  "GotoMenu",       "FalsePausePanel", "PauseAd",
-                           "FailAndCompleteAd"};
+    const char* names[] = {
+        "StartLevel",       "HideControlles", "ShowControlles",  "ChangeControlles",
+        "Respawn",          "PlayIdle",       "Pause",           "Resume",
+        "LevelComplete",    "GameOver",       "TimeOver",        "Replay",
+        "NextLevel",        "GotoMenu",       "FalsePausePanel", "PauseAd",
+        "FailAndCompleteAd"};
     for (const char* name : names) {
         const OperationInfo* op = PoliceGamePlay::StaticType().FindOperation(name);
         ASSERT_NE(op, nullptr) << name;

@@ -81,7 +81,8 @@ TEST_F(TextReadingTest, UnknownModeOrLevel) {
         const char* shown;
     };
     // Another mode shows an empty briefing; another level keeps the scene's text.
-    for (Case k : {Case{0, 1, ""}, Case{6, 2, ""}, Case{2, 0, "scene text"}, Case{2, 11, "scene text"}}) {
+    for (Case k :
+         {Case{0, 1, ""}, Case{6, 2, ""}, Case{2, 0, "scene text"}, Case{2, 11, "scene text"}}) {
         SCOPED_TRACE(std::to_string(k.mode) + ":" + std::to_string(k.level));
         SetUp();
         Start(k.mode, k.level);

@@ -27,10 +27,19 @@ TEST_F(TimerTest, LabelShowsWholeMinutesAndSecondsUnpadded) {
         const char* label;
     };
     const Case cases[] = {
-        {120.f, "2:0"},  {210.f, "3:30"}, {180.f, "3:0"},  {140.f, "2:20"}, {65.f, "1:5"},
-        {600.f, "10:0"}, {59.4f, "0:59"}, {9.5f, "0:10"},  {0.4f, "0:0"},
+        {120.f, "2:0"},
+        {210.f, "3:30"},
+        {180.f, "3:0"},
+        {140.f, "2:20"},
+        {65.f, "1:5"},
+        {600.f, "10:0"},
+        {59.4f, "0:59"},
+        {9.5f, "0:10"},
+        {0.4f, "0:0"},
         // Rounding carries into the minutes instead of showing 60 seconds.
-        {119.6f, "2:0"}, {59.5f, "1:0"},  {179.99f, "3:0"},
+        {119.6f, "2:0"},
+        {59.5f, "1:0"},
+        {179.99f, "3:0"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.seconds);
@@ -39,7 +48,8 @@ TEST_F(TimerTest, LabelShowsWholeMinutesAndSecondsUnpadded) {
 }
 
 TEST_F(TimerTest, FirstLabelOfEachLevelIsItsCountdownStart) {
-    const char* firstLabel[] = {"2:0", "2:0", "3:30", "2:0", "2:0", "3:0", "2:0", "2:0", "2:20", "2:0"};
+    const char* firstLabel[] = {"2:0", "2:0", "3:30", "2:0",  "2:0",
+                                "3:0", "2:0", "2:0",  "2:20", "2:0"};
     for (int level = 1; level <= 10; ++level) {
         SCOPED_TRACE(level);
         SetUp();

@@ -80,8 +80,9 @@ TEST_F(TrafficDriverTest, PlacesAlongTheLoopByDistance) {
         Vector3 at;
     };
     // The loop: 1000 m east, 8 m north, 1000 m back west, 8 m south (2016 m).
-    for (Case k : {Case{0.f, {0.f, 0.f, 0.f}}, Case{250.f, {250.f, 0.f, 0.f}}, Case{1004.f, {1000.f, 0.f, 4.f}},
-                   Case{1508.f, {500.f, 0.f, 8.f}}, Case{2016.f + 10.f, {10.f, 0.f, 0.f}}, Case{-8.f, {0.f, 0.f, 8.f}}}) {
+    for (Case k : {Case{0.f, {0.f, 0.f, 0.f}}, Case{250.f, {250.f, 0.f, 0.f}},
+                   Case{1004.f, {1000.f, 0.f, 4.f}}, Case{1508.f, {500.f, 0.f, 8.f}},
+                   Case{2016.f + 10.f, {10.f, 0.f, 0.f}}, Case{-8.f, {0.f, 0.f, 8.f}}}) {
         SCOPED_TRACE(k.metres);
         car.PlaceAlongLane(k.metres);
         const Vector3 p = car.Owner().transform().position();

@@ -66,7 +66,8 @@ protected:
 TEST_F(MenuFlowTest, FreshInstallReachesTheFirstMissionThroughTheMenus) {
     Open(SceneId::MainMenu);
     EXPECT_EQ(SceneName(), "PoliceMainMenu");
-    EXPECT_THAT(Shown(), IsEmpty()) << "the main menu requests no ad of its own";
+    EXPECT_THAT(Shown(), ElementsAre("showBanner 1"))
+        << "the run's first arrival at the main menu shows only the banner";
 
     Press("Play");
     ASSERT_EQ(SceneName(), "PoliceModeSelection");
@@ -160,6 +161,8 @@ TEST_F(MenuFlowTest, BackFromTheLevelSelectionSkipsTheInterstitialOnce) {
     ASSERT_EQ(SceneName(), "PoliceModeSelection");
     EXPECT_THAT(Shown(), ElementsAre("showBanner 2"));
     Press("Back");
+    EXPECT_THAT(Shown(), ElementsAre("showInterstitial 1", "showBanner 1"))
+        << "the main menu, arrived at again";
     Press("Play");
     EXPECT_THAT(Shown(), ElementsAre("showInterstitial 2", "showBanner 2"));
 }

@@ -2,12 +2,14 @@
 
 #include <algorithm>
 #include <cmath>
-#include <vector>
 #include <string>
+#include <vector>
 
 #include "core/LevelProgress.h"
 #include "core/Manager.h"
+#include "gameplay/CheckpointController.h"
 #include "gameplay/CollisionScript.h"
+#include "gameplay/LookAtTargetController.h"
 #include "gameplay/PoliceGamePlay.h"
 #include "gameplay/Timer.h"
 #include "gameplay/TrafficDriver.h"
@@ -26,7 +28,9 @@
 namespace patrol {
 namespace {
 
-float FlatDistance(Vector3 a, Vector3 b) { return std::hypot(a.x - b.x, a.z - b.z); }
+float FlatDistance(Vector3 a, Vector3 b) {
+    return std::hypot(a.x - b.x, a.z - b.z);
+}
 
 class GamePlaySceneTest : public test::EngineFixture {
 protected:
@@ -49,7 +53,6 @@ protected:
         return point->ActiveSelf() ? *point : *c.parkingPoint->FindChild("Point2");
     }
 };
-
 
 TEST_F(GamePlaySceneTest, EveryMissionHasItsPlayerZoneAndRoute) {
     for (int mode = 1; mode <= 5; ++mode)
@@ -78,11 +81,12 @@ TEST_F(GamePlaySceneTest, EveryMissionHasItsPlayerZoneAndRoute) {
             const Vector3 centre = zone.transform().position();
             EXPECT_LT(FlatDistance(end, centre), 0.01f);
             // The route's end lies within reach of the zone's floor.
-            EXPECT_LT(std::fabs(end.y - centre.y), box->size.y * 0.5f + layout::kZoneAboveDeck + 2.5f);
+            EXPECT_LT(std::fabs(end.y - centre.y),
+                      box->size.y * 0.5f + layout::kZoneAboveDeck + 2.5f);
 
             // A parking zone on a carrier lies on a deck that is switched on.
             if (level == 1 || level == 2 || level == 7 || level == 8) {
-                SceneObject* carrier = mode == 1 ? c.dummyLifter.Get()
+                SceneObject* carrier = mode == 1                  ? c.dummyLifter.Get()
                                        : (mode == 3 || mode == 5) ? c.dummyBigTruck.Get()
                                                                   : c.dummyTruck.Get();
                 ASSERT_TRUE(carrier->ActiveInHierarchy());
@@ -101,9 +105,10 @@ TEST_F(GamePlaySceneTest, EveryMissionHasItsPlayerZoneAndRoute) {
 
 TEST_F(GamePlaySceneTest, SceneHoldsEveryNamedObjectAndBinding) {
     PoliceGamePlay& c = Load(2, 1);
-    for (const char* name : {"TypingSound", "TimeAlert", "SoundsHeli/HelicopterSound", "HUD/MobileDrag",
-                             "HUD/Controls/Gas", "HUD/Controls/Brake", "HUD/Controls/Right",
-                             "HUD/Controls/Left", "dummyTruck/RotateCam", "dummyHeli/RotateCam"}) {
+    for (const char* name :
+         {"TypingSound", "TimeAlert", "SoundsHeli/HelicopterSound", "HUD/MobileDrag",
+          "HUD/Controls/Gas", "HUD/Controls/Brake", "HUD/Controls/Right", "HUD/Controls/Left",
+          "dummyTruck/RotateCam", "dummyHeli/RotateCam"}) {
         EXPECT_NE(Find(name), nullptr) << name;
     }
     EXPECT_NE(Find("TimeAlert")->GetComponent<AudioSource>(), nullptr);
@@ -115,9 +120,10 @@ TEST_F(GamePlaySceneTest, SceneHoldsEveryNamedObjectAndBinding) {
         EXPECT_NE((*v)->FindChild("RotateCam"), nullptr);
         EXPECT_NE((*v)->GetComponent<VehicleController>(), nullptr);
     }
-    for (const char* panel : {"Panels/PausePanel/Resume", "Panels/PausePanel/Replay", "Panels/PausePanel/Home",
-                              "Panels/GameOverPanel/Replay", "Panels/TimeOverPanel/Home",
-                              "Panels/LevelCompletePanel/Next", "Panels/StoryPanel/Play"})
+    for (const char* panel :
+         {"Panels/PausePanel/Resume", "Panels/PausePanel/Replay", "Panels/PausePanel/Home",
+          "Panels/GameOverPanel/Replay", "Panels/TimeOverPanel/Home",
+          "Panels/LevelCompletePanel/Next", "Panels/StoryPanel/Play"})
         EXPECT_NE(Find(panel), nullptr) << panel;
     int buttons = 0;
     for (Button* b : ActiveScene().FindAll<Button>(true))
@@ -145,13 +151,15 @@ TEST_F(GamePlaySceneTest, TrafficKeepsMovingWhileThePlayerIsPaused) {
     EXPECT_GT(Vector3::Distance(before, car->transform().position()), 5.f);
 }
 
-// The zones are real trigger volumes: a vehicle held in one completes the mission.
+// The zones are real trigger volumes: a vehicle, the helicopter or an animal held in one
+// completes the mission.
 TEST_F(GamePlaySceneTest, VehicleHeldInTheZoneWinsTheMission) {
     struct Case {
         int mode;
         int level;
     };
-    for (Case k : {Case{1, 1}, Case{2, 3}, Case{3, 9}, Case{4, 10}, Case{2, 5}}) {
+    for (Case k : {Case{1, 1}, Case{2, 3}, Case{3, 9}, Case{4, 10}, Case{2, 5}, Case{1, 6},
+                   Case{5, 1}, Case{5, 4}, Case{5, 10}}) {
         SCOPED_TRACE(std::to_string(k.mode) + ":" + std::to_string(k.level));
         SetUp();
         PoliceGamePlay& c = Load(k.mode, k.level);
@@ -177,7 +185,8 @@ bool DriveRoute(Engine& engine, PoliceGamePlay& c, const std::vector<Vector3>& r
     std::size_t next = 1;
     int frames = 0;
     const Manager& m = Manager::Instance();
-    for (; frames < static_cast<int>(limitSeconds * 60.f) && !m.levelComplete && !m.gameOver; ++frames) {
+    for (; frames < static_cast<int>(limitSeconds * 60.f) && !m.levelComplete && !m.gameOver;
+         ++frames) {
         Transform& t = c.mainPlayer->transform();
         const Vector3 p = t.position();
         while (next + 1 < route.size() && FlatDistance(route[next], p) < 3.f) ++next;
@@ -223,6 +232,13 @@ TEST_F(GamePlaySceneTest, EveryRoadMissionIsWonByDrivingItsRoute) {
             EXPECT_TRUE(DriveRoute(*engine, c, layout::Route(mode, level), countdown, seconds))
                 << "at " << c.mainPlayer->transform().position().x << ","
                 << c.mainPlayer->transform().position().z << " after " << seconds << " s";
+            if (mode == 4 && level == 3) {
+                // The stunt course's checkpoint chain lies on this route: all passed.
+                auto* chain = ActiveScene().FindFirst<CheckpointController>();
+                ASSERT_NE(chain, nullptr);
+                EXPECT_EQ(chain->CheckpointId, 3);
+                EXPECT_FALSE(chain->Arrow->Owner().ActiveSelf());
+            }
             Seconds(6.2);
             EXPECT_EQ(c.Phase(), "won");
         }
