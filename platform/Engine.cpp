@@ -129,7 +129,9 @@ bool SceneManager::ApplyPending() {
     auto finished = std::move(async_);
     async_.reset();
 
-    // The old scene goes first: its OnDestroyed hooks must not see the new scene.
+    // The old scene goes first, still active while its hooks run: they must not see the new
+    // scene, and what they ask of the active scene is answered by the old one.
+    if (active_) active_->TearDown();
     active_.reset();
     Engine& engine = Engine::Get();
     engine.Tweens().Clear();
@@ -146,6 +148,7 @@ bool SceneManager::ApplyPending() {
 }
 
 void SceneManager::Unload() {
+    if (active_) active_->TearDown();
     active_.reset();
     pending_.reset();
     async_.reset();

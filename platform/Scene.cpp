@@ -8,9 +8,12 @@ namespace patrol {
 
 Scene::Scene(std::string name, int buildIndex) : name_(std::move(name)), buildIndex_(buildIndex) {}
 
-Scene::~Scene() {
+Scene::~Scene() { TearDown(); }
+
+void Scene::TearDown() {
     // Unload: every enabled component is disabled, then every created one destroyed, in hook
     // order; the physics world goes after the components that reference its bodies.
+    if (tearingDown_) return;
     tearingDown_ = true;
     ++traversal_;
     for (auto& o : objects_)

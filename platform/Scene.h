@@ -22,6 +22,11 @@ public:
     Scene(const Scene&) = delete;
     Scene& operator=(const Scene&) = delete;
 
+    // Unloads: OnDisabled of every enabled component, then OnDestroyed of every created one,
+    // then the objects and the physics worlds go. The scene stays the active one meanwhile, so
+    // requests made by those hooks still see its build index. Runs once.
+    void TearDown();
+
     const std::string& Name() const { return name_; }
     int BuildIndex() const { return buildIndex_; }
 

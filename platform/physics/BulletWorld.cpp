@@ -469,6 +469,11 @@ void BulletWorld::SyncBeforeStep() {
         ci->version = version;
         PlaceOwnObject(*c);
         dynamics_->updateSingleAabb(ci->object.get());
+        // Bullet does not wake what rests on a moved static: the bodies must notice it is gone.
+        for (const ContactPair& p : pairs_)
+            if (p.a == ci->serial || p.b == ci->serial)
+                for (const Collider::Impl* side : {p.implA, p.implB})
+                    if (side->body) side->body->impl->body->activate(true);
         // Re-parented under a body: bind it there on the next step.
         if (NearestRegisteredBody(*c, this)) dirty_ = true;
     }
@@ -528,6 +533,8 @@ void BulletWorld::GatherContacts(std::vector<ContactPair>& out) {
         if (points == 0) continue;
         const btCollisionObject* o0 = m->getBody0();
         const btCollisionObject* o1 = m->getBody1();
+        // Untouched this step (see Resting): the pair keeps its state without a look.
+        if (!o0->isActive() && !o1->isActive()) continue;
         const Vector3 v0 = velocity(o0), v1 = velocity(o1);
         // Without a compound every point names the same two colliders: one entry will do.
         const bool perPoint = isCompound(o0) || isCompound(o1);
@@ -543,6 +550,8 @@ void BulletWorld::GatherContacts(std::vector<ContactPair>& out) {
             ContactPair p;
             p.colliderA = first->self;
             p.colliderB = second->self;
+            p.implA = first;
+            p.implB = second;
             p.a = first->serial;
             p.b = second->serial;
             p.trigger = c0->trigger || c1->trigger;
@@ -595,7 +604,11 @@ void BulletWorld::Step(float dt) {
     std::size_t i = 0, j = 0;
     while (i < pairs_.size() || j < scratch_.size()) {
         if (j == scratch_.size() || (i < pairs_.size() && pairs_[i] < scratch_[j])) {
-            exits.push_back(pairs_[i++]);
+            if (Resting(pairs_[i]))
+                next.push_back(pairs_[i]);
+            else
+                exits.push_back(pairs_[i]);
+            ++i;
         } else if (i == pairs_.size() || scratch_[j] < pairs_[i]) {
             if (scratch_[j].penetrating) {
                 enters.push_back(scratch_[j]);
@@ -613,6 +626,14 @@ void BulletWorld::Step(float dt) {
     for (auto& p : exits) Deliver(p, kExit);
     for (auto& p : enters) Deliver(p, kEnter);
     for (auto& p : stays) Deliver(p, kStay);
+}
+
+bool BulletWorld::Resting(const ContactPair& pair) {
+    auto active = [](const Collider::Impl* ci) {
+        const btCollisionObject* o = ci->body ? ci->body->impl->body.get() : ci->object.get();
+        return o && o->isActive();
+    };
+    return !active(pair.implA) && !active(pair.implB);
 }
 
 void BulletWorld::RemovePairsOf(std::uint64_t serial, std::vector<ContactPair>& exits) {

@@ -92,6 +92,8 @@ struct ContactPair {
     std::uint64_t a = 0, b = 0;
     Collider* colliderA = nullptr;
     Collider* colliderB = nullptr;
+    Collider::Impl* implA = nullptr;  // the colliders' records, valid as long as the pair
+    Collider::Impl* implB = nullptr;
     Rigidbody* bodyA = nullptr;  // the body each collider was bound to, or null
     Rigidbody* bodyB = nullptr;
     bool trigger = false;
@@ -142,6 +144,8 @@ private:
     void BuildBodyShape(Rigidbody& body);
     void PlaceOwnObject(Collider& collider);
     Collider* ResolveCollider(const btCollisionObject* object, int childIndex) const;
+    // Both sides asleep or static: Bullet left their contact alone, so it stands as it was.
+    static bool Resting(const ContactPair& pair);
     static Collider::Impl* ResolveImpl(const btCollisionObject* object, int childIndex);
 
     std::unique_ptr<btDefaultCollisionConfiguration> config_;

@@ -115,9 +115,10 @@ TEST_F(MenuAdsTest, AWalkThroughTheMenusRequestsEachScreensAds) {
         head.insert(head.end(), tail.begin(), tail.end());
         return head;
     };
-    // The icon of the screen being left is taken down while no scene is active, so the
-    // facade's refreshed placement is -1 rather than that screen's index.
-    const std::string leavingIcon = "destroyIconAd IconAd -1";
+    // The icon of the screen being left goes with it, on that screen's placement.
+    const auto leavingIcon = [](int screen) {
+        return "destroyIconAd IconAd " + std::to_string(screen);
+    };
     struct Step {
         const char* name;
         std::function<void()> act;
@@ -131,13 +132,13 @@ TEST_F(MenuAdsTest, AWalkThroughTheMenusRequestsEachScreensAds) {
          1},
         {"play",
          [&] { Press("Play"); },
-         {leavingIcon, "destroyIconAd MoreAppsIcon 6", "initialize true", "loadRewardedVideo 2",
+         {leavingIcon(1), "destroyIconAd MoreAppsIcon 6", "initialize true", "loadRewardedVideo 2",
           "hideBanner", "showInterstitial 2", "hideBanner", "showBanner 2", "showIconAd IconAd 2"},
          2},
         {"mode 1",
          [&] { Press("Mode1"); },
-         {leavingIcon, "initialize true", "loadRewardedVideo 3", "hideBanner", "showInterstitial 3",
-          "hideBanner", "showBanner 3"},
+         {leavingIcon(2), "initialize true", "loadRewardedVideo 3", "hideBanner",
+          "showInterstitial 3", "hideBanner", "showBanner 3"},
          3},
         {"back to the mode selection",
          [&] { Press("Back"); },
@@ -145,8 +146,8 @@ TEST_F(MenuAdsTest, AWalkThroughTheMenusRequestsEachScreensAds) {
           "showIconAd IconAd 2"},
          2},
         {"back to the main menu", [&] { Press("Back"); },
-         with({leavingIcon}, with(init1, {"showInterstitial 1", "hideBanner", "showBanner 1",
-                                          "showIconAd IconAd 1", "showIconAd MoreAppsIcon 6"})),
+         with({leavingIcon(2)}, with(init1, {"showInterstitial 1", "hideBanner", "showBanner 1",
+                                             "showIconAd IconAd 1", "showIconAd MoreAppsIcon 6"})),
          1},
         {"privacy page opens",
          [&] { Press("Privacy"); },

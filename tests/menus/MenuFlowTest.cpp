@@ -186,6 +186,29 @@ TEST_F(MenuFlowTest, LevelPageArrowsStayWithinTheFourPages) {
     }
 }
 
+// The named background sprites have no picture on the desktop; each is drawn in its own colour,
+// which follows the 5 s cycle.
+TEST_F(MenuFlowTest, TheMenuBackgroundColourFollowsThePictureCycle) {
+    Open(SceneId::MainMenu);
+    Image& bg = *ActiveScene().Find("Background")->GetComponent<Image>();
+    const Color first = bg.color;
+    EXPECT_EQ(bg.sprite, "menu_bg_city");
+    std::vector<std::pair<std::string, Color>> seen;
+    Seconds(2.5);  // sampled half-way between swaps, long after each fade
+    for (int pass = 0; pass < 3; ++pass) {
+        Seconds(5.0);
+        seen.emplace_back(bg.sprite, bg.color);
+    }
+    ASSERT_EQ(seen.size(), 3u);
+    EXPECT_EQ(seen[0].first, "menu_bg_harbour");
+    EXPECT_EQ(seen[1].first, "menu_bg_highway");
+    EXPECT_EQ(seen[2].first, "menu_bg_city");
+    EXPECT_NE(seen[0].second, first);
+    EXPECT_NE(seen[1].second, seen[0].second);
+    EXPECT_EQ(seen[2].second, first) << "the cycle comes back to the first colour";
+    EXPECT_NE(first, Color::White());
+}
+
 // Every scene-set button binding of the menu scenes still names a registered operation.
 TEST_F(MenuFlowTest, EveryMenuButtonBindingResolves) {
     for (SceneId id : {SceneId::MainMenu, SceneId::ModeSelection, SceneId::LevelSelection}) {

@@ -185,5 +185,23 @@ TEST_F(LifecycleTest, SceneChangeDisablesAndDestroysEverything) {
     EXPECT_EQ(engine->Scenes().Active()->Name(), "two");
 }
 
+// Notes the active scene's build index when it is disabled (placement components ask the
+// active scene for their placement index as they go).
+class IndexOnDisable : public Component {
+    PATROL_COMPONENT(IndexOnDisable)
+    void OnDisabled() override {
+        gRecord.push_back("disabled in " + std::to_string(Engine::Get().Scenes().ActiveBuildIndex()));
+    }
+};
+PATROL_DEFINE_COMPONENT(IndexOnDisable, Component) {}
+
+TEST_F(LifecycleTest, UnloadHooksStillSeeTheirOwnSceneAsActive) {
+    LoadScene([](Scene& s) { s.CreateObject("a").AddComponent<IndexOnDisable>(); }, 3, "three");
+    engine->Scenes().Register(4, "four", [](Scene&) {});
+    engine->Scenes().LoadScene(4);
+    Frames(1);
+    EXPECT_EQ(Take(), (std::vector<std::string>{"disabled in 3"}));
+}
+
 }  // namespace
 }  // namespace patrol

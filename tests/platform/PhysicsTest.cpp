@@ -261,6 +261,25 @@ TEST_F(PhysicsTest, CollisionReportsNameTheOtherBodysTag) {
     for (const Event& e : gEvents) EXPECT_EQ(e.text.find(" enter "), std::string::npos) << e.text;
 }
 
+TEST_F(PhysicsTest, ABodyAsleepOnAStaticThatMovesAwayFallsAndReportsTheParting) {
+    SceneObject* shelf = nullptr;
+    Rigidbody* crate = nullptr;
+    LoadScene([&](Scene& s) {
+        shelf = &Box(s, "Shelf", {0.f, 2.f, 0.f}, {2.f, 0.2f, 2.f});
+        shelf->SetTag("Shelf");
+        SceneObject& c = Box(s, "Crate", {0.f, 2.6f, 0.f}, {1.f, 1.f, 1.f});
+        crate = &c.AddComponent<Rigidbody>();
+        c.AddComponent<Reports>();
+    });
+    Steps(250);  // long enough to fall asleep
+    ASSERT_EQ(Changes("Crate"), (std::vector<std::string>{"Crate hit Shelf"}));
+    const float restingY = crate->position().y;
+    shelf->transform().SetPosition({10.f, 2.f, 0.f});
+    Steps(50);
+    EXPECT_LT(crate->position().y, restingY - 1.f) << "left hanging in the air";
+    EXPECT_EQ(Changes("Crate"), (std::vector<std::string>{"Crate hit Shelf", "Crate part Shelf"}));
+}
+
 TEST_F(PhysicsTest, RaycastHitsSolidsOnlyAndSkipsTheAskingBody) {
     Rigidbody* self = nullptr;
     LoadScene([&](Scene& s) {
