@@ -15,6 +15,7 @@
 
 #include "platform/Engine.h"
 #include "platform/Physics.h"
+#include "platform/physics/WheelRaycaster.h"
 #include "platform/PhysicsModule.h"
 #include "platform/ProcessState.h"
 #include "platform/SceneObject.h"
@@ -97,38 +98,6 @@ btVector3 Bt(Vector3 v) {
     return {v.x, v.y, v.z};
 }
 
-class SolidRaycaster final : public btVehicleRaycaster {
-public:
-    SolidRaycaster(btDynamicsWorld& world, const btCollisionObject& self)
-        : world_(world), self_(self) {}
-    void* castRay(const btVector3& from, const btVector3& to,
-                  btVehicleRaycasterResult& result) override {
-        struct Ray : btCollisionWorld::ClosestRayResultCallback {
-            const btCollisionObject* self;
-            Ray(const btVector3& a, const btVector3& b, const btCollisionObject* s)
-                : ClosestRayResultCallback(a, b), self(s) {
-                m_collisionFilterMask =
-                    btBroadphaseProxy::AllFilter ^ btBroadphaseProxy::SensorTrigger;
-            }
-            bool needsCollision(btBroadphaseProxy* proxy) const override {
-                auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
-                return o != self && o->hasContactResponse() &&
-                       ClosestRayResultCallback::needsCollision(proxy);
-            }
-        } ray(from, to, &self_);
-        world_.rayTest(from, to, ray);
-        if (!ray.hasHit()) return nullptr;
-        result.m_hitPointInWorld = ray.m_hitPointWorld;
-        result.m_hitNormalInWorld = ray.m_hitNormalWorld.safeNormalize();
-        result.m_distFraction = ray.m_closestHitFraction;
-        return const_cast<btCollisionObject*>(ray.m_collisionObject);
-    }
-
-private:
-    btDynamicsWorld& world_;
-    const btCollisionObject& self_;
-};
-
 struct BareWorld {
     btDefaultCollisionConfiguration config;
     btCollisionDispatcher dispatcher{&config};
@@ -139,7 +108,7 @@ struct BareWorld {
     std::vector<std::unique_ptr<btTriangleMesh>> meshes;
     std::vector<std::unique_ptr<btCollisionObject>> objects;
     std::vector<std::unique_ptr<btRigidBody>> bodies;
-    std::vector<std::unique_ptr<SolidRaycaster>> raycasters;
+    std::vector<std::unique_ptr<WheelRaycaster>> raycasters;
     std::vector<std::unique_ptr<btRaycastVehicle>> vehicles;
 
     btCollisionShape* Box(Vector3 size) {
@@ -203,7 +172,9 @@ struct BareWorld {
             chassis->setFriction(0.6f);
             chassis->setDamping(0.f, 1.f - std::exp(-0.1f));
             chassis->setActivationState(DISABLE_DEACTIVATION);
-            raycasters.push_back(std::make_unique<SolidRaycaster>(world, *chassis));
+            raycasters.push_back(std::make_unique<WheelRaycaster>(
+                world, *chassis, btBroadphaseProxy::DefaultFilter,
+                btBroadphaseProxy::AllFilter ^ btBroadphaseProxy::SensorTrigger));
             btRaycastVehicle::btVehicleTuning tuning;
             tuning.m_suspensionStiffness = 20.f;
             tuning.m_suspensionCompression = 4.4f;

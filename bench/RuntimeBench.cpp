@@ -81,9 +81,9 @@ std::unique_ptr<Engine> MakeEngine() {
     return std::make_unique<Engine>(o);
 }
 
-void BM_RuntimeFrame1000(benchmark::State& state) {
-    auto engine = MakeEngine();
-    engine->Scenes().Register(0, "bench", [](Scene& s) {
+// 1,000 objects of three components each, loaded and past their first frame.
+void LoadBenchScene(Engine& engine) {
+    engine.Scenes().Register(0, "bench", [](Scene& s) {
         for (int i = 0; i < kObjects; ++i) {
             SceneObject& o = s.CreateObject("o" + std::to_string(i));
             o.AddComponent<Spinner>();
@@ -91,8 +91,13 @@ void BM_RuntimeFrame1000(benchmark::State& state) {
             o.AddComponent<Counter>();
         }
     });
-    engine->Scenes().LoadScene(0);
-    engine->Frame(1.f / 60.f);
+    engine.Scenes().LoadScene(0);
+    engine.Frame(1.f / 60.f);
+}
+
+void BM_RuntimeFrame1000(benchmark::State& state) {
+    auto engine = MakeEngine();
+    LoadBenchScene(*engine);
     for (auto _ : state) engine->Frame(1.f / 60.f);
     state.SetItemsProcessed(state.iterations() * kObjects * 3);
 }
@@ -102,16 +107,7 @@ BENCHMARK(BM_RuntimeFrame1000);
 // the baseline of the runtime's per-component overhead (scheduling, checks, the frame steps).
 void BM_DirectCalls1000(benchmark::State& state) {
     auto engine = MakeEngine();
-    engine->Scenes().Register(0, "bench", [](Scene& s) {
-        for (int i = 0; i < kObjects; ++i) {
-            SceneObject& o = s.CreateObject("o" + std::to_string(i));
-            o.AddComponent<Spinner>();
-            o.AddComponent<Bobber>();
-            o.AddComponent<Counter>();
-        }
-    });
-    engine->Scenes().LoadScene(0);
-    engine->Frame(1.f / 60.f);
+    LoadBenchScene(*engine);
     std::vector<Component*> components;
     for (const auto& o : engine->Scenes().Active()->Objects())
         for (const auto& c : o->Components()) components.push_back(c.get());

@@ -13,6 +13,7 @@
 #include "platform/Vehicle.h"
 #include "platform/physics/BulletWorld.h"
 #include "platform/physics/VehicleInternal.h"
+#include "platform/physics/WheelRaycaster.h"
 
 namespace patrol {
 
@@ -67,39 +68,6 @@ ProcessStatic<bool>& SkidMarks() {
     static ProcessStatic<bool> draw{true};
     return draw;
 }
-
-// Wheel rays see solid colliders only, never triggers or the vehicle's own body.
-class WheelRaycaster final : public btVehicleRaycaster {
-public:
-    WheelRaycaster(btDynamicsWorld& world, const btCollisionObject& self)
-        : world_(world), self_(self) {}
-    void* castRay(const btVector3& from, const btVector3& to,
-                  btVehicleRaycasterResult& result) override {
-        struct Ray : btCollisionWorld::ClosestRayResultCallback {
-            const btCollisionObject* self;
-            Ray(const btVector3& a, const btVector3& b, const btCollisionObject* s)
-                : ClosestRayResultCallback(a, b), self(s) {
-                m_collisionFilterGroup = group::kDynamic;
-                m_collisionFilterMask = group::kSolidRayMask;
-            }
-            bool needsCollision(btBroadphaseProxy* proxy) const override {
-                auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
-                if (o == self || !o->hasContactResponse()) return false;
-                return ClosestRayResultCallback::needsCollision(proxy);
-            }
-        } ray(from, to, &self_);
-        world_.rayTest(from, to, ray);
-        if (!ray.hasHit()) return nullptr;
-        result.m_hitPointInWorld = ray.m_hitPointWorld;
-        result.m_hitNormalInWorld = ray.m_hitNormalWorld.safeNormalize();
-        result.m_distFraction = ray.m_closestHitFraction;
-        return const_cast<btCollisionObject*>(ray.m_collisionObject);
-    }
-
-private:
-    btDynamicsWorld& world_;
-    const btCollisionObject& self_;
-};
 
 constexpr double kHudRetrySeconds = 0.5;  // how often missing HUD controls are looked for
 constexpr std::array<const char*, 4> kHudNames{"Gas", "Brake", "Right", "Left"};
@@ -294,7 +262,8 @@ void VehicleController::OnPhysicsStep() {
         rb->impl->vehicle = true;
         btRigidBody* body = rb->impl->body.get();
         if (!rb->isKinematic()) body->forceActivationState(DISABLE_DEACTIVATION);
-        impl->raycaster = std::make_unique<WheelRaycaster>(world->Dynamics(), *body);
+        impl->raycaster = std::make_unique<WheelRaycaster>(world->Dynamics(), *body, group::kDynamic,
+                                                            group::kSolidRayMask);
         btRaycastVehicle::btVehicleTuning tuning;
         tuning.m_suspensionStiffness = kStiffness;
         tuning.m_suspensionCompression = kDampCompression;

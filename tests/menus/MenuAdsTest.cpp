@@ -19,6 +19,7 @@
 #include "services/AGameUtils.h"
 #include "services/PrivacyTextGetter.h"
 #include "services/StringCipher.h"
+#include "tests/menus/MenuWalk.h"
 #include "tests/support/EngineFixture.h"
 
 namespace patrol {
@@ -34,7 +35,7 @@ const std::string kPolicy =
 const std::filesystem::path kShippedSplash =
     std::filesystem::path(PATROL_SHIPPED_ASSETS_DIR) / "patrolhaulUserSplash.jpg";
 
-class MenuAdsTest : public test::EngineFixture {
+class MenuAdsTest : public test::MenuWalk {
 protected:
     test::TempDir assets;
 
@@ -67,29 +68,6 @@ protected:
         return cipher ? cipher.Value() : std::string();
     }
 
-    void Open(SceneId id) {
-        engine->Scenes().LoadScene(static_cast<int>(id));
-        Frames(1);
-    }
-    void Press(const std::string& name) {
-        Scene& scene = ActiveScene();
-        SceneObject* o = scene.Find(name);
-        ASSERT_NE(o, nullptr) << "no active " << name << " in " << scene.Name();
-        ASSERT_NE(UiSystem::Receiver(o), nullptr) << name << " takes no presses";
-        scene.BeginTraversal();
-        engine->Ui().Press(*o);
-        scene.EndTraversal();
-        Frames(1);
-    }
-    std::string SceneName() { return ActiveScene().Name(); }
-    std::string TextOf(const std::string& name) {
-        SceneObject* o = ActiveScene().FindIncludingInactive(name);
-        return o ? o->GetComponent<Text>()->text : "<missing " + name + ">";
-    }
-    bool Active(const std::string& name) {
-        SceneObject* o = ActiveScene().FindIncludingInactive(name);
-        return o && o->ActiveInHierarchy();
-    }
     std::vector<std::string> Requests() { return engine->Ads().TakeRequests(); }
     bool LoggedPart(const std::string& part) const {
         for (const auto& l : engine->GetLog().Lines())

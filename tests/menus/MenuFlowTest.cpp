@@ -15,6 +15,7 @@
 #include "platform/Settings.h"
 #include "platform/Ui.h"
 #include "scenes/SceneCatalog.h"
+#include "tests/menus/MenuWalk.h"
 #include "tests/support/EngineFixture.h"
 
 namespace patrol {
@@ -23,35 +24,11 @@ namespace {
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
 
-class MenuFlowTest : public test::EngineFixture {
+class MenuFlowTest : public test::MenuWalk {
 protected:
     void SetUp() override {
-        EngineFixture::SetUp();
+        MenuWalk::SetUp();
         RegisterScenes(engine->Scenes());
-    }
-    void Open(SceneId id) {
-        engine->Scenes().LoadScene(static_cast<int>(id));
-        Frames(1);
-    }
-    // The console's `press NAME`, then one frame.
-    void Press(const std::string& name) {
-        Scene& scene = ActiveScene();
-        SceneObject* o = scene.Find(name);
-        ASSERT_NE(o, nullptr) << "no active " << name << " in " << scene.Name();
-        ASSERT_NE(UiSystem::Receiver(o), nullptr) << name << " takes no presses";
-        scene.BeginTraversal();
-        engine->Ui().Press(*o);
-        scene.EndTraversal();
-        Frames(1);
-    }
-    std::string SceneName() { return ActiveScene().Name(); }
-    std::string TextOf(const std::string& name) {
-        SceneObject* o = ActiveScene().FindIncludingInactive(name);
-        return o ? o->GetComponentInChildren<Text>(true)->text : "<missing " + name + ">";
-    }
-    bool Active(const std::string& name) {
-        SceneObject* o = ActiveScene().FindIncludingInactive(name);
-        return o && o->ActiveInHierarchy();
     }
     // Banner and interstitial requests since the last call.
     std::vector<std::string> Shown() {
