@@ -212,16 +212,19 @@ void Engine::PrepareScene(Scene& scene) {
     if (World2DFactory()) scene.SetPhysics2D(World2DFactory()());
 }
 
-void Engine::RunHook(std::vector<Component*> Scene::HookLists::*list, void (Component::*hook)()) {
+template <void (Component::*Hook)()>
+void Engine::RunHook(std::vector<Component*> Scene::HookLists::*list) {
     Scene* scene = scenes_.Active();
     if (!scene) return;
     scene->BeginTraversal();
     // The list stays valid for this traversal: destruction is deferred until it ends, and
     // components created meanwhile join the next pass.
+    // Only Hooks() rebuilds the list, and nothing calls it during the pass.
     const std::vector<Component*>& components = scene->Hooks().*list;
-    for (std::size_t i = 0; i < components.size(); ++i) {
-        Component& c = *components[i];
-        if (c.started_ && c.enabled_ && c.hierarchyActive_ && !c.destroyQueued_) (c.*hook)();
+    for (Component* const* it = components.data(), *const* end = it + components.size(); it != end;
+         ++it) {
+        Component& c = **it;
+        if (c.started_ && c.enabled_ && c.hierarchyActive_ && !c.destroyQueued_) (c.*Hook)();
     }
     scene->EndTraversal();
 }
@@ -261,7 +264,7 @@ void Engine::Frame(float unscaledSeconds) {
         clock_.fixedTime += Clock::kFixedStep;
         clock_.inFixedStep = true;
         if (scene) {
-            RunHook(&Scene::HookLists::physicsStep, &Component::OnPhysicsStep);
+            RunHook<&Component::OnPhysicsStep>(&Scene::HookLists::physicsStep);
             scene->BeginTraversal();
             if (PhysicsWorld* w = scene->Physics()) w->Step(Clock::kFixedStep);
             if (PhysicsWorld2D* w = scene->Physics2D()) w->Step(Clock::kFixedStep);
@@ -278,7 +281,7 @@ void Engine::Frame(float unscaledSeconds) {
     }
 
     // 5. frame hooks
-    RunHook(&Scene::HookLists::frame, &Component::OnFrame);
+    RunHook<&Component::OnFrame>(&Scene::HookLists::frame);
 
     // 6. delayed calls, then routines
     if (scene) scene->BeginTraversal();
@@ -294,7 +297,7 @@ void Engine::Frame(float unscaledSeconds) {
     if (scene) scene->EndTraversal();
 
     // 8. after-frame hooks
-    RunHook(&Scene::HookLists::afterFrame, &Component::OnAfterFrame);
+    RunHook<&Component::OnAfterFrame>(&Scene::HookLists::afterFrame);
 
     // 9. end-of-frame routines
     if (scene) scene->BeginTraversal();

@@ -192,7 +192,9 @@ private:
     };
     void RunDelayedCalls();
     void ResumeRoutines(bool endOfFrame);
-    void RunHook(std::vector<Component*> Scene::HookLists::*list, void (Component::*hook)());
+    // The hook is a template argument so the call compiles to a plain virtual call.
+    template <void (Component::*Hook)()>
+    void RunHook(std::vector<Component*> Scene::HookLists::*list);
 
     EngineOptions options_;
     Clock clock_;

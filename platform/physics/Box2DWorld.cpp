@@ -371,6 +371,8 @@ void Box2DWorld::SyncPoses() {
 }
 
 void Box2DWorld::Step(float dt) {
+    // Most scenes have no 2D bodies at all; an empty world has nothing to step or report.
+    if (bodies_.empty() && colliders_.empty()) return;
     SyncPoses();
     listener_.begins.clear();
     world_.Step(dt, 8, 3);
