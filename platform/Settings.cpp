@@ -41,7 +41,8 @@ struct StmtScope {
 };
 
 void BindText(sqlite3_stmt* stmt, int index, std::string_view text) {
-    sqlite3_bind_text(stmt, index, text.data(), static_cast<int>(text.size()), SQLITE_TRANSIENT);
+    // Static: the text outlives the step, and the scope guard clears the binding after it.
+    sqlite3_bind_text(stmt, index, text.data(), static_cast<int>(text.size()), SQLITE_STATIC);
 }
 }  // namespace
 
