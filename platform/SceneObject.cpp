@@ -154,6 +154,9 @@ void SceneObject::Attach(std::unique_ptr<Component> component) {
     c.hierarchyActive_ = ActiveInHierarchy();
     components_.push_back(std::move(component));
     if (!scene_.Live() || !ActiveInHierarchy()) return;
+    // A hook may destroy this very object (a second singleton does): keep it alive until both
+    // hooks have been decided.
+    scene_.BeginTraversal();
     c.created_ = true;
     scene_.MarkHooksDirty();
     c.OnCreated();
@@ -161,6 +164,7 @@ void SceneObject::Attach(std::unique_ptr<Component> component) {
         c.wasEnabled_ = true;
         c.OnEnabled();
     }
+    scene_.EndTraversal();
 }
 
 Component* SceneObject::GetComponentByTypeName(std::string_view typeName) const {

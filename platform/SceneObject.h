@@ -123,6 +123,8 @@ public:
     // when deactivating).
     void SetActive(bool active);
 
+    // On an object of a running scene the hooks run at once. A component that destroys its own
+    // object there (a second singleton) is gone when this returns: hold a Ref if that can be.
     template <class T, class... Args>
     T& AddComponent(Args&&... args) {
         static_assert(std::is_base_of_v<Component, T>, "components derive from Component");
