@@ -97,6 +97,31 @@ struct Quaternion {
         Vector3 f = Rotate(Vector3::Forward());
         return std::atan2(f.x, f.z) / kDegToRad;
     }
+    // The rotation whose +Z is `forward`, rolled so its +Y is as close to `up` as possible;
+    // identity for a zero direction.
+    static Quaternion LookRotation(Vector3 forward, Vector3 up = Vector3::Up()) {
+        const Vector3 f = forward.Normalized();
+        if (f == Vector3::Zero()) return Identity();
+        Vector3 r = up.Cross(f).Normalized();
+        if (r == Vector3::Zero()) r = Vector3::Right();  // looking straight along `up`
+        const Vector3 u = f.Cross(r);
+        // The rotation matrix with columns r, u, f, as a quaternion.
+        const float trace = r.x + u.y + f.z;
+        if (trace > 0.f) {
+            const float s = std::sqrt(trace + 1.f) * 2.f;
+            return {(u.z - f.y) / s, (f.x - r.z) / s, (r.y - u.x) / s, 0.25f * s};
+        }
+        if (r.x > u.y && r.x > f.z) {
+            const float s = std::sqrt(1.f + r.x - u.y - f.z) * 2.f;
+            return {0.25f * s, (u.x + r.y) / s, (f.x + r.z) / s, (u.z - f.y) / s};
+        }
+        if (u.y > f.z) {
+            const float s = std::sqrt(1.f + u.y - r.x - f.z) * 2.f;
+            return {(u.x + r.y) / s, 0.25f * s, (f.y + u.z) / s, (f.x - r.z) / s};
+        }
+        const float s = std::sqrt(1.f + f.z - r.x - u.y) * 2.f;
+        return {(f.x + r.z) / s, (f.y + u.z) / s, 0.25f * s, (r.y - u.x) / s};
+    }
 
     static constexpr float kDegToRad = 3.14159265358979f / 180.f;
 };

@@ -28,9 +28,12 @@ void Transform::SetParent(Transform* parent) {
     for (Transform* p = parent; p; p = p->parent_)
         assert(p != this && "SetParent would make the object its own ancestor");
     const bool wasActive = owner_.ActiveInHierarchy();
+    // The watched subtree moves with this transform: its count leaves the old ancestors.
+    if (parent_ && watchers_) parent_->AdjustWatchers(-watchers_);
     if (parent_) std::erase(parent_->children_, this);
     parent_ = parent;
     if (parent_) parent_->children_.push_back(this);
+    if (parent_ && watchers_) parent_->AdjustWatchers(watchers_);
     Bump();
     const bool nowActive = owner_.ActiveInHierarchy();
     if (wasActive != nowActive) owner_.RefreshActiveCache();

@@ -69,8 +69,14 @@ public:
 
     // Bumped by every position/rotation write; physics uses it to notice teleports.
     unsigned PoseVersion() const { return poseVersion_; }
-    // Pose writes of every transform in the process: unchanged means nothing moved at all.
+    // Pose writes of the transforms physics watches (those with a body or collider at or below
+    // them) across the process: unchanged means nothing physics cares about moved. Cameras and
+    // UI move every frame without counting here.
     static unsigned long long PoseWrites() { return poseWrites_; }
+    // Physics registers each body and collider here; counts run up the parent chain.
+    void AddWatcher() { AdjustWatchers(1); }
+    void RemoveWatcher() { AdjustWatchers(-1); }
+    int Watchers() const { return watchers_; }
 
 private:
     friend class SceneObject;
@@ -82,10 +88,14 @@ private:
     Quaternion localRotation_;
     Vector3 localScale_ = Vector3::One();
     unsigned poseVersion_ = 0;
+    int watchers_ = 0;  // physics items on this transform and its descendants
     inline static unsigned long long poseWrites_ = 0;
     void Bump() {
         ++poseVersion_;
-        ++poseWrites_;
+        if (watchers_ > 0) ++poseWrites_;
+    }
+    void AdjustWatchers(int delta) {
+        for (Transform* t = this; t; t = t->parent_) t->watchers_ += delta;
     }
 };
 

@@ -71,6 +71,12 @@ public:
                            {true, [fn](Component& c, int v) { (static_cast<T&>(c).*fn)(v); }});
         return *this;
     }
+    // A flag operation, bound like an int one: any non-zero argument is true.
+    TypeBuilder& Op(std::string name, void (T::*fn)(bool)) {
+        info_.AddOperation(std::move(name),
+                           {true, [fn](Component& c, int v) { (static_cast<T&>(c).*fn)(v != 0); }});
+        return *this;
+    }
     template <class F>
     TypeBuilder& Field(std::string name, F T::*member) {
         FieldInfo field;

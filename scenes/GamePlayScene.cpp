@@ -4,12 +4,16 @@
 #include <vector>
 
 #include "gameplay/AnimalsCheck.h"
+#include "gameplay/AssignCamTarget.h"
+#include "gameplay/CameraRotateEffect.h"
 #include "gameplay/Checkpoint.h"
 #include "gameplay/CheckpointController.h"
 #include "gameplay/CollisionScript.h"
 #include "gameplay/IndicationText.h"
+#include "gameplay/Joystick.h"
 #include "gameplay/LookAtTargetController.h"
 #include "gameplay/ParkingBar.h"
+#include "gameplay/PointerDownCheck.h"
 #include "gameplay/PoliceGamePlay.h"
 #include "gameplay/TextReading.h"
 #include "gameplay/Timer.h"
@@ -18,6 +22,7 @@
 #include "platform/Minimap.h"
 #include "platform/Physics.h"
 #include "platform/Render.h"
+#include "platform/SmoothFollow.h"
 #include "platform/Vehicle.h"
 #include "scenes/GamePlayLayout.h"
 #include "scenes/SceneCatalog.h"
@@ -114,7 +119,14 @@ SceneObject& OrbitCamera(Scene& s, SceneObject& parent, float distance, float he
     cam.transform().SetLocalPosition({0.f, height, -distance});
     auto& c = cam.AddComponent<Camera>();
     c.depth = 10;  // over the follow and animal cameras while the win is shown
+    // Sideways speed in step with the radius: every vehicle is circled at the same slow rate.
+    cam.AddComponent<CameraRotateEffect>().speed = distance * 0.3f;
     return cam;
+}
+
+// The chase camera on `camera` takes up `player` when the mission switches it on.
+void AimCamera(SceneObject& player, const Ref<SceneObject>& camera) {
+    player.AddComponent<AssignCamTarget>().cam = camera->GetComponent<SmoothFollow>();
 }
 
 SceneObject& CamTarget(Scene& s, SceneObject& parent, float height) {
@@ -527,11 +539,15 @@ void BuildPlayers(Scene& s, PoliceGamePlay& c) {
         .SetActive(false);
     bigTruck.AddComponent<AnimalsCheck>();
     c.bigTruck = bigTruck;
-    for (SceneObject* v : {c.car1.Get(), c.car2.Get(), &limo, &lifterTruck, &truck, &bigTruck})
+    for (SceneObject* v : {c.car1.Get(), c.car2.Get(), &limo, &lifterTruck, &truck, &bigTruck}) {
+        AimCamera(*v, c.mCam);
         v->SetActive(false);
+    }
 
     c.animal1 = Animal(s, "animal1", 0.8f, 1.1f, {0.6f, 0.4f, 0.2f, 1.f});
     c.animal2 = Animal(s, "animal2", 1.7f, 2.2f, {0.4f, 0.25f, 0.1f, 1.f});
+    AimCamera(*c.animal1, c.animalCam);
+    AimCamera(*c.animal2, c.animalCam);
 
     SceneObject& heli = s.CreateObject("heli");
     heli.SetTag("Player");
@@ -547,6 +563,7 @@ void BuildPlayers(Scene& s, PoliceGamePlay& c) {
     Block(s, "Rotor", &heli, {0.f, 3.4f, 0.f}, {14.f, 0.1f, 0.4f}, Color::Black(), false);
     OrbitCamera(s, heli, 22.f, 9.f);
     CamTarget(s, heli, 3.f);
+    AimCamera(heli, c.heliCam);
     heli.SetActive(false);
     c.heli = heli;
 }
@@ -582,20 +599,25 @@ void BuildMarkers(Scene& s, PoliceGamePlay& c) {
 }
 
 void BuildCameras(Scene& s, PoliceGamePlay& c) {
-    auto camera = [&s](const char* name) -> SceneObject& {
+    // Chase cameras; each player candidate aims its own at its "CamTarget" once chosen.
+    auto camera = [&s](const char* name, float distance, float height) -> SceneObject& {
         SceneObject& o = Group(s, name, nullptr, false);
         o.AddComponent<Camera>();
+        auto& follow = o.AddComponent<SmoothFollow>();
+        follow.distance = distance;
+        follow.height = height;
         return o;
     };
-    c.mCam = camera("MainCamera");
-    c.heliCam = camera("HeliCamera");
-    c.animalCam = camera("AnimalCamera");
+    c.mCam = camera("MainCamera", 11.f, 4.5f);
+    c.heliCam = camera("HeliCamera", 24.f, 9.f);
+    c.animalCam = camera("AnimalCamera", 6.f, 2.5f);
 }
 
 SceneObject& Hold(Scene& s, SceneObject& parent, const char* name, const char* caption,
                   Vector2 at) {
     SceneObject& o = ui::Panel(s, parent, name, at, {120.f, 120.f}, {1.f, 1.f, 1.f, 0.35f});
     o.AddComponent<HoldButton>();
+    o.AddComponent<PointerDownCheck>().pressState = true;
     ui::Label(s, o, "Text", caption, {}, {120.f, 120.f}, 24);
     return o;
 }
@@ -643,14 +665,14 @@ void BuildHud(Scene& s, SceneObject& controller, PoliceGamePlay& c) {
     SceneObject& lift =
         ui::Panel(s, heliUI, "LiftSlider", {540.f, -180.f}, {80.f, 260.f}, {1.f, 1.f, 1.f, 0.3f});
     auto& slider = lift.AddComponent<Slider>();
-    slider.minValue = -1.f;
-    slider.maxValue = 1.f;
-    Hold(s, heliUI, "HeliJoystick", "o", {-470.f, -220.f});
+    slider.value = 0.5f;  // neutral; released anywhere it springs back here
+    lift.AddComponent<PointerDownCheck>();
+    Hold(s, heliUI, "HeliJoystick", "o", {-470.f, -220.f}).AddComponent<Joystick>();
     heliUI.SetActive(false);
     c.heliUI = heliUI;
 
     SceneObject& animalUI = ui::Group(s, hud, "AnimalControls");
-    Hold(s, animalUI, "AnimalJoystick", "o", {-470.f, -220.f});
+    Hold(s, animalUI, "AnimalJoystick", "o", {-470.f, -220.f}).AddComponent<Joystick>();
     ui::ButtonObject(s, animalUI, "Kick", "Kick", {540.f, -250.f}, {140.f, 90.f});
     ui::ButtonObject(s, animalUI, "Up", "Up", {380.f, -250.f}, {140.f, 90.f});
     SceneObject& idle =

@@ -2,10 +2,14 @@ patrol_test_binary(patrol-tests-gameplay
   SOURCES
     gameplay/MissionFixture.cpp
     gameplay/AnimalsCheckTest.cpp
+    gameplay/AssignCamTargetTest.cpp
+    gameplay/CameraRotateEffectTest.cpp
     gameplay/CheckpointControllerTest.cpp
     gameplay/CollisionScriptTest.cpp
+    gameplay/JoystickTest.cpp
     gameplay/LevelCatalogueTest.cpp
     gameplay/ParkingBarTest.cpp
+    gameplay/PointerDownCheckTest.cpp
     gameplay/PoliceGamePlayTest.cpp
     gameplay/TextReadingTest.cpp
     gameplay/TimerTest.cpp

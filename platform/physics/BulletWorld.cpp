@@ -158,6 +158,7 @@ void BulletWorld::AddBody(Rigidbody& rb) {
     bi->version = ChainVersion(rb.GetTransform());
     rb.impl = bi;
     bodies_.push_back(&rb);
+    rb.GetTransform().AddWatcher();
     ApplyBodySettings(rb, true);
     dirty_ = true;
 }
@@ -187,6 +188,7 @@ void BulletWorld::RemoveBody(Rigidbody& rb) {
     for (Collider* c : bi->triggers) unbind(c);
     if (bi->inWorld) dynamics_->removeRigidBody(bi->body.get());
     std::erase(bodies_, &rb);
+    rb.GetTransform().RemoveWatcher();
     rb.impl = nullptr;
     delete bi;
     dirty_ = true;
@@ -201,12 +203,14 @@ void BulletWorld::AddCollider(Collider& c) {
     ci->serial = ++nextSerial_;
     c.impl = ci;
     colliders_.push_back(&c);
+    c.GetTransform().AddWatcher();
     dirty_ = true;
 }
 
 void BulletWorld::RemoveCollider(Collider& c) {
     Collider::Impl* ci = c.impl;
     if (!ci) return;
+    c.GetTransform().RemoveWatcher();
     std::vector<ContactPair> exits;
     RemovePairsOf(ci->serial, exits);
     if (ci->object) dynamics_->removeCollisionObject(ci->object.get());
