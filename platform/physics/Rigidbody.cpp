@@ -5,6 +5,7 @@
 #include "platform/Physics.h"
 #include "platform/SceneObject.h"
 #include "platform/physics/BulletWorld.h"
+#include "platform/physics/TransformSync.h"
 
 namespace patrol {
 
@@ -115,16 +116,30 @@ void Rigidbody::SetRotation(Quaternion q) {
     }
 }
 
+namespace {
+// Where a move starts from: a pending move, else the object's own pose when game code wrote it
+// since the last step (the body has not seen that write yet), else the body's pose.
+btTransform MoveBase(const Rigidbody& rb) {
+    if (rb.impl->moveTarget) return *rb.impl->moveTarget;
+    const Transform& t = rb.GetTransform();
+    if (ChainVersion(t) != rb.impl->version)
+        return btTransform(
+            btQuaternion(t.rotation().x, t.rotation().y, t.rotation().z, t.rotation().w),
+            btVector3(t.position().x, t.position().y, t.position().z));
+    return rb.impl->body->getWorldTransform();
+}
+}  // namespace
+
 void Rigidbody::MovePosition(Vector3 p) {
     if (!impl) return GetTransform().SetPosition(p);
-    btTransform target = impl->moveTarget.value_or(impl->body->getWorldTransform());
+    btTransform target = MoveBase(*this);
     target.setOrigin(ToBt(p));
     impl->moveTarget = target;
 }
 
 void Rigidbody::MoveRotation(Quaternion q) {
     if (!impl) return GetTransform().SetRotation(q);
-    btTransform target = impl->moveTarget.value_or(impl->body->getWorldTransform());
+    btTransform target = MoveBase(*this);
     target.setRotation(ToBt(q));
     impl->moveTarget = target;
 }

@@ -224,6 +224,25 @@ TEST_F(PhysicsTest, MovePositionOfAKinematicBodyPushesWhatItMeets) {
     EXPECT_GT(crate->position().x, 1.4f) << "pushed ahead of the pusher";
 }
 
+// Game code places a kinematic body through its transform, then moves it before any step:
+// the move must start from the placed pose, not from where the body was before.
+TEST_F(PhysicsTest, AMoveRightAfterATransformWriteKeepsTheWrittenPose) {
+    Rigidbody* car = nullptr;
+    LoadScene([&](Scene& s) {
+        Ground(s);
+        SceneObject& c = Box(s, "Car", {0.f, 1.f, 0.f}, {2.f, 1.f, 4.f});
+        car = &c.AddComponent<Rigidbody>();
+        car->SetKinematic(true);
+    });
+    Steps(2);
+    car->GetTransform().SetPositionAndRotation({5.f, 1.f, 5.f},
+                                               Quaternion::AngleAxis(90.f, Vector3::Up()));
+    car->MovePosition({6.f, 1.f, 5.f});
+    Steps(2);
+    EXPECT_NEAR(car->position().x, 6.f, 1e-3f);
+    EXPECT_NEAR(car->GetTransform().rotation().Yaw(), 90.f, 1e-2f);
+}
+
 TEST_F(PhysicsTest, CollisionReportsNameTheOtherBodysTag) {
     Rigidbody* traffic = nullptr;
     LoadScene([&](Scene& s) {
