@@ -18,9 +18,6 @@ class LookAtTargetController : public Component {
 
     void OnAfterFrame() override;
 
-    // The rotation whose forward axis is `forward`, rolled so its up is as close to `up` as
-    // possible; identity for a zero direction.
-    static Quaternion LookRotation(Vector3 forward, Vector3 up = Vector3::Up());
     // Spherical interpolation along the shorter arc; t is clamped to [0, 1].
     static Quaternion Slerp(Quaternion a, Quaternion b, float t);
 };

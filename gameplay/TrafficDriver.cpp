@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "gameplay/LookAtTargetController.h"
 #include "gameplay/PoliceGamePlay.h"
 #include "platform/Engine.h"
 #include "platform/Physics.h"
@@ -35,7 +34,7 @@ void TrafficDriver::PlaceOnLane(int index) {
     next_ = (index + 1) % n;
     placed_ = true;
     heading_ = Heading();
-    rotation_ = LookAtTargetController::LookRotation(heading_);
+    rotation_ = Quaternion::LookRotation(heading_);
     GetTransform().SetPositionAndRotation(position_, rotation_);
 }
 
@@ -146,7 +145,7 @@ void TrafficDriver::OnPhysicsStep() {
         heading_ = Heading();
         turned = true;
     }
-    if (turned) rotation_ = LookAtTargetController::LookRotation(heading_);
+    if (turned) rotation_ = Quaternion::LookRotation(heading_);
     if (Rigidbody* rb = body_.Get(); rb && rb->isKinematic()) {
         rb->MovePosition(position_);
         if (turned) rb->MoveRotation(rotation_);

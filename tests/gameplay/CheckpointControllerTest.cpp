@@ -104,7 +104,7 @@ TEST(LookRotation, ForwardOfTheResultIsTheAskedDirection) {
     const Vector3 directions[] = {{1, 0, 0}, {0, 0, -1}, {-3, 2, 5}, {0, 1, 0}, {0.2f, -1, 0}};
     for (Vector3 d : directions) {
         SCOPED_TRACE(std::to_string(d.x) + "," + std::to_string(d.y) + "," + std::to_string(d.z));
-        const Vector3 f = LookAtTargetController::LookRotation(d).Rotate(Vector3::Forward());
+        const Vector3 f = Quaternion::LookRotation(d).Rotate(Vector3::Forward());
         const Vector3 want = d.Normalized();
         EXPECT_NEAR(f.x, want.x, 1e-4f);
         EXPECT_NEAR(f.y, want.y, 1e-4f);
