@@ -8,7 +8,9 @@ namespace patrol {
 
 Scene::Scene(std::string name, int buildIndex) : name_(std::move(name)), buildIndex_(buildIndex) {}
 
-Scene::~Scene() { TearDown(); }
+Scene::~Scene() {
+    TearDown();
+}
 
 void Scene::TearDown() {
     // Unload: every enabled component is disabled, then every created one destroyed, in hook
@@ -44,14 +46,17 @@ SceneObject& Scene::CreateObject(std::string name, SceneObject* parent) {
 }
 
 namespace {
+// "a/b/c" names c, whose parent is b, whose parent is a; a has any parent unless the path starts
+// with '/', which anchors it at a root object.
 bool MatchesPath(const SceneObject& o, std::string_view path) {
-    // Compare from the object's own name upwards: "a/b/c" names c, whose parent is b, ...
+    const bool anchored = !path.empty() && path.front() == '/';
+    if (anchored) path.remove_prefix(1);
     const SceneObject* at = &o;
     while (true) {
         auto slash = path.rfind('/');
         std::string_view last = slash == std::string_view::npos ? path : path.substr(slash + 1);
         if (!at || at->Name() != last) return false;
-        if (slash == std::string_view::npos) return at->Parent() == nullptr;
+        if (slash == std::string_view::npos) return !anchored || at->Parent() == nullptr;
         path = path.substr(0, slash);
         at = at->Parent();
     }

@@ -32,8 +32,8 @@ public:
 
     SceneObject& CreateObject(std::string name, SceneObject* parent = nullptr);
 
-    // First object active in hierarchy with this name, or the object at the path "a/b/c"
-    // (root name first) when the text holds a '/'; null when none.
+    // First object active in hierarchy with this name, or with this path of names "a/b/c"
+    // (any ancestors above a; "/a/b/c" when a must be a root); null when none.
     SceneObject* Find(std::string_view nameOrPath) const;
     // Like Find, inactive objects included.
     SceneObject* FindIncludingInactive(std::string_view nameOrPath) const;
