@@ -164,7 +164,7 @@ int RunDesktop(const GameOptions& options, const DesktopOptions& desktop) {
         engine->Frame(dt);
         played += dt;
         renderer.Draw(engine->Scenes().Active(), width, height);
-        audio.Mix(engine->Scenes().Active(), dt, engine->Audio().paused);
+        audio.Mix(engine->Audio(), dt);
         if (desktop.quitAfter > 0.f && played >= desktop.quitAfter) {
             if (!desktop.screenshot.empty() && !SaveScreenshot(desktop.screenshot, width, height))
                 std::cerr << "patrol-haul: could not write " << desktop.screenshot << '\n';

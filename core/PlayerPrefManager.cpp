@@ -1,10 +1,7 @@
 #include "core/PlayerPrefManager.h"
 
-#include <stdexcept>
-
-#include "platform/Engine.h"
 #include "platform/Log.h"
-#include "platform/ProcessState.h"
+#include "platform/RegisteredInstance.h"
 #include "platform/SceneObject.h"
 #include "platform/Settings.h"
 
@@ -16,51 +13,12 @@ PATROL_DEFINE_COMPONENT(PlayerPrefManager, Component) {
     b.Op("SetGameGems", &PlayerPrefManager::SetGameGems);
 }
 
-Ref<PlayerPrefManager>& PlayerPrefManager::_instance() {
-    static ProcessStatic<Ref<PlayerPrefManager>> instance{nullptr};
-    return instance.value;
-}
-
-std::unique_ptr<PlayerPrefManager>& PlayerPrefManager::Detached() {
-    static std::unique_ptr<PlayerPrefManager> detached;
-    static const bool registered = [] {
-        RegisterProcessReset([] { detached.reset(); });
-        return true;
-    }();
-    (void)registered;
-    return detached;
-}
-
-namespace {
-// The search of the loaded scenes; it fails when there is no scene system to search.
-PlayerPrefManager* SearchLoadedScenes() {
-    Engine* engine = Engine::TryGet();
-    if (!engine || !engine->Scenes().Active())
-        throw std::runtime_error("no scene is loaded to search for PlayerPrefManager");
-    return engine->Scenes().FindFirst<PlayerPrefManager>();
-}
-}  // namespace
-
 PlayerPrefManager* PlayerPrefManager::Instance() {
-    auto& instance = _instance();
-    if (!instance) {
-        try {
-            instance = SearchLoadedScenes();
-        } catch (const std::exception& e) {
-            Log::Error(e.what());
-            Detached() = std::make_unique<PlayerPrefManager>();
-            instance = Detached().get();
-        }
-    }
-    return instance.Get();
+    return RegisteredInstance<PlayerPrefManager>::Get();
 }
 
 void PlayerPrefManager::OnCreated() {
-    auto& instance = _instance();
-    if (!instance)
-        instance = this;
-    else if (instance.Get() != this)
-        Destroy(Owner());
+    RegisteredInstance<PlayerPrefManager>::Register(*this);
 }
 
 void PlayerPrefManager::OnFirstFrame() {

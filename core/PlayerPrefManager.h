@@ -1,9 +1,6 @@
 #pragma once
 
-#include <memory>
-
 #include "platform/Component.h"
-#include "platform/Ref.h"
 
 namespace patrol {
 
@@ -27,10 +24,6 @@ class PlayerPrefManager : public Component {
 
     void OnCreated() override;
     void OnFirstFrame() override;
-
-private:
-    static Ref<PlayerPrefManager>& _instance();
-    static std::unique_ptr<PlayerPrefManager>& Detached();
 };
 
 }  // namespace patrol

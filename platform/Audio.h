@@ -61,6 +61,8 @@ public:
     // Enabled sources register themselves, so a frame touches only those.
     void Register(AudioSource& source);
     void Unregister(const AudioSource& source);
+    // The enabled sources, for the mixer; an entry may have been destroyed since (empty Ref).
+    const std::vector<Ref<AudioSource>>& Sources() const { return sources_; }
     static void SetPaused(bool paused);
     static bool Paused();
 

@@ -1,6 +1,7 @@
 #include "platform/Render.h"
 
 #include "platform/ProcessState.h"
+#include "platform/Scene.h"
 
 namespace patrol {
 
@@ -10,6 +11,13 @@ PATROL_DEFINE_COMPONENT(Camera, Component) {
 }
 PATROL_DEFINE_COMPONENT(Light, Component) {
     b.Field("intensity", &Light::intensity);
+}
+
+Camera* Camera::Drawn(const Scene& scene) {
+    Camera* best = nullptr;
+    for (Camera* c : scene.FindAll<Camera>())
+        if (!best || c->depth > best->depth) best = c;
+    return best;
 }
 
 float Material::GetFloat(std::string_view property) const {

@@ -9,6 +9,8 @@
 
 namespace patrol {
 
+class Scene;
+
 // A material: a colour, named float properties and texture offsets. Shared by the renderers
 // and images that use it, so an effect that changes it changes them all.
 struct Material {
@@ -39,6 +41,10 @@ class Camera : public Component {
     PATROL_COMPONENT(Camera)
     float fieldOfView = 60.f;  // degrees, vertical
     int depth = 0;
+
+    // The camera a frame is drawn through: the active one with the highest depth (the first
+    // of equals), or null.
+    static Camera* Drawn(const Scene& scene);
 };
 
 class Light : public Component {

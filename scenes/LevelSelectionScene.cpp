@@ -3,7 +3,6 @@
 #include <string>
 
 #include "menus/LevelController.h"
-#include "menus/ScaleEffect.h"
 #include "scenes/SceneCatalog.h"
 #include "scenes/SceneHelpers.h"
 #include "scenes/UiBuilder.h"
@@ -32,9 +31,6 @@ constexpr Vector2 kTitlePosition{0.f, 280.f};
 constexpr Vector2 kPreviousPagePosition{-580.f, kLevelY};
 constexpr Vector2 kNextPagePosition{580.f, kLevelY};
 constexpr Vector2 kArrowSize{90.f, 120.f};
-constexpr Vector2 kBackPosition{-540.f, 290.f};
-constexpr Vector2 kSpinPosition{520.f, 290.f};
-constexpr Vector2 kSmallButton{180.f, 70.f};
 
 // The loading texts and bar sit below the title of the splash picture behind them.
 constexpr Vector2 kLoadingTitlePosition{0.f, -150.f};
@@ -106,14 +102,7 @@ void BuildLevelSelectionScene(Scene& scene) {
         if (levelsRef) TurnPage(*levelsRef, 1);
     });
 
-    SceneObject& back =
-        ui::ButtonObject(scene, canvas, "Back", "BACK", kBackPosition, kSmallButton);
-    ui::Bind(back, controller, "LevelController", "GotoMenu");
-    SceneObject& spin =
-        ui::ButtonObject(scene, canvas, "Spin", "FREE SPIN", kSpinPosition, kSmallButton);
-    ui::Bind(spin, controller, "LevelController", "GotoSpin");
-    spin.transform().SetLocalScale(Vector3::One() * 0.9f);
-    spin.AddComponent<ScaleBtnEffect>();
+    AddSelectionNavigation(scene, canvas, controller, "LevelController");
 
     // Drawn over everything and swallowing presses while the gameplay scene loads; the big
     // banner and the splash picture come with it.

@@ -3,7 +3,6 @@
 
 #include "menus/ModeSelection.h"
 #include "menus/PopUp.h"
-#include "menus/ScaleEffect.h"
 #include "menus/SliderMenu.h"
 #include "platform/Audio.h"
 #include "scenes/SceneCatalog.h"
@@ -44,8 +43,6 @@ constexpr Vector2 kNextPosition{300.f, -220.f};
 constexpr Vector2 kArrowSize{120.f, 80.f};
 constexpr Vector2 kScrollbarPosition{0.f, -170.f};
 constexpr Vector2 kScrollbarSize{600.f, 16.f};
-constexpr Vector2 kBackPosition{-540.f, 290.f};
-constexpr Vector2 kSpinPosition{520.f, 290.f};
 constexpr Vector2 kInfoPosition{0.f, -300.f};
 constexpr Vector2 kSmallButton{180.f, 70.f};
 constexpr Vector2 kInfoBoxSize{760.f, 340.f};
@@ -114,14 +111,7 @@ void BuildModeSelectionScene(Scene& scene) {
     iconAd.SetActive(false);
     scene.CreateObject("ShowScreenAds").AddComponent<ActivateOnFirstFrame>().targets = {iconAd};
 
-    SceneObject& back =
-        ui::ButtonObject(scene, canvas, "Back", "BACK", kBackPosition, kSmallButton);
-    ui::Bind(back, controller, "ModeSelection", "GotoMenu");
-    SceneObject& spin =
-        ui::ButtonObject(scene, canvas, "Spin", "FREE SPIN", kSpinPosition, kSmallButton);
-    ui::Bind(spin, controller, "ModeSelection", "GotoSpin");
-    spin.transform().SetLocalScale(Vector3::One() * 0.9f);
-    spin.AddComponent<ScaleBtnEffect>();
+    AddSelectionNavigation(scene, canvas, controller, "ModeSelection");
 
     // The overlay: its opening hides the banner and its closing brings it back.
     SceneObject& info = ui::ButtonObject(scene, canvas, "Info", "HOW TO PLAY", kInfoPosition,

@@ -2,12 +2,32 @@
 
 #include <algorithm>
 
+#include "menus/ScaleEffect.h"
 #include "platform/Engine.h"
 #include "platform/Log.h"
 #include "platform/SceneObject.h"
 #include "platform/Ui.h"
+#include "scenes/UiBuilder.h"
 
 namespace patrol {
+
+namespace {
+constexpr Vector2 kBackPosition{-540.f, 290.f};
+constexpr Vector2 kSpinPosition{520.f, 290.f};
+constexpr Vector2 kNavigationButton{180.f, 70.f};
+}  // namespace
+
+void AddSelectionNavigation(Scene& scene, SceneObject& canvas, SceneObject& controller,
+                            const std::string& component) {
+    SceneObject& back =
+        ui::ButtonObject(scene, canvas, "Back", "BACK", kBackPosition, kNavigationButton);
+    ui::Bind(back, controller, component, "GotoMenu");
+    SceneObject& spin =
+        ui::ButtonObject(scene, canvas, "Spin", "FREE SPIN", kSpinPosition, kNavigationButton);
+    ui::Bind(spin, controller, component, "GotoSpin");
+    spin.transform().SetLocalScale(Vector3::One() * 0.9f);
+    spin.AddComponent<ScaleBtnEffect>();
+}
 
 PATROL_DEFINE_COMPONENT(CallWhenShown, Component) {
     b.Field("component", &CallWhenShown::component);

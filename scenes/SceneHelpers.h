@@ -10,7 +10,13 @@
 
 namespace patrol {
 
+class Scene;
 class SceneObject;
+
+// The selection screens' top row: "Back" bound to `component`.GotoMenu and the pulsing reward
+// button "Spin" bound to `component`.GotoSpin, at the same places on every selection screen.
+void AddSelectionNavigation(Scene& scene, SceneObject& canvas, SceneObject& controller,
+                            const std::string& component);
 
 // Small pieces of scene content that the game's components do not provide themselves.
 

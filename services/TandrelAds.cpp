@@ -1,12 +1,10 @@
 #include "services/TandrelAds.h"
 
-#include <stdexcept>
-
 #include "platform/AdNetwork.h"
 #include "platform/Application.h"
 #include "platform/Engine.h"
 #include "platform/Log.h"
-#include "platform/ProcessState.h"
+#include "platform/RegisteredInstance.h"
 #include "platform/SceneObject.h"
 #include "platform/Ui.h"
 #include "rewards/ExchangeCoins.h"
@@ -44,49 +42,18 @@ PATROL_DEFINE_COMPONENT(TandrelAds, Component) {
     b.Op("onRewardedVideoCompleted", &TandrelAds::onRewardedVideoCompleted);
 }
 
-Ref<TandrelAds>& TandrelAds::_instance() {
-    static ProcessStatic<Ref<TandrelAds>> instance{nullptr};
-    return instance.value;
-}
-
-std::unique_ptr<TandrelAds>& TandrelAds::Detached() {
-    static std::unique_ptr<TandrelAds> detached;
-    static const bool registered = [] {
-        RegisterProcessReset([] { detached.reset(); });
-        return true;
-    }();
-    (void)registered;
-    return detached;
-}
-
 namespace {
-TandrelAds* SearchLoadedScenes() {
-    Engine* engine = Engine::TryGet();
-    if (!engine || !engine->Scenes().Active())
-        throw std::runtime_error("no scene is loaded to search for TandrelAds");
-    return engine->Scenes().FindFirst<TandrelAds>();
+AdNetwork& Network() {
+    return Engine::Get().Ads();
 }
-AdNetwork& Network() { return Engine::Get().Ads(); }
 }  // namespace
 
 TandrelAds* TandrelAds::Instance() {
-    auto& instance = _instance();
-    if (!instance) {
-        try {
-            instance = SearchLoadedScenes();
-        } catch (const std::exception& e) {
-            Log::Error(e.what());
-            Detached() = std::make_unique<TandrelAds>();
-            instance = Detached().get();
-        }
-    }
-    return instance.Get();
+    return RegisteredInstance<TandrelAds>::Get();
 }
 
 void TandrelAds::OnCreated() {
-    auto& instance = _instance();
-    if (!instance) instance = this;
-    else if (instance.Get() != this) Destroy(Owner());
+    RegisteredInstance<TandrelAds>::Register(*this);
 }
 
 void TandrelAds::OnFirstFrame() {
@@ -103,7 +70,9 @@ void TandrelAds::initializeAds() {
     HideBanner();
 }
 
-void TandrelAds::GetSceneIndex() { SceneIndex = Engine::Get().Scenes().ActiveBuildIndex(); }
+void TandrelAds::GetSceneIndex() {
+    SceneIndex = Engine::Get().Scenes().ActiveBuildIndex();
+}
 
 void TandrelAds::ShowInterstitial() {
     GetSceneIndex();
@@ -198,20 +167,44 @@ void TandrelAds::MoreApps() {
 }
 
 namespace {
-void LogCallback(const char* name) { Log::Info(std::string("Native Callabcks ") + name); }
+void LogCallback(const char* name) {
+    Log::Info(std::string("Native Callabcks ") + name);
+}
 }  // namespace
 
-void TandrelAds::onAdsInitialization() { LogCallback("onAdsInitialization"); }
-void TandrelAds::onInterstitialAdShown() { LogCallback("onInterstitialAdShown"); }
-void TandrelAds::onInterstitialAdClicked() { LogCallback("onInterstitialAdClicked"); }
-void TandrelAds::onVideoAdShown() { LogCallback("onVideoAdShown"); }
-void TandrelAds::onVideoAdClicked() { LogCallback("onVideoAdClicked"); }
-void TandrelAds::onRewardedVideoAdShown() { LogCallback("onRewardedVideoAdShown"); }
-void TandrelAds::onRewardedVideoAdClick() { LogCallback("onRewardedVideoAdClick"); }
-void TandrelAds::onPopupAdShown() { LogCallback("onPopupAdShown"); }
-void TandrelAds::onNativeAdLoaded() { LogCallback("onNativeAdLoaded"); }
-void TandrelAds::onNativeAdFailedToLoad() { LogCallback("onNativeAdFailedToLoad"); }
-void TandrelAds::onRewardedVideoCompleted() { Log::Info("onRewardedVideoCompleted"); }
+void TandrelAds::onAdsInitialization() {
+    LogCallback("onAdsInitialization");
+}
+void TandrelAds::onInterstitialAdShown() {
+    LogCallback("onInterstitialAdShown");
+}
+void TandrelAds::onInterstitialAdClicked() {
+    LogCallback("onInterstitialAdClicked");
+}
+void TandrelAds::onVideoAdShown() {
+    LogCallback("onVideoAdShown");
+}
+void TandrelAds::onVideoAdClicked() {
+    LogCallback("onVideoAdClicked");
+}
+void TandrelAds::onRewardedVideoAdShown() {
+    LogCallback("onRewardedVideoAdShown");
+}
+void TandrelAds::onRewardedVideoAdClick() {
+    LogCallback("onRewardedVideoAdClick");
+}
+void TandrelAds::onPopupAdShown() {
+    LogCallback("onPopupAdShown");
+}
+void TandrelAds::onNativeAdLoaded() {
+    LogCallback("onNativeAdLoaded");
+}
+void TandrelAds::onNativeAdFailedToLoad() {
+    LogCallback("onNativeAdFailedToLoad");
+}
+void TandrelAds::onRewardedVideoCompleted() {
+    Log::Info("onRewardedVideoCompleted");
+}
 
 void TandrelAds::onRewardedVideoAdCompleted() {
     LogCallback("onRewardedVideoAdCompleted");

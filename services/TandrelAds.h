@@ -1,9 +1,6 @@
 #pragma once
 
-#include <memory>
-
 #include "platform/Component.h"
-#include "platform/Ref.h"
 
 namespace patrol {
 
@@ -59,10 +56,6 @@ class TandrelAds : public Component {
 
     void OnCreated() override;
     void OnFirstFrame() override;
-
-private:
-    static Ref<TandrelAds>& _instance();
-    static std::unique_ptr<TandrelAds>& Detached();
 };
 
 }  // namespace patrol

@@ -6,8 +6,6 @@
 #include <cmath>
 
 #include "platform/Audio.h"
-#include "platform/Scene.h"
-#include "platform/SceneObject.h"
 
 namespace patrol {
 
@@ -53,16 +51,17 @@ float Voice(const AudioClip& clip, double t, float pitch, std::uint32_t& noise) 
 }
 }  // namespace
 
-void AudioOut::Mix(Scene* scene, float seconds, bool paused) {
+void AudioOut::Mix(const AudioSystem& audio, float seconds) {
     if (!device_) return;
     // Keep about 60 ms queued: enough against hiccups, short enough to follow the game.
     const Uint32 queued = SDL_GetQueuedAudioSize(device_) / sizeof(float);
     const int wanted = static_cast<int>(rate_ * std::min(seconds, 0.1f));
     if (queued > static_cast<Uint32>(rate_ * 0.06)) return;
     buffer_.assign(static_cast<std::size_t>(wanted), 0.f);
-    if (scene && !paused) {
-        for (AudioSource* s : scene->FindAll<AudioSource>()) {
-            if (s->mute || !s->IsActiveAndEnabled()) continue;
+    if (!audio.paused) {
+        for (const Ref<AudioSource>& source : audio.Sources()) {
+            AudioSource* s = source.Get();
+            if (!s || s->mute || !s->IsActiveAndEnabled()) continue;
             auto voice = [&](const AudioClip& clip, float start) {
                 for (int i = 0; i < wanted; ++i) {
                     double t = start + static_cast<double>(i) / rate_ * s->pitch;

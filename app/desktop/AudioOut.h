@@ -6,8 +6,7 @@
 
 namespace patrol {
 
-class Scene;
-class AudioSource;
+class AudioSystem;
 
 // Mixes the playing audio sources of the scene into the sound device. Samples are made on the
 // main thread once per frame and queued, so the game's audio state needs no lock.
@@ -19,7 +18,7 @@ public:
     AudioOut& operator=(const AudioOut&) = delete;
 
     bool Open() const { return device_ != 0; }
-    void Mix(Scene* scene, float seconds, bool paused);
+    void Mix(const AudioSystem& audio, float seconds);
 
 private:
     std::uint32_t device_ = 0;

@@ -415,9 +415,7 @@ void Renderer::Draw(Scene* scene, int width, int height) {
     if (!scene) return;
 
     // 3D: through the active camera with the highest depth.
-    Camera* camera = nullptr;
-    for (Camera* c : scene->FindAll<Camera>())
-        if (!camera || c->depth > camera->depth) camera = c;
+    Camera* camera = Camera::Drawn(*scene);
     if (camera) {
         glEnable(GL_DEPTH_TEST);
         glDisable(GL_CULL_FACE);

@@ -17,6 +17,7 @@
 #include "platform/Settings.h"
 #include "platform/SmoothFollow.h"
 #include "scenes/SceneCatalog.h"
+#include "tests/scenes/GamePlaySceneFixture.h"
 #include "tests/support/EngineFixture.h"
 
 namespace patrol {
@@ -59,27 +60,10 @@ TEST_F(AssignCamTargetTest, NoCameraOrNoCamTargetLeavesTheCameraAlone) {
 }
 
 // The real gameplay scene: each mission's camera follows the player the mission chose.
-class GamePlayCameraTest : public test::EngineFixture {
+class GamePlayCameraTest : public test::GamePlaySceneFixture {
 protected:
-    void SetUp() override {
-        EngineFixture::SetUp();
-        InstallPhysics();
-        RegisterScenes(engine->Scenes());
-    }
-    PoliceGamePlay& Load(int mode, int level) {
-        Settings::SetInt("Mode", mode);
-        Settings::SetInt(LevelProgress::KeysFor(mode)->currentLevelKey, level);
-        engine->Scenes().LoadScene("PoliceGamePlay");
-        Frames(2);
-        return *PoliceGamePlay::gamePlayScript;
-    }
-    // The camera the front-end draws through: the active one with the highest depth.
-    Camera* Drawn() {
-        Camera* best = nullptr;
-        for (Camera* c : ActiveScene().FindAll<Camera>())
-            if (!best || c->depth > best->depth) best = c;
-        return best;
-    }
+    PoliceGamePlay& Load(int mode, int level) { return GamePlaySceneFixture::Load(mode, level, 2); }
+    Camera* Drawn() { return Camera::Drawn(ActiveScene()); }
     static std::string Name(int mode, int level) {
         return std::to_string(mode) + ":" + std::to_string(level);
     }

@@ -23,6 +23,7 @@
 #include "platform/Vehicle.h"
 #include "scenes/GamePlayLayout.h"
 #include "scenes/SceneCatalog.h"
+#include "tests/scenes/GamePlaySceneFixture.h"
 #include "tests/support/EngineFixture.h"
 
 namespace patrol {
@@ -32,20 +33,8 @@ float FlatDistance(Vector3 a, Vector3 b) {
     return std::hypot(a.x - b.x, a.z - b.z);
 }
 
-class GamePlaySceneTest : public test::EngineFixture {
+class GamePlaySceneTest : public test::GamePlaySceneFixture {
 protected:
-    void SetUp() override {
-        EngineFixture::SetUp();
-        InstallPhysics();
-        RegisterScenes(engine->Scenes());
-    }
-    PoliceGamePlay& Load(int mode, int level) {
-        Settings::SetInt("Mode", mode);
-        Settings::SetInt(LevelProgress::KeysFor(mode)->currentLevelKey, level);
-        engine->Scenes().LoadScene("PoliceGamePlay");
-        Frames(1);
-        return *PoliceGamePlay::gamePlayScript;
-    }
     SceneObject* Find(std::string_view path) { return ActiveScene().FindIncludingInactive(path); }
     // The zone volume of this mission: "Point", or "Point2" for the flight.
     SceneObject& Zone(PoliceGamePlay& c) {
