@@ -72,6 +72,9 @@ std::uint64_t FrameNow();
 
 // Resumes once at least `seconds` of scaled game time have passed (0 or less: next frame).
 struct Wait {
+    // A constructor rather than an aggregate: `Wait(s)` must build on compilers without
+    // parenthesised aggregate initialisation.
+    constexpr explicit Wait(float delaySeconds) noexcept : seconds(delaySeconds) {}
     float seconds;
     bool await_ready() const noexcept { return false; }
     void await_suspend(Routine::Handle h) const noexcept {
@@ -84,6 +87,7 @@ struct Wait {
 
 // Like Wait, on the unscaled clock (keeps running while the time scale is 0).
 struct WaitRealtime {
+    constexpr explicit WaitRealtime(float delaySeconds) noexcept : seconds(delaySeconds) {}
     float seconds;
     bool await_ready() const noexcept { return false; }
     void await_suspend(Routine::Handle h) const noexcept {
