@@ -44,12 +44,15 @@ std::unique_ptr<Engine> StartGame(const GameOptions& options) {
     RegisterScenes(engine->Scenes());
     int first = 0;
     if (!options.startScene.empty()) {
-        if (auto index = engine->Scenes().IndexOf(options.startScene)) first = *index;
+        if (auto index = engine->Scenes().IndexOf(options.startScene))
+            first = *index;
         else if (options.startScene.find_first_not_of("0123456789") == std::string::npos &&
-                 options.startScene.size() < 4 && engine->Scenes().NameOf(std::stoi(options.startScene)))
+                 options.startScene.size() < 4 &&
+                 engine->Scenes().NameOf(std::stoi(options.startScene)))
             first = std::stoi(options.startScene);
         else
-            Log::Error("unknown start scene " + options.startScene + "; starting at the start scene");
+            Log::Error("unknown start scene " + options.startScene +
+                       "; starting at the start scene");
     }
     engine->Scenes().LoadScene(first);
     return engine;

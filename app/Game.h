@@ -16,8 +16,8 @@ struct GameOptions {
     std::filesystem::path assetsDir;  // empty: the shipped assets of this build
     std::optional<std::uint64_t> seed;
     bool headless = true;
-    std::string startScene;           // name or build index of the first scene; empty = 0
-    bool inMemory = false;  // settings in memory, nothing written (tests, fuzzing)
+    std::string startScene;  // name or build index of the first scene; empty = 0
+    bool inMemory = false;   // settings in memory, nothing written (tests, fuzzing)
 };
 
 // $XDG_DATA_HOME/patrol-haul, else ~/.local/share/patrol-haul.

@@ -17,7 +17,8 @@ int main(int argc, char** argv) {
     cli.add_option("--data-dir", dataDir, "Where settings, log and analytics live");
     cli.add_option("--assets-dir", assetsDir, "Shipped assets folder");
     std::string startScene;
-    cli.add_option("--scene", startScene, "First scene (name or build index) instead of the start screen");
+    cli.add_option("--scene", startScene,
+                   "First scene (name or build index) instead of the start screen");
     auto* seedOption = cli.add_option("--seed", seed, "Seed of the random numbers");
     patrol::DesktopOptions desktop;
     cli.add_option("--screenshot", desktop.screenshot, "Desktop: save the window as PNG at quit");

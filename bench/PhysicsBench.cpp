@@ -15,11 +15,11 @@
 
 #include "platform/Engine.h"
 #include "platform/Physics.h"
-#include "platform/physics/WheelRaycaster.h"
 #include "platform/PhysicsModule.h"
 #include "platform/ProcessState.h"
 #include "platform/SceneObject.h"
 #include "platform/Vehicle.h"
+#include "platform/physics/WheelRaycaster.h"
 
 namespace {
 

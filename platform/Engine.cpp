@@ -221,7 +221,7 @@ void Engine::RunHook(std::vector<Component*> Scene::HookLists::*list) {
     // components created meanwhile join the next pass.
     // Only Hooks() rebuilds the list, and nothing calls it during the pass.
     const std::vector<Component*>& components = scene->Hooks().*list;
-    for (Component* const* it = components.data(), *const* end = it + components.size(); it != end;
+    for (Component *const *it = components.data(), *const *end = it + components.size(); it != end;
          ++it) {
         Component& c = **it;
         if (c.started_ && c.enabled_ && c.hierarchyActive_ && !c.destroyQueued_) (c.*Hook)();

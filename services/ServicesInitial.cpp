@@ -29,8 +29,10 @@ bool ServicesInitial::IsWebLink(std::string_view value) {
         rest = value.substr(7);
     else
         return false;
-    for (unsigned char c : value)
+    for (const char ch : value) {
+        const auto c = static_cast<unsigned char>(ch);
         if (c <= ' ' || c == 0x7f) return false;  // no spaces or control characters
+    }
     const std::size_t hostEnd = rest.find_first_of("/?#");
     const std::string_view host = rest.substr(0, hostEnd);
     return !host.empty() && host.front() != '@' && host.front() != ':';

@@ -8,6 +8,7 @@ packages=(
   libgl1-mesa-dri libegl-mesa0
   nlohmann-json3-dev libcli11-dev
   libgtest-dev libgmock-dev libbenchmark-dev
+  clang-14 clang-format-14 clang-tidy-14 libclang-rt-14-dev
   xvfb xauth
 )
 missing=()

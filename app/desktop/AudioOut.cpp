@@ -55,7 +55,7 @@ void AudioOut::Mix(const AudioSystem& audio, float seconds) {
     if (!device_) return;
     // Keep about 60 ms queued: enough against hiccups, short enough to follow the game.
     const Uint32 queued = SDL_GetQueuedAudioSize(device_) / sizeof(float);
-    const int wanted = static_cast<int>(rate_ * std::min(seconds, 0.1f));
+    const int wanted = static_cast<int>(static_cast<float>(rate_) * std::min(seconds, 0.1f));
     if (queued > static_cast<Uint32>(rate_ * 0.06)) return;
     buffer_.assign(static_cast<std::size_t>(wanted), 0.f);
     if (!audio.paused) {

@@ -26,10 +26,10 @@ using Mat4 = std::array<float, 16>;  // column-major, as GL wants it
 
 Mat4 Multiply(const Mat4& a, const Mat4& b) {
     Mat4 r{};
-    for (int c = 0; c < 4; ++c)
-        for (int row = 0; row < 4; ++row) {
+    for (std::size_t c = 0; c < 4; ++c)
+        for (std::size_t row = 0; row < 4; ++row) {
             float sum = 0.f;
-            for (int k = 0; k < 4; ++k) sum += a[k * 4 + row] * b[c * 4 + k];
+            for (std::size_t k = 0; k < 4; ++k) sum += a[k * 4 + row] * b[c * 4 + k];
             r[c * 4 + row] = sum;
         }
     return r;
@@ -301,8 +301,9 @@ struct Renderer::Impl {
             }
             if (auto* text = o.GetComponent<patrol::Text>(); text && text->Enabled()) {
                 const float scale = (box.max.y - box.min.y) / std::max(rect->size.y, 1.f);
-                const int size =
-                    std::clamp(static_cast<int>(std::lround(text->fontSize * scale)), 6, 120);
+                const int size = std::clamp(
+                    static_cast<int>(std::lround(static_cast<float>(text->fontSize) * scale)), 6,
+                    120);
                 const float avail = box.max.x - box.min.x;
                 const TextTexture* t = Text(text->text, size);
                 // Too long for one line: wrap it to the box, in canvas pixels.

@@ -262,8 +262,8 @@ void VehicleController::OnPhysicsStep() {
         rb->impl->vehicle = true;
         btRigidBody* body = rb->impl->body.get();
         if (!rb->isKinematic()) body->forceActivationState(DISABLE_DEACTIVATION);
-        impl->raycaster = std::make_unique<WheelRaycaster>(world->Dynamics(), *body, group::kDynamic,
-                                                            group::kSolidRayMask);
+        impl->raycaster = std::make_unique<WheelRaycaster>(world->Dynamics(), *body,
+                                                           group::kDynamic, group::kSolidRayMask);
         btRaycastVehicle::btVehicleTuning tuning;
         tuning.m_suspensionStiffness = kStiffness;
         tuning.m_suspensionCompression = kDampCompression;

@@ -190,7 +190,8 @@ TEST_F(LifecycleTest, SceneChangeDisablesAndDestroysEverything) {
 class IndexOnDisable : public Component {
     PATROL_COMPONENT(IndexOnDisable)
     void OnDisabled() override {
-        gRecord.push_back("disabled in " + std::to_string(Engine::Get().Scenes().ActiveBuildIndex()));
+        gRecord.push_back("disabled in " +
+                          std::to_string(Engine::Get().Scenes().ActiveBuildIndex()));
     }
 };
 PATROL_DEFINE_COMPONENT(IndexOnDisable, Component) {}
