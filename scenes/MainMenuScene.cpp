@@ -88,17 +88,15 @@ const char* ConsentStatus() {
                : "Ads consent: withdrawn. You will be asked again at the next start.";
 }
 
-}  // namespace
+// What the menu's builders share: the scene, its canvas and the menu controller.
+struct Menu {
+    Scene& scene;
+    SceneObject& canvas;
+    SceneObject& controller;
+    MainMenu& menu;
+};
 
-void BuildMainMenuScene(Scene& scene) {
-    AddServiceObjects(scene);
-    // Reached again by going back (or home from a mission): an interstitial from the second
-    // arrival of the run on, the banner every time.
-    SceneObject& screenAds = scene.CreateObject("BackToMainMenuAd");
-    screenAds.AddComponent<BackToMainMenuAd>();
-    auto& showAds = scene.CreateObject("ShowScreenAds").AddComponent<ActivateOnFirstFrame>();
-
-    SceneObject& canvas = ui::Canvas(scene, "Canvas");
+SceneObject& BuildBackground(Scene& scene, SceneObject& canvas) {
     SceneObject& background =
         ui::Picture(scene, canvas, "Background", kBackgrounds[0].sprite, {},
                     {Canvas::kReferenceWidth, Canvas::kReferenceHeight}, kBackgrounds[0].colour);
@@ -112,16 +110,14 @@ void BuildMainMenuScene(Scene& scene) {
     shine.shiningTime = 1.5f;
     shine.Min = -0.5f;
     shine.Max = 1.5f;
+    return background;
+}
 
-    SceneObject& controller = scene.CreateObject("MainMenu");
-    auto& menu = controller.AddComponent<MainMenu>();
-    for (const Background& b : kBackgrounds) menu.menuBg.push_back(b.sprite);
-    menu.bg = background.GetComponent<Image>();
-
+void BuildButtons(const Menu& m) {
     for (const MenuButton& b : kButtons) {
         SceneObject& button =
-            ui::ButtonObject(scene, canvas, b.name, b.caption, b.position, b.size);
-        ui::Bind(button, controller, "MainMenu", b.operation);
+            ui::ButtonObject(m.scene, m.canvas, b.name, b.caption, b.position, b.size);
+        ui::Bind(button, m.controller, "MainMenu", b.operation);
         if (std::string(b.name) == "Rate") button.AddComponent<RateUS>();
         if (std::string(b.name) == "MoreApps") button.AddComponent<MoreGames>();
         if (std::string(b.name) == "Play") {
@@ -133,22 +129,30 @@ void BuildMainMenuScene(Scene& scene) {
             button.AddComponent<ScaleBtnEffect2>();
         }
     }
+}
 
-    SceneObject& iconAd = ui::Group(scene, canvas, "IconAd", kIconAdPosition, kAdIconSize);
+// The ad areas either side of the play button; returns the more-apps icon, which the privacy
+// page hides. No request before the network is initialised, and no banner for it to hide: the
+// placements wait for `showAds`.
+SceneObject& BuildAdAreas(const Menu& m, SceneObject& screenAds, ActivateOnFirstFrame& showAds) {
+    SceneObject& iconAd = ui::Group(m.scene, m.canvas, "IconAd", kIconAdPosition, kAdIconSize);
     iconAd.AddComponent<TandrelIconAd>();
     SceneObject& moreAppsIcon =
-        ui::Group(scene, canvas, "MoreAppsIcon", kMoreAppsIconPosition, kAdIconSize);
+        ui::Group(m.scene, m.canvas, "MoreAppsIcon", kMoreAppsIconPosition, kAdIconSize);
     moreAppsIcon.AddComponent<MoreAppsAdIcon>().sceneIndex = kMoreAppsPlacement;
-    // No request before the network is initialised, and no banner for it to hide.
     for (SceneObject* ads : {&screenAds, &iconAd, &moreAppsIcon}) {
         ads->SetActive(false);
         showAds.targets.emplace_back(*ads);
     }
+    return moreAppsIcon;
+}
 
-    // The privacy page: opened by the privacy button, closed by its own button. While it is up
-    // neither banner nor icon covers the text; its accept and withdraw buttons change the stored
-    // consent, which the start screen reads at the next launch.
-    SceneObject& privacy = ui::Panel(scene, canvas, "PrivacyPanel", {},
+// The privacy page: opened by the privacy button, closed by its own button. While it is up
+// neither banner nor icon covers the text; its accept and withdraw buttons change the stored
+// consent, which the start screen reads at the next launch.
+void BuildPrivacyPage(const Menu& m, SceneObject& moreAppsIcon) {
+    Scene& scene = m.scene;
+    SceneObject& privacy = ui::Panel(scene, m.canvas, "PrivacyPanel", {},
                                      {Canvas::kReferenceWidth, Canvas::kReferenceHeight}, kScrim);
     privacy.AddComponent<PrivacyPolicyAd>();
     SceneObject& privacyBox =
@@ -194,9 +198,12 @@ void BuildMainMenuScene(Scene& scene) {
         showPage(true);
     });
     privacyClose.GetComponent<Button>()->listeners.push_back([showPage] { showPage(false); });
+}
 
-    // The exit question starts shrunk to nothing so that it pops up when shown.
-    SceneObject& exitPanel = ui::Panel(scene, canvas, "ExitPanel", {},
+// The exit question starts shrunk to nothing so that it pops up when shown.
+void BuildExitPanel(const Menu& m) {
+    Scene& scene = m.scene;
+    SceneObject& exitPanel = ui::Panel(scene, m.canvas, "ExitPanel", {},
                                        {Canvas::kReferenceWidth, Canvas::kReferenceHeight}, kScrim);
     SceneObject& dialog = ui::Panel(scene, exitPanel, "ExitDialog", {}, kDialogSize, kDialog);
     ui::Label(scene, dialog, "Question", "Do you want to quit?", kDialogTextPosition,
@@ -205,11 +212,36 @@ void BuildMainMenuScene(Scene& scene) {
         ui::ButtonObject(scene, dialog, "Yes", "YES", kYesPosition, kDialogButtonSize, kYesColor);
     SceneObject& no =
         ui::ButtonObject(scene, dialog, "No", "NO", kNoPosition, kDialogButtonSize, kNoColor);
-    ui::Bind(yes, controller, "MainMenu", "Yes");
-    ui::Bind(no, controller, "MainMenu", "No");
+    ui::Bind(yes, m.controller, "MainMenu", "Yes");
+    ui::Bind(no, m.controller, "MainMenu", "No");
     exitPanel.transform().SetLocalScale(Vector3::Zero());
     exitPanel.SetActive(false);
-    menu.exitPanel = exitPanel;
+    m.menu.exitPanel = exitPanel;
+}
+
+}  // namespace
+
+void BuildMainMenuScene(Scene& scene) {
+    AddServiceObjects(scene);
+    // Reached again by going back (or home from a mission): an interstitial from the second
+    // arrival of the run on, the banner every time.
+    SceneObject& screenAds = scene.CreateObject("BackToMainMenuAd");
+    screenAds.AddComponent<BackToMainMenuAd>();
+    auto& showAds = scene.CreateObject("ShowScreenAds").AddComponent<ActivateOnFirstFrame>();
+
+    SceneObject& canvas = ui::Canvas(scene, "Canvas");
+    SceneObject& background = BuildBackground(scene, canvas);
+
+    SceneObject& controller = scene.CreateObject("MainMenu");
+    auto& menu = controller.AddComponent<MainMenu>();
+    for (const Background& b : kBackgrounds) menu.menuBg.push_back(b.sprite);
+    menu.bg = background.GetComponent<Image>();
+
+    const Menu m{scene, canvas, controller, menu};
+    BuildButtons(m);
+    SceneObject& moreAppsIcon = BuildAdAreas(m, screenAds, showAds);
+    BuildPrivacyPage(m, moreAppsIcon);
+    BuildExitPanel(m);
 }
 
 }  // namespace patrol

@@ -21,8 +21,8 @@
 #include "platform/Settings.h"
 #include "platform/Ui.h"
 #include "platform/Vehicle.h"
-#include "scenes/GamePlayLayout.h"
 #include "scenes/SceneCatalog.h"
+#include "scenes/gameplay/GamePlayLayout.h"
 #include "tests/scenes/GamePlaySceneFixture.h"
 #include "tests/support/EngineFixture.h"
 

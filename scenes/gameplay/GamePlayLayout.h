@@ -64,10 +64,20 @@ struct Lane {
 };
 const std::vector<Lane>& TrafficLanes();
 
+const Box& GroundArea();               // the solid ground under everything
 const std::vector<Box>& WaterAreas();  // trigger volumes tagged "Water"
 const std::vector<Box>& Roads();       // drawn only; the ground carries the vehicles
 const Box& Garage();                   // the garage of levels 9 and 10 (open to the north)
 const std::vector<Vector3>& Helipads();
+constexpr Vector3 kHelipadSize{20.f, 0.03f, 20.f};  // m, drawn on the ground
+
+// Ground points of the "guards" beside the first helipad.
+const std::vector<Vector3>& GuardPosts();
+
+// Ground points of the decor some missions of modes 3 and 5 switch on: police cars ("carSet")
+// or horses and dogs ("animalSet"), one row in the first city, one in the second.
+const std::vector<Vector3>& DecorRowFirstCity();   // the cars and the horses
+const std::vector<Vector3>& DecorRowSecondCity();  // the cars and the dogs
 
 // Cones of the obstacle set of `level` (modes 2 and 3), flanking that level's route.
 std::vector<Vector3> HurdleCones(int level);

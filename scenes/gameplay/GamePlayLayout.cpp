@@ -1,4 +1,4 @@
-#include "scenes/GamePlayLayout.h"
+#include "scenes/gameplay/GamePlayLayout.h"
 
 #include <cmath>
 
@@ -238,6 +238,11 @@ const std::vector<Lane>& TrafficLanes() {
     return lanes;
 }
 
+const Box& GroundArea() {
+    static const Box ground{{200.f, -0.5f, 150.f}, {1400.f, 1.f, 1400.f}};
+    return ground;
+}
+
 const std::vector<Box>& WaterAreas() {
     static const std::vector<Box> water = {
         {{75.f, 0.5f, 95.f}, {70.f, 2.f, 70.f}},    // lake beside the first city's road
@@ -267,6 +272,23 @@ const std::vector<Vector3>& Helipads() {
     static const std::vector<Vector3> pads = {kHelicopterSpots[0].position,
                                               kHelicopterSpots[1].position};
     return pads;
+}
+
+const std::vector<Vector3>& GuardPosts() {
+    static const std::vector<Vector3> guards = {{-14.f, 0.f, 320.f}, {14.f, 0.f, 320.f}};
+    return guards;
+}
+
+const std::vector<Vector3>& DecorRowFirstCity() {
+    static const std::vector<Vector3> row = {
+        {45.f, 0.f, 300.f}, {49.f, 0.f, 300.f}, {53.f, 0.f, 300.f}, {57.f, 0.f, 300.f}};
+    return row;
+}
+
+const std::vector<Vector3>& DecorRowSecondCity() {
+    static const std::vector<Vector3> row = {
+        {372.f, 0.f, 40.f}, {368.f, 0.f, 40.f}, {364.f, 0.f, 40.f}, {360.f, 0.f, 40.f}};
+    return row;
 }
 
 std::vector<Vector3> HurdleCones(int level) {

@@ -1,0 +1,162 @@
+// The parked carriers of the gameplay scene: the lifter trailer, the transport truck, the big
+// truck and the helicopter, each with its ramps, the cargo it shows and its completion camera.
+
+#include "gameplay/AnimalsCheck.h"
+#include "gameplay/PoliceGamePlay.h"
+#include "scenes/gameplay/GamePlayLayout.h"
+#include "scenes/gameplay/ScenePieces.h"
+
+namespace patrol::gameplay_scene {
+
+namespace {
+
+constexpr Color kFenceColor{0.5f, 0.35f, 0.2f, 1.f};
+
+// Parts every road carrier carries, in its own frame (see layout::CarrierShape).
+constexpr float kDeckThickness = 0.3f;         // m
+constexpr Vector3 kRailSize{0.1f, 0.4f, 0.f};  // m; z is the deck's length
+constexpr float kRailAboveDeck = 0.2f;         // m, rail centre over the deck top
+constexpr float kCabHeight = 3.2f;             // m
+constexpr float kCabLength = 3.f;              // m
+constexpr float kCabAhead = 1.8f;              // m from the deck's front to the cab's centre
+constexpr float kOrbitDistance = 14.f;         // m of the completion camera behind the carrier
+constexpr float kOrbitHeight = 6.f;            // m
+constexpr float kNarrowRamp = 0.4f;            // m narrower: the second passenger's ramp has kerbs
+constexpr float kTruckRoofAboveDeck = 2.6f;    // m, the transport truck's upper deck
+constexpr float kFenceHeight = 1.2f;           // m
+constexpr float kFenceAboveDeck = 0.8f;        // m, fence centre over the deck
+
+// The helicopter, origin on the ground under its rotor mast.
+constexpr float kBayOffset = -1.f;     // m, bay centre behind the origin
+constexpr float kHullHeight = 2.8f;    // m
+constexpr float kHullCentre = 2.f;     // m above the ground
+constexpr float kCockpitZ = 7.f;       // m ahead of the origin
+constexpr float kCockpitLength = 4.f;  // m
+constexpr Vector3 kRotorSize{14.f, 0.1f, 0.4f};
+constexpr float kRotorHeight = 4.f;  // m
+constexpr float kHeliOrbitDistance = 18.f;
+constexpr float kHeliOrbitHeight = 7.f;
+
+// The cars, limousines and animals parked on a carrier before the mission.
+// They stand in the front place; the player brings the second passenger.
+void Cargo(Scene& s, SceneObject& carrier, float floorY, float front) {
+    struct Item {
+        const char* name;
+        Vector3 size;
+        Color color;
+    };
+    const Item items[] = {
+        {"Car1", {1.8f, 1.4f, 4.4f}, kPolice}, {"Car11", {1.9f, 1.5f, 6.2f}, Color::Black()},
+        {"Car2", {1.8f, 1.4f, 4.4f}, kPolice}, {"Car22", {1.9f, 1.5f, 6.2f}, Color::Black()},
+        {"Animal1", {0.5f, 0.8f, 1.1f}, kDog}, {"Animal2", {0.7f, 1.7f, 2.2f}, kHorse},
+    };
+    for (const Item& i : items) {
+        SceneObject& o = DrawnBox(s, i.name, &carrier, {0.f, floorY + i.size.y * 0.5f, front},
+                                  i.size, i.color, false);
+        o.SetActive(false);
+    }
+}
+
+// A parked carrier: deck, rails, cab, the cargo places and the completion camera. Its
+// origin stands kCarrierOrigin above the ground, at the height of a driven truck's centre.
+SceneObject& Carrier(Scene& s, const char* name, const layout::CarrierShape& c) {
+    SceneObject& o = Group(s, name);
+    const float ground = -layout::kCarrierOrigin;
+    const float deckTop = ground + c.deckHeight;
+    DrawnBox(s, "Deck", &o, {0.f, deckTop - kDeckThickness * 0.5f, 0.f},
+             {c.width, kDeckThickness, c.length}, kSteel);
+    for (float side : {-1.f, 1.f})
+        DrawnBox(s, side < 0 ? "RailLeft" : "RailRight", &o,
+                 {side * (c.width * 0.5f - kRailSize.x * 0.5f), deckTop + kRailAboveDeck, 0.f},
+                 {kRailSize.x, kRailSize.y, c.length}, kSteel);
+    DrawnBox(s, "Cab", &o, {0.f, ground + kCabHeight * 0.5f, c.length * 0.5f + kCabAhead},
+             {c.width, kCabHeight, kCabLength}, kPolice);
+    Cargo(s, o, deckTop, c.frontSlot);
+    OrbitCamera(s, o, kOrbitDistance, kOrbitHeight);
+    o.SetActive(false);
+    return o;
+}
+
+Vector3 RampFoot(const layout::CarrierShape& c) {
+    return {0.f, -layout::kCarrierOrigin, -(c.length * 0.5f + c.rampLength)};
+}
+
+void BuildLifter(Scene& s, PoliceGamePlay& c) {
+    const auto& shape = layout::CarrierOfMode(1);
+    SceneObject& lifter = Carrier(s, "dummyLifter", shape);
+    Incline(s, "LifterRamp", &lifter, RampFoot(shape), shape.width, shape.rampLength,
+            shape.deckHeight);
+    c.dummyLifter = lifter;
+}
+
+void BuildTruck(Scene& s, PoliceGamePlay& c) {
+    const auto& shape = layout::CarrierOfMode(2);
+    SceneObject& truck = Carrier(s, "dummyTruck", shape);
+    c.dummyTruck = truck;
+    c.incline = Incline(s, "incline", &truck, RampFoot(shape), shape.width, shape.rampLength,
+                        shape.deckHeight);
+    c.incline2 = Incline(s, "incline2", &truck, RampFoot(shape), shape.width - kNarrowRamp,
+                         shape.rampLength, shape.deckHeight, false);
+    SceneObject& upper = Group(s, "upperPart", &truck);
+    const float ground = -layout::kCarrierOrigin;
+    const float deckTop = ground + shape.deckHeight;
+    const float roof = deckTop + kTruckRoofAboveDeck;
+    for (float x : {-1.f, 1.f})
+        for (float z : {-1.f, 1.f})
+            DrawnBox(s, "Post", &upper,
+                     {x * (shape.width * 0.5f - 0.1f), (deckTop + roof) * 0.5f,
+                      z * (shape.length * 0.5f - 0.2f)},
+                     {0.15f, roof - ground - shape.deckHeight, 0.15f}, kSteel);
+    DrawnBox(s, "Roof", &upper, {0.f, roof, 0.f}, {shape.width, 0.2f, shape.length}, kSteel);
+    c.upperPart = upper;
+}
+
+void BuildBigTruck(Scene& s, PoliceGamePlay& c) {
+    const auto& shape = layout::CarrierOfMode(3);
+    SceneObject& bigTruck = Carrier(s, "dummyBigTruck", shape);
+    c.dummyBigTruck = bigTruck;
+    c.inclineBig = Incline(s, "inclineBig", &bigTruck, RampFoot(shape), shape.width,
+                           shape.rampLength, shape.deckHeight);
+    c.inclineBig2 = Incline(s, "inclineBig2", &bigTruck, RampFoot(shape), shape.width - kNarrowRamp,
+                            shape.rampLength, shape.deckHeight, false);
+    // Animals ride behind a fence.
+    SceneObject& fence = Group(s, "Fence", &bigTruck, false);
+    const float deckTop = -layout::kCarrierOrigin + shape.deckHeight;
+    for (float side : {-1.f, 1.f})
+        DrawnBox(s, "FenceSide", &fence,
+                 {side * (shape.width * 0.5f - 0.05f), deckTop + kFenceAboveDeck, 0.f},
+                 {0.08f, kFenceHeight, shape.length}, kFenceColor);
+    bigTruck.AddComponent<OnFence>();
+}
+
+// The parked helicopter: body, cargo bay, rotor.
+void BuildParkedHelicopter(Scene& s, PoliceGamePlay& c) {
+    const auto& bay = layout::HelicopterBay();
+    SceneObject& heli = Group(s, "dummyHeli");
+    DrawnBox(s, "Bay", &heli, {0.f, bay.deckHeight - kDeckThickness * 0.5f, kBayOffset},
+             {bay.width, kDeckThickness, bay.length}, kSteel);
+    for (float side : {-1.f, 1.f})
+        DrawnBox(s, side < 0 ? "HullLeft" : "HullRight", &heli,
+                 {side * (bay.width * 0.5f + 0.1f), kHullCentre, kBayOffset},
+                 {0.2f, kHullHeight, bay.length}, kHelicopter);
+    DrawnBox(s, "Cockpit", &heli, {0.f, kHullCentre, kCockpitZ},
+             {bay.width + 0.4f, kHullHeight, kCockpitLength}, kHelicopter);
+    DrawnBox(s, "Rotor", &heli, {0.f, kRotorHeight, 0.f}, kRotorSize, Color::Black(), false);
+    Cargo(s, heli, bay.deckHeight, bay.frontSlot);
+    OrbitCamera(s, heli, kHeliOrbitDistance, kHeliOrbitHeight);
+    c.heliIncline = Incline(s, "heliIncline", &heli,
+                            {0.f, 0.f, -(bay.length * 0.5f - kBayOffset + bay.rampLength)},
+                            bay.width - 0.2f, bay.rampLength, bay.deckHeight);
+    c.dummyHeli = heli;
+}
+
+}  // namespace
+
+void BuildCarriers(Scene& s, PoliceGamePlay& c) {
+    BuildLifter(s, c);
+    BuildTruck(s, c);
+    BuildBigTruck(s, c);
+    BuildParkedHelicopter(s, c);
+}
+
+}  // namespace patrol::gameplay_scene

@@ -1,0 +1,24 @@
+#include "gameplay/PoliceGamePlay.h"
+#include "scenes/SceneCatalog.h"
+#include "scenes/gameplay/ScenePieces.h"
+
+namespace patrol {
+
+void BuildGamePlayScene(Scene& scene) {
+    using namespace gameplay_scene;
+    AddServiceObjects(scene);
+    SceneObject& controllerObject = scene.CreateObject("GamePlay");
+    auto& c = controllerObject.AddComponent<PoliceGamePlay>();
+
+    BuildCameras(scene, c);
+    BuildWorld(scene, c);
+    BuildCarriers(scene, c);
+    BuildPlayers(scene, c);
+    BuildMarkers(scene, c);
+    BuildHurdles(scene, c);
+    BuildStunts(scene, c);
+    BuildTraffic(scene);
+    BuildHud(scene, controllerObject, c);
+}
+
+}  // namespace patrol

@@ -1,0 +1,240 @@
+// The gameplay scene's screen: the HUD (timer, minimap, driving, flying and animal controls,
+// the parking bar, the hint) and the panels over it (briefing, pause, loss, time-out, win).
+
+#include <array>
+#include <vector>
+
+#include "gameplay/IndicationText.h"
+#include "gameplay/Joystick.h"
+#include "gameplay/ParkingBar.h"
+#include "gameplay/PointerDownCheck.h"
+#include "gameplay/PoliceGamePlay.h"
+#include "gameplay/TextReading.h"
+#include "gameplay/Timer.h"
+#include "platform/Minimap.h"
+#include "scenes/UiBuilder.h"
+#include "scenes/gameplay/ScenePieces.h"
+#include "services/AdPlacements.h"
+
+namespace patrol::gameplay_scene {
+
+namespace {
+
+// Positions are px from the screen centre on the 1280x720 reference screen; sizes are px.
+constexpr Vector2 kFullScreen{1280.f, 720.f};
+constexpr Color kPanelColor{0.05f, 0.1f, 0.25f, 0.92f};
+
+constexpr float kCountdownSeconds = 120.f;  // until the mission sets its own
+constexpr Vector2 kTimerPosition{0.f, 320.f};
+constexpr Vector2 kTimerSize{240.f, 60.f};
+constexpr int kTimerFontSize = 40;
+
+constexpr Vector2 kMapPosition{-520.f, 240.f};
+constexpr Vector2 kMapSize{220.f, 220.f};
+constexpr Color kMapColor{0.f, 0.f, 0.f, 0.5f};
+
+// A button of the HUD; bound to the mission controller's `operation` when one is named.
+struct HudButton {
+    const char* name;
+    const char* caption;
+    Vector2 position;
+    Vector2 size;
+    const char* operation;
+};
+constexpr HudButton kRespawnButton{
+    "RespawnButton", "Respawn", {540.f, 300.f}, {180.f, 70.f}, "Respawn"};
+constexpr HudButton kCameraButton{"CameraButton", "Camera", {540.f, 210.f}, {180.f, 70.f}, nullptr};
+constexpr HudButton kPauseButton{"PauseButton", "II", {540.f, 120.f}, {90.f, 70.f}, "Pause"};
+constexpr HudButton kKickButton{"Kick", "Kick", {540.f, -250.f}, {140.f, 90.f}, nullptr};
+constexpr HudButton kUpButton{"Up", "Up", {380.f, -250.f}, {140.f, 90.f}, nullptr};
+constexpr HudButton kIdleButton{"Idle", "Stand", {540.f, -140.f}, {140.f, 70.f}, "PlayIdle"};
+
+// Controls held down rather than clicked.
+constexpr Vector2 kHoldSize{120.f, 120.f};
+constexpr Color kHoldColor{1.f, 1.f, 1.f, 0.35f};
+constexpr int kHoldFontSize = 24;
+struct Hold {
+    const char* name;
+    const char* caption;
+    Vector2 position;
+};
+constexpr std::array<Hold, 4> kDrivingControls = {{
+    {"Gas", "Gas", {540.f, -250.f}},
+    {"Brake", "Brake", {400.f, -250.f}},
+    {"Left", "<", {-540.f, -250.f}},
+    {"Right", ">", {-400.f, -250.f}},
+}};
+constexpr Hold kHeliJoystick{"HeliJoystick", "o", {-470.f, -220.f}};
+constexpr Hold kAnimalJoystick{"AnimalJoystick", "o", {-470.f, -220.f}};
+constexpr Vector2 kLiftSliderPosition{540.f, -180.f};
+constexpr Vector2 kLiftSliderSize{80.f, 260.f};
+constexpr Color kLiftSliderColor{1.f, 1.f, 1.f, 0.3f};
+
+constexpr Vector2 kParkingBarPosition{0.f, 250.f};
+constexpr Vector2 kParkingBarSize{400.f, 30.f};
+constexpr Vector2 kParkingFillSize{400.f, 24.f};
+constexpr Color kParkingFillColor{0.1f, 0.9f, 0.2f, 1.f};
+constexpr float kParkingBarSpeed = 0.5f;  // share of the bar per second inside the zone
+
+constexpr Vector2 kHintPosition{0.f, 180.f};
+constexpr Vector2 kHintSize{800.f, 60.f};
+constexpr int kHintFontSize = 30;
+
+constexpr Vector2 kStorySize{900.f, 420.f};
+constexpr Vector2 kStoryTitlePosition{0.f, 150.f};
+constexpr Vector2 kStoryTitleSize{800.f, 60.f};
+constexpr Vector2 kStoryTextPosition{0.f, 30.f};
+constexpr Vector2 kStoryTextSize{820.f, 160.f};
+constexpr int kStoryFontSize = 32;
+constexpr Vector2 kStoryPlayPosition{0.f, -140.f};
+
+// The panels of the mission's end and of the pause: a title and a row of buttons.
+constexpr Vector2 kScreenSize{760.f, 460.f};
+constexpr Vector2 kScreenTitlePosition{0.f, 160.f};
+constexpr Vector2 kScreenTitleSize{700.f, 70.f};
+constexpr int kTitleFontSize = 40;
+constexpr float kScreenButtonSpacing = 260.f;
+constexpr float kScreenButtonsY = -120.f;
+
+struct Action {
+    const char* name;
+    const char* caption;
+    const char* operation;  // of the mission controller
+};
+constexpr Action kReplay{"Replay", "Replay", "Replay"};
+constexpr Action kHome{"Home", "Home", "GotoMenu"};
+constexpr Action kNext{"Next", "Next", "NextLevel"};
+constexpr Action kResume{"Resume", "Resume", "Resume"};
+
+SceneObject& Button(Scene& s, SceneObject& parent, SceneObject& controller, const HudButton& b) {
+    SceneObject& o = ui::ButtonObject(s, parent, b.name, b.caption, b.position, b.size);
+    if (b.operation) ui::Bind(o, controller, "PoliceGamePlay", b.operation);
+    return o;
+}
+
+SceneObject& HoldControl(Scene& s, SceneObject& parent, const Hold& h) {
+    SceneObject& o = ui::Panel(s, parent, h.name, h.position, kHoldSize, kHoldColor);
+    o.AddComponent<HoldButton>();
+    o.AddComponent<PointerDownCheck>().pressState = true;
+    ui::Label(s, o, "Text", h.caption, {}, kHoldSize, kHoldFontSize);
+    return o;
+}
+
+SceneObject& Screen(Scene& s, SceneObject& canvas, const char* name, const char* title) {
+    SceneObject& panel = ui::Panel(s, canvas, name, {}, kScreenSize, kPanelColor);
+    ui::Label(s, panel, "Title", title, kScreenTitlePosition, kScreenTitleSize, kTitleFontSize);
+    panel.transform().SetLocalScale(Vector3::Zero());
+    return panel;
+}
+
+SceneObject& ActionPanel(Scene& s, SceneObject& canvas, SceneObject& controller, const char* name,
+                         const char* title, const std::vector<Action>& actions) {
+    SceneObject& p = Screen(s, canvas, name, title);
+    float x = -kScreenButtonSpacing * static_cast<float>(actions.size() - 1) * 0.5f;
+    for (const Action& a : actions) {
+        SceneObject& b = ui::ButtonObject(s, p, a.name, a.caption, {x, kScreenButtonsY});
+        ui::Bind(b, controller, "PoliceGamePlay", a.operation);
+        x += kScreenButtonSpacing;
+    }
+    p.AddComponent<PanelAds>();
+    p.SetActive(false);
+    return p;
+}
+
+void BuildControls(Scene& s, SceneObject& hud, SceneObject& controller, PoliceGamePlay& c) {
+    SceneObject& controls = ui::Group(s, hud, "Controls");
+    for (const Hold& h : kDrivingControls) HoldControl(s, controls, h);
+    c.controlBt = controls;
+
+    SceneObject& heliUI = ui::Group(s, hud, "HeliControls");
+    SceneObject& lift =
+        ui::Panel(s, heliUI, "LiftSlider", kLiftSliderPosition, kLiftSliderSize, kLiftSliderColor);
+    auto& slider = lift.AddComponent<Slider>();
+    slider.value = 0.5f;  // neutral; released anywhere it springs back here
+    lift.AddComponent<PointerDownCheck>();
+    HoldControl(s, heliUI, kHeliJoystick).AddComponent<Joystick>();
+    heliUI.SetActive(false);
+    c.heliUI = heliUI;
+
+    SceneObject& animalUI = ui::Group(s, hud, "AnimalControls");
+    HoldControl(s, animalUI, kAnimalJoystick).AddComponent<Joystick>();
+    Button(s, animalUI, controller, kKickButton);
+    Button(s, animalUI, controller, kUpButton);
+    Button(s, animalUI, controller, kIdleButton);
+    animalUI.SetActive(false);
+    c.animalUI = animalUI;
+}
+
+void BuildParkingBar(Scene& s, SceneObject& hud, PoliceGamePlay& c) {
+    SceneObject& bar = ui::Panel(s, hud, "ParkingBar", kParkingBarPosition, kParkingBarSize,
+                                 {0.f, 0.f, 0.f, 0.6f});
+    // The fill grows from the bar's left end: its parent sits there and is scaled.
+    SceneObject& inner = ui::Group(s, bar, "Inner", {-kParkingBarSize.x * 0.5f, 0.f}, {1.f, 1.f});
+    ui::Panel(s, inner, "Fill", {kParkingBarSize.x * 0.5f, 0.f}, kParkingFillSize,
+              kParkingFillColor);
+    auto& parking = bar.AddComponent<ParkingBar>();
+    parking.speed = kParkingBarSpeed;
+    parking.inner = inner;
+    bar.SetActive(false);
+    c.parkingBar = bar;
+}
+
+void BuildPanels(Scene& s, SceneObject& controller, PoliceGamePlay& c) {
+    SceneObject& panels = ui::Canvas(s, "Panels", 10);
+    SceneObject& story = ui::Panel(s, panels, "StoryPanel", {}, kStorySize, kPanelColor);
+    ui::Label(s, story, "Title", "Mission", kStoryTitlePosition, kStoryTitleSize, kTitleFontSize);
+    SceneObject& storyText =
+        ui::Label(s, story, "StoryText", "", kStoryTextPosition, kStoryTextSize, kStoryFontSize);
+    story.AddComponent<TextReading>().thisText = storyText.GetComponent<Text>();
+    SceneObject& go = ui::ButtonObject(s, story, "Play", "Start", kStoryPlayPosition);
+    ui::Bind(go, controller, "PoliceGamePlay", "StartLevel");
+    c.storyPanel = story;
+
+    c.pausePanel =
+        ActionPanel(s, panels, controller, "PausePanel", "Paused", {kResume, kReplay, kHome});
+    c.gameOverPanel =
+        ActionPanel(s, panels, controller, "GameOverPanel", "Mission failed", {kReplay, kHome});
+    c.timeOverPanel =
+        ActionPanel(s, panels, controller, "TimeOverPanel", "Time is up", {kReplay, kHome});
+    c.levelCompletePanel = ActionPanel(s, panels, controller, "LevelCompletePanel",
+                                       "Mission complete", {kNext, kReplay, kHome});
+    SceneObject& complete = Screen(s, panels, "GameCompletePanel", "All missions complete");
+    complete.SetActive(false);
+    c.gameCompletePanel = complete;
+}
+
+}  // namespace
+
+void BuildHud(Scene& s, SceneObject& controller, PoliceGamePlay& c) {
+    SceneObject& hud = ui::Canvas(s, "HUD", 1);
+    // Camera drag area, first so that every control lies over it.
+    ui::Group(s, hud, "MobileDrag", {0.f, 0.f}, kFullScreen).AddComponent<HoldButton>();
+    SceneObject& timerLabel =
+        ui::Label(s, hud, "TimerText", "", kTimerPosition, kTimerSize, kTimerFontSize);
+    auto& timer = timerLabel.AddComponent<Timer>();
+    timer.timerText = timerLabel.GetComponent<Text>();
+    timer.time = kCountdownSeconds;
+    c.timerScript = timer;
+
+    SceneObject& map = ui::Panel(s, hud, "Map", kMapPosition, kMapSize, kMapColor);
+    map.AddComponent<Minimap>();
+    c.map = map;
+
+    c.respawnBt = Button(s, hud, controller, kRespawnButton);
+    c.camBt = Button(s, hud, controller, kCameraButton);
+    Button(s, hud, controller, kPauseButton);
+
+    BuildControls(s, hud, controller, c);
+    BuildParkingBar(s, hud, c);
+
+    SceneObject& hint =
+        ui::Label(s, hud, "IndicationText", "Park inside the green zone and hold still",
+                  kHintPosition, kHintSize, kHintFontSize);
+    hint.AddComponent<IndicationText>();
+    hint.SetActive(false);
+    c.indicationText = hint;
+
+    BuildPanels(s, controller, c);
+}
+
+}  // namespace patrol::gameplay_scene

@@ -1,0 +1,253 @@
+// Whatever the player drives, walks or flies in the gameplay scene, the chase cameras that
+// follow it, and the start, parking and carrier markers of every mode.
+
+#include <string>
+#include <vector>
+
+#include "gameplay/AnimalsCheck.h"
+#include "gameplay/CollisionScript.h"
+#include "gameplay/PoliceGamePlay.h"
+#include "platform/Physics.h"
+#include "platform/SmoothFollow.h"
+#include "platform/Vehicle.h"
+#include "scenes/gameplay/GamePlayLayout.h"
+#include "scenes/gameplay/ScenePieces.h"
+
+namespace patrol::gameplay_scene {
+
+namespace {
+
+using Kind = VehicleController::Kind;
+using layout::Pose;
+
+constexpr Color kSilver{0.9f, 0.9f, 0.95f, 1.f};
+
+// Body of each driven kind, m.
+Vector3 BodySize(Kind kind) {
+    switch (kind) {
+        case Kind::Car:
+            return {1.8f, 1.1f, 4.4f};
+        case Kind::Limousine:
+            return {1.9f, 1.1f, 6.2f};
+        case Kind::LifterTruck:
+            return {2.5f, 2.2f, 8.f};
+        case Kind::Truck:
+            return {2.5f, 2.6f, 10.f};
+        case Kind::BigTruck:
+            break;
+    }
+    return {2.6f, 3.f, 13.f};
+}
+// The completion camera circles a vehicle this far beyond its length and above its roof.
+constexpr float kOrbitBeyondLength = 4.f;  // m
+constexpr float kOrbitAboveRoof = 3.f;     // m
+
+// The two painted bodies of the limousine, one shown per mission.
+constexpr Vector3 kLimoBodySize{1.9f, 0.5f, 6.f};
+constexpr Vector3 kLimoBodyAt{0.f, 0.8f, 0.f};
+
+// Loads the driven trucks show: at, size, colour.
+struct Load {
+    const char* name;
+    Vector3 at;
+    Vector3 size;
+    Color color;
+};
+constexpr Load kLifterLoad{"LoadedCars", {0.f, 1.8f, -1.f}, {1.8f, 1.4f, 4.4f}, kPolice};
+constexpr Load kTruckCars1{"truckCars1", {0.f, 2.f, -1.f}, {1.8f, 1.4f, 8.f}, kPolice};
+constexpr Load kTruckCars2{"truckCars2", {0.f, 2.f, -1.f}, {1.9f, 1.5f, 8.f}, Color::Black()};
+constexpr Load kBigTruckCars{"Cars", {0.f, 2.2f, -1.f}, {1.9f, 1.5f, 10.f}, Color::Black()};
+constexpr Load kBigTruckAnimals{"Animals", {0.f, 2.3f, -1.f}, {1.f, 1.7f, 8.f}, kHorse};
+
+// The animals on foot: height and length, m.
+constexpr float kDogHeight = 0.8f, kDogLength = 1.1f;
+constexpr float kHorseHeight = 1.7f, kHorseLength = 2.2f;
+constexpr float kAnimalMassPerMetre = 60.f;  // kg per metre of height
+constexpr float kAnimalRadius = 0.4f;        // m
+constexpr float kAnimalWidth = 0.6f;         // m
+constexpr float kAnimalOrbitDistance = 6.f, kAnimalOrbitHeight = 3.f;
+
+// The flown helicopter.
+constexpr float kHeliMass = 3000.f;  // kg
+constexpr Vector3 kHeliHullSize{3.2f, 3.f, 14.f};
+constexpr Vector3 kHeliHullCentre{0.f, 1.6f, 0.f};
+constexpr Vector3 kHeliRotorAt{0.f, 3.4f, 0.f};
+constexpr Vector3 kHeliRotorSize{14.f, 0.1f, 0.4f};
+constexpr float kHeliOrbitDistance = 22.f, kHeliOrbitHeight = 9.f;
+constexpr float kHeliCamTarget = 3.f;  // m above its origin
+
+// The chase cameras: distance behind and height above the followed target, m.
+struct ChaseCamera {
+    const char* name;
+    float distance;
+    float height;
+};
+constexpr ChaseCamera kMainCamera{"MainCamera", 11.f, 4.5f};
+constexpr ChaseCamera kHeliCamera{"HeliCamera", 24.f, 9.f};
+constexpr ChaseCamera kAnimalCamera{"AnimalCamera", 6.f, 2.5f};
+
+// The drawn marks of the parking zone and the landing zone, m.
+constexpr Vector3 kZoneMark{3.f, 0.05f, 5.f};
+constexpr Vector3 kLandingMark{12.f, 0.05f, 12.f};
+
+SceneObject& Carry(Scene& s, SceneObject& vehicle, const Load& load) {
+    return DrawnBox(s, load.name, &vehicle, load.at, load.size, load.color, false);
+}
+
+// A road vehicle the player can drive: switched off, frozen and without player control until
+// the mission starts.
+SceneObject& Vehicle(Scene& s, const char* name, Kind kind, Color color) {
+    SceneObject& o = s.CreateObject(name);
+    o.SetTag("Player");
+    o.AddComponent<Rigidbody>().SetKinematic(true);
+    auto& v = o.AddComponent<VehicleController>();
+    v.ApplyKind(kind);
+    o.AddComponent<CollisionScript>();
+    SceneObject& body = s.CreateObject("Body", &o);
+    const Vector3 size = BodySize(kind);
+    Draw(body, MeshRenderer::Shape::Box, size, color);
+    OrbitCamera(s, o, size.z + kOrbitBeyondLength, size.y + kOrbitAboveRoof);
+    CamTarget(s, o, size.y);
+    return o;
+}
+
+SceneObject& Animal(Scene& s, const char* name, float height, float length, Color color) {
+    SceneObject& o = s.CreateObject(name);
+    o.SetTag("Player");
+    auto& body = o.AddComponent<Rigidbody>();
+    body.freezeRotation = true;
+    body.mass = height * kAnimalMassPerMetre;
+    auto& capsule = o.AddComponent<CapsuleCollider>();
+    capsule.radius = kAnimalRadius;
+    capsule.height = height;
+    o.AddComponent<CollisionScript>();
+    Draw(Group(s, "Body", &o), MeshRenderer::Shape::Box, {kAnimalWidth, height, length}, color);
+    OrbitCamera(s, o, kAnimalOrbitDistance, kAnimalOrbitHeight);
+    CamTarget(s, o, height);
+    o.SetActive(false);
+    return o;
+}
+
+SceneObject& LimoBody(Scene& s, SceneObject& limo, const char* name, Color color) {
+    SceneObject& body = Group(s, name, &limo);
+    Draw(body, MeshRenderer::Shape::Box, kLimoBodySize, color)
+        .Owner()
+        .transform()
+        .SetLocalPosition(kLimoBodyAt);
+    return body;
+}
+
+void BuildFlownHelicopter(Scene& s, PoliceGamePlay& c) {
+    SceneObject& heli = s.CreateObject("heli");
+    heli.SetTag("Player");
+    heli.AddComponent<Rigidbody>().mass = kHeliMass;
+    auto& hull = heli.AddComponent<BoxCollider>();
+    hull.size = kHeliHullSize;
+    hull.center = kHeliHullCentre;
+    heli.AddComponent<CollisionScript>();
+    Draw(Group(s, "Body", &heli), MeshRenderer::Shape::Box, hull.size, kHelicopter)
+        .Owner()
+        .transform()
+        .SetLocalPosition(hull.center);
+    DrawnBox(s, "Rotor", &heli, kHeliRotorAt, kHeliRotorSize, Color::Black(), false);
+    OrbitCamera(s, heli, kHeliOrbitDistance, kHeliOrbitHeight);
+    CamTarget(s, heli, kHeliCamTarget);
+    AimCamera(heli, c.heliCam);
+    heli.SetActive(false);
+    c.heli = heli;
+}
+
+std::vector<Ref<SceneObject>> Markers(Scene& s, SceneObject& root, const std::string& array,
+                                      const std::vector<Pose>& poses) {
+    std::vector<Ref<SceneObject>> out;
+    for (std::size_t i = 0; i < poses.size(); ++i) {
+        SceneObject& m = Group(s, array + "[" + std::to_string(i) + "]", &root);
+        Place(m, poses[i].position, poses[i].yaw);
+        out.push_back(m);
+    }
+    return out;
+}
+
+}  // namespace
+
+void BuildCameras(Scene& s, PoliceGamePlay& c) {
+    // Each player candidate aims its own at its "CamTarget" once chosen.
+    auto camera = [&s](const ChaseCamera& spec) -> SceneObject& {
+        SceneObject& o = Group(s, spec.name, nullptr, false);
+        o.AddComponent<Camera>();
+        auto& follow = o.AddComponent<SmoothFollow>();
+        follow.distance = spec.distance;
+        follow.height = spec.height;
+        return o;
+    };
+    c.mCam = camera(kMainCamera);
+    c.heliCam = camera(kHeliCamera);
+    c.animalCam = camera(kAnimalCamera);
+}
+
+void BuildPlayers(Scene& s, PoliceGamePlay& c) {
+    c.car1 = Vehicle(s, "car1", Kind::Car, kPolice);
+    c.car2 = Vehicle(s, "car2", Kind::Car, kSilver);
+    SceneObject& limo = Vehicle(s, "limo", Kind::Limousine, Color::Black());
+    c.limoBody1 = LimoBody(s, limo, "limoBody1", kPolice);
+    c.limoBody2 = LimoBody(s, limo, "limoBody2", Color::White());
+    c.limo = limo;
+
+    SceneObject& lifterTruck = Vehicle(s, "lifterTruck", Kind::LifterTruck, kPolice);
+    Carry(s, lifterTruck, kLifterLoad);
+    c.lifterTruck = lifterTruck;
+    SceneObject& truck = Vehicle(s, "truck", Kind::Truck, kPolice);
+    c.truckCars1 = Carry(s, truck, kTruckCars1);
+    c.truckCars2 = Carry(s, truck, kTruckCars2);
+    c.truckCars1->SetActive(false);
+    c.truckCars2->SetActive(false);
+    c.truck = truck;
+    SceneObject& bigTruck = Vehicle(s, "bigTruck", Kind::BigTruck, kPolice);
+    Carry(s, bigTruck, kBigTruckCars);
+    Carry(s, bigTruck, kBigTruckAnimals).SetActive(false);
+    bigTruck.AddComponent<AnimalsCheck>();
+    c.bigTruck = bigTruck;
+    for (SceneObject* v : {c.car1.Get(), c.car2.Get(), &limo, &lifterTruck, &truck, &bigTruck}) {
+        AimCamera(*v, c.mCam);
+        v->SetActive(false);
+    }
+
+    c.animal1 = Animal(s, "animal1", kDogHeight, kDogLength, kDog);
+    c.animal2 = Animal(s, "animal2", kHorseHeight, kHorseLength, kHorse);
+    AimCamera(*c.animal1, c.animalCam);
+    AimCamera(*c.animal2, c.animalCam);
+
+    BuildFlownHelicopter(s, c);
+}
+
+void BuildMarkers(Scene& s, PoliceGamePlay& c) {
+    SceneObject& root = Group(s, "Markers");
+    std::vector<Ref<SceneObject>>* starts[] = {&c.starting_point_pos, &c.starting_point_pos2,
+                                               &c.starting_point_pos3, &c.starting_point_pos4,
+                                               &c.starting_point_pos5};
+    std::vector<Ref<SceneObject>>* parks[] = {&c.parking_pos, &c.parking_pos2, &c.parking_pos3,
+                                              &c.parking_pos4, &c.parking_pos5};
+    std::vector<Ref<SceneObject>>* trucks[] = {&c.dummy_truck_position, &c.dummy_truck_position2,
+                                               &c.dummy_truck_position3, &c.dummy_truck_position4,
+                                               &c.dummy_truck_position5};
+    for (int mode = 1; mode <= 5; ++mode) {
+        const std::string suffix = mode == 1 ? "" : std::to_string(mode);
+        const auto m = static_cast<std::size_t>(mode - 1);
+        *starts[m] = Markers(s, root, "starting_point_pos" + suffix, layout::StartingPoints(mode));
+        *parks[m] = Markers(s, root, "parking_pos" + suffix, layout::ParkingSpots(mode));
+        *trucks[m] = Markers(s, root, "dummy_truck_position" + suffix, layout::CarrierSpots(mode));
+    }
+    c.Dummy_helicopter_position =
+        Markers(s, root, "Dummy_helicopter_position", layout::HelicopterSpots());
+
+    // The zone the level block moves onto its parking marker.
+    SceneObject& zone = Group(s, "parkingPoint");
+    SceneObject& point = TriggerBox(s, "Point", &zone, {}, layout::ZoneSize(0), "Finish");
+    Draw(point, MeshRenderer::Shape::Box, kZoneMark, kZone);
+    SceneObject& landing = TriggerBox(s, "Point2", &zone, {}, layout::ZoneSize(5), "Finish");
+    Draw(landing, MeshRenderer::Shape::Box, kLandingMark, kZone);
+    landing.SetActive(false);
+    c.parkingPoint = zone;
+}
+
+}  // namespace patrol::gameplay_scene
