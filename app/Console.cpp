@@ -280,14 +280,14 @@ void Console::CmdSettings(std::string_view args) {
         std::string_view key = NextWord(rest, valueText);
         auto value = ParseInt(valueText);
         if (key.empty() || !value) return Error("settings set needs <key> <int>");
-        settings.SetIntValue(key, *value);
+        if (WriteResult r = settings.SetIntValue(key, *value); !r) return Error(r.error);
         return Print("ok");
     }
     if (verb == "set-string") {
         std::string_view text;
         std::string_view key = NextWord(rest, text);
         if (key.empty()) return Error("settings set-string needs <key> <text>");
-        settings.SetStringValue(key, text);
+        if (WriteResult r = settings.SetStringValue(key, text); !r) return Error(r.error);
         return Print("ok");
     }
     Error("settings needs get, set or set-string");

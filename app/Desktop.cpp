@@ -121,6 +121,8 @@ int RunDesktop(const GameOptions& options, const DesktopOptions& desktop) {
     Uint64 last = SDL_GetPerformanceCounter();
     const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
     double played = 0.0;
+    int noticeSerial = 0;
+    double noticeUntil = 0.0;  // s of play time
     bool running = true;
     while (running && !engine->App().QuitRequested()) {
         int width = 0, height = 0;
@@ -164,6 +166,11 @@ int RunDesktop(const GameOptions& options, const DesktopOptions& desktop) {
         engine->Frame(dt);
         played += dt;
         renderer.Draw(engine->Scenes().Active(), width, height);
+        if (engine->App().NoticeSerial() != noticeSerial) {
+            noticeSerial = engine->App().NoticeSerial();
+            noticeUntil = played + Application::kNoticeSeconds;
+        }
+        if (played < noticeUntil) renderer.DrawNotice(engine->App().Notice(), width, height);
         audio.Mix(engine->Audio(), dt);
         if (desktop.quitAfter > 0.f && played >= desktop.quitAfter) {
             if (!desktop.screenshot.empty() && !SaveScreenshot(desktop.screenshot, width, height))

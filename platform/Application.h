@@ -21,6 +21,16 @@ public:
     bool OpenLink(std::string_view url);
     const std::vector<std::string>& OpenedLinks() const { return opened_; }
 
+    // A short message over the game, once: the desktop shows it for kNoticeSeconds; headless
+    // keeps it for the console and tests. A later notice replaces an earlier one.
+    static constexpr float kNoticeSeconds = 6.f;
+    void ShowNotice(std::string text) {
+        notice_ = std::move(text);
+        ++noticeSerial_;
+    }
+    const std::string& Notice() const { return notice_; }
+    int NoticeSerial() const { return noticeSerial_; }  // grows with every notice shown
+
     static constexpr const char* kIdentifier = "org.patrolhaul.game";
     static constexpr const char* kPlatformName = "Linux";
     const std::filesystem::path& AssetsPath() const { return assetsDir_; }
@@ -37,6 +47,8 @@ private:
     bool headless_;
     bool quitRequested_ = false;
     std::vector<std::string> opened_;
+    std::string notice_;
+    int noticeSerial_ = 0;
 };
 
 }  // namespace patrol

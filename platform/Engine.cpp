@@ -167,13 +167,14 @@ Engine::Engine(EngineOptions options) : options_(std::move(options)) {
     log_ =
         std::make_unique<Log>(onDisk && options_.persistLog ? options_.dataDir / "patrol-haul.log"
                                                             : std::filesystem::path{});
+    // Before the settings: a store that cannot be saved to shows a notice at open.
+    app_ = std::make_unique<Application>(options_.assetsDir, options_.headless);
     settings_ = std::make_unique<Settings>(options_.dataDir);
     random_ = std::make_unique<Random>(options_.seed.value_or(0x5eedULL));
     tweens_ = std::make_unique<TweenSystem>();
     ui_ = std::make_unique<UiSystem>();
     input_ = std::make_unique<Input>();
     audio_ = std::make_unique<AudioSystem>();
-    app_ = std::make_unique<Application>(options_.assetsDir, options_.headless);
     ads_ = std::make_unique<LocalAdNetwork>();
     analytics_ = std::make_unique<AnalyticsSink>(onDisk ? options_.dataDir / "analytics.jsonl"
                                                         : std::filesystem::path{});

@@ -2,6 +2,7 @@ patrol_test_binary(patrol-tests-app
   SOURCES
     app/ConsoleTest.cpp
     app/SceneBindingsTest.cpp
+    platform/SettingsFaultTest.cpp
   LIBS patrol_app)
 
 # The windowed build, drawn offscreen: it starts, draws the first screen and quits.

@@ -465,4 +465,27 @@ void Renderer::Draw(Scene* scene, int width, int height) {
     if (r.frame % 60 == 0) r.EvictTexts();
 }
 
+void Renderer::DrawNotice(const std::string& text, int width, int height) {
+    Impl& r = *impl_;
+    glViewport(0, 0, width, height);
+    glDisable(GL_DEPTH_TEST);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glUseProgram(r.uiProgram);
+    glBindVertexArray(r.quadVao);
+    glActiveTexture(GL_TEXTURE0);
+    glUniform1i(glGetUniformLocation(r.uiProgram, "tex"), 0);
+    const Mat4 ortho = Ortho(Canvas::kReferenceWidth, Canvas::kReferenceHeight);
+    glUniformMatrix4fv(glGetUniformLocation(r.uiProgram, "proj"), 1, GL_FALSE, ortho.data());
+    const float w = Canvas::kReferenceWidth, h = Canvas::kReferenceHeight;
+    const float band = 64.f;
+    r.Quad(0.f, h - band, w, h, Color{0.1f, 0.1f, 0.12f, 0.85f});
+    if (const TextTexture* t = r.Text(text, 32)) {
+        const float tw = static_cast<float>(t->width), th = static_cast<float>(t->height);
+        const float cy = h - band / 2;
+        r.Quad(w / 2 - tw / 2, cy - th / 2, w / 2 + tw / 2, cy + th / 2,
+               Color{1.f, 0.85f, 0.3f, 1.f}, t->id);
+    }
+}
+
 }  // namespace patrol

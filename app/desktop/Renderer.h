@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <string>
 
 namespace patrol {
 
@@ -20,6 +21,8 @@ public:
     const char* Error() const;
 
     void Draw(Scene* scene, int windowWidth, int windowHeight);
+    // A one-line message in a dark band across the top of the picture, over everything.
+    void DrawNotice(const std::string& text, int windowWidth, int windowHeight);
 
 private:
     struct Impl;
