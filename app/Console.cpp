@@ -1,5 +1,6 @@
 #include "app/Console.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <optional>
@@ -90,6 +91,36 @@ Component* FindComponent(Engine& engine, std::string_view typeName, bool activeO
     return activeOnly ? nullptr : fallback;
 }
 
+// Splits an optional "@<object name or path>" off a member: "Comp.field@TailRotor". False when
+// the '@' names nothing.
+bool SplitInstance(std::string_view text, std::string_view& member, std::string_view& object) {
+    auto at = text.find('@');
+    member = text.substr(0, at);
+    object = at == std::string_view::npos ? std::string_view{} : text.substr(at + 1);
+    return at == std::string_view::npos || !object.empty();
+}
+
+// The component of that class on `object`, else on its nearest descendant that has one (an
+// active one first).
+Component* FindComponentOn(SceneObject& object, std::string_view typeName) {
+    for (const auto& c : object.Components())
+        if (c->IsAlive() && c->GetType().Name() == typeName) return c.get();
+    Component* fallback = nullptr;
+    for (Transform* child : object.transform().Children()) {
+        Component* c = FindComponentOn(child->Owner(), typeName);
+        if (c && c->IsActiveAndEnabled()) return c;
+        if (c && !fallback) fallback = c;
+    }
+    return fallback;
+}
+
+SceneObject* FindObject(Engine& engine, std::string_view nameOrPath) {
+    Scene* s = engine.Scenes().Active();
+    if (!s) return nullptr;
+    if (SceneObject* o = s->Find(nameOrPath)) return o;  // prefer an active one
+    return s->FindIncludingInactive(nameOrPath);
+}
+
 // Commands whose argument is free text, where '#' is not a comment.
 bool TakesFreeText(std::string_view command, std::string_view args) {
     if (command == "push") return true;
@@ -152,6 +183,12 @@ void Console::Dispatch(std::string_view command, std::string_view args) {
     if (command == "active") return CmdActive(args);
     if (command == "text") return CmdText(args);
     if (command == "press") return CmdPress(args);
+    if (command == "hold") return CmdHold(args);
+    if (command == "slider") return CmdSlider(args);
+    if (command == "drag") return CmdDrag(args);
+    if (command == "release") return CmdRelease(args);
+    if (command == "position") return CmdPose(args, false);
+    if (command == "rotation") return CmdPose(args, true);
     if (command == "axis") return CmdAxis(args);
     if (command == "key") return CmdKey(args);
     if (command == "events") return CmdEvents();
@@ -198,15 +235,25 @@ void Console::CmdWait(std::string_view args) {
 void Console::CmdCall(std::string_view args) {
     std::string_view rest;
     std::string_view target = NextWord(args, rest);
-    std::string_view typeName, opName;
-    if (!SplitMember(target, typeName, opName)) return Error("call needs <Component>.<operation>");
+    std::string_view member, objectName, typeName, opName;
+    if (!SplitInstance(target, member, objectName) || !SplitMember(member, typeName, opName))
+        return Error("call needs <Component>.<operation>[@<object>]");
     std::optional<int> argument;
     if (!rest.empty()) {
         argument = ParseInt(rest);
         if (!argument) return Error("call argument must be an int");
     }
-    Component* c = FindComponent(engine_, typeName, true);
-    if (!c) return Error("no active " + std::string(typeName) + " in the loaded scene");
+    Component* c = nullptr;
+    if (objectName.empty()) {
+        c = FindComponent(engine_, typeName, true);
+        if (!c) return Error("no active " + std::string(typeName) + " in the loaded scene");
+    } else {
+        c = FindInstance(typeName, objectName);
+        if (!c) return;
+        if (!c->IsActiveAndEnabled())
+            return Error(std::string(typeName) + " on " + std::string(objectName) +
+                         " is not active");
+    }
     const OperationInfo* op = c->GetType().FindOperation(opName);
     if (!op) return Error(std::string(typeName) + " has no operation " + std::string(opName));
     if (op->takesInt && !argument) return Error(std::string(target) + " needs an int argument");
@@ -216,10 +263,16 @@ void Console::CmdCall(std::string_view args) {
 }
 
 void Console::CmdGet(std::string_view args) {
-    std::string_view typeName, fieldName;
-    if (!SplitMember(args, typeName, fieldName)) return Error("get needs <Component>.<field>");
-    Component* c = FindComponent(engine_, typeName, false);
-    if (!c) return Error("no " + std::string(typeName) + " in the loaded scene");
+    std::string_view member, objectName, typeName, fieldName;
+    if (!SplitInstance(args, member, objectName) || !SplitMember(member, typeName, fieldName))
+        return Error("get needs <Component>.<field>[@<object>]");
+    Component* c = nullptr;
+    if (objectName.empty()) {
+        c = FindComponent(engine_, typeName, false);
+        if (!c) return Error("no " + std::string(typeName) + " in the loaded scene");
+    } else if (c = FindInstance(typeName, objectName); !c) {
+        return;
+    }
     const FieldInfo* field = c->GetType().FindField(fieldName);
     if (!field) return Error(std::string(typeName) + " has no field " + std::string(fieldName));
     Print(std::string(args) + "=" + FormatField(field->get(*c)));
@@ -228,11 +281,16 @@ void Console::CmdGet(std::string_view args) {
 void Console::CmdSet(std::string_view args) {
     std::string_view value;
     std::string_view target = NextWord(args, value);
-    std::string_view typeName, fieldName;
-    if (!SplitMember(target, typeName, fieldName))
-        return Error("set needs <Component>.<field> <value>");
-    Component* c = FindComponent(engine_, typeName, false);
-    if (!c) return Error("no " + std::string(typeName) + " in the loaded scene");
+    std::string_view member, objectName, typeName, fieldName;
+    if (!SplitInstance(target, member, objectName) || !SplitMember(member, typeName, fieldName))
+        return Error("set needs <Component>.<field>[@<object>] <value>");
+    Component* c = nullptr;
+    if (objectName.empty()) {
+        c = FindComponent(engine_, typeName, false);
+        if (!c) return Error("no " + std::string(typeName) + " in the loaded scene");
+    } else if (c = FindInstance(typeName, objectName); !c) {
+        return;
+    }
     const FieldInfo* field = c->GetType().FindField(fieldName);
     if (!field) return Error(std::string(typeName) + " has no field " + std::string(fieldName));
     switch (field->kind) {
@@ -292,15 +350,6 @@ void Console::CmdSettings(std::string_view args) {
     }
     Error("settings needs get, set or set-string");
 }
-
-namespace {
-SceneObject* FindObject(Engine& engine, std::string_view nameOrPath) {
-    Scene* s = engine.Scenes().Active();
-    if (!s) return nullptr;
-    if (SceneObject* o = s->Find(nameOrPath)) return o;  // prefer an active one
-    return s->FindIncludingInactive(nameOrPath);
-}
-}  // namespace
 
 void Console::CmdActive(std::string_view args) {
     if (args.empty()) return Error("active needs an object name or path");
@@ -364,6 +413,161 @@ void Console::CmdLog() {
 void Console::CmdAds() {
     for (const auto& r : engine_.Ads().TakeRequests()) Print("ad " + r);
     Print("end");
+}
+
+Component* Console::FindInstance(std::string_view typeName, std::string_view objectName) {
+    SceneObject* o = FindObject(engine_, objectName);
+    if (!o) {
+        Error("no object " + std::string(objectName));
+        return nullptr;
+    }
+    Component* c = FindComponentOn(*o, typeName);
+    if (!c) Error("no " + std::string(typeName) + " on " + std::string(objectName));
+    return c;
+}
+
+// ---------------- pointers held by scripts ----------------
+//
+// Each held pointer is a finger of its own (ids from kFirstPointer, clear of the mouse's), pressed
+// where the control is drawn and hit-tested like any touch: a control hidden under another one
+// cannot be held. Its events go out at once, so the next command already sees their effect.
+
+SceneObject* Console::PointerTarget(std::string_view name, std::string_view command) {
+    if (name.empty()) {
+        Error(std::string(command) + " needs an object name or path");
+        return nullptr;
+    }
+    SceneObject* o = FindObject(engine_, name);
+    if (!o) {
+        Error("no object " + std::string(name));
+        return nullptr;
+    }
+    if (!o->ActiveInHierarchy()) {
+        Error(std::string(name) + " is not active");
+        return nullptr;
+    }
+    return o;
+}
+
+Console::HeldPointer* Console::Held(const SceneObject& object) {
+    std::erase_if(held_, [](const HeldPointer& p) { return !p.object; });
+    for (HeldPointer& p : held_)
+        if (p.object.Get() == &object) return &p;
+    return nullptr;
+}
+
+void Console::SendPointer(UiSystem::PointerAction action, Vector2 at, int pointerId) {
+    Scene* scene = engine_.Scenes().Active();
+    if (scene) scene->BeginTraversal();
+    engine_.Ui().QueuePointer(action, at, pointerId);
+    engine_.Ui().Dispatch();
+    if (scene) scene->EndTraversal();
+}
+
+bool Console::PressAt(SceneObject& object, std::string_view name, Vector2 at) {
+    SceneObject* own = UiSystem::Receiver(&object);
+    if (!own || !object.GetComponent<UiRect>()) {
+        Error(std::string(name) + " takes no pointer events");
+        return false;
+    }
+    SceneObject* hit = engine_.Ui().HitTest(at);
+    if (UiSystem::Receiver(hit) != own) {
+        Error(std::string(name) + " is covered by " + (hit ? hit->Name() : std::string("nothing")));
+        return false;
+    }
+    const int id = nextPointer_++;
+    held_.push_back({Ref<SceneObject>(object), id, at, at});
+    SendPointer(UiSystem::PointerAction::Down, at, id);
+    return true;
+}
+
+namespace {
+Vector2 Centre(const SceneObject& o) {
+    const auto* rect = o.GetComponent<UiRect>();
+    if (!rect) return {};
+    const UiRect::Box box = rect->ScreenBox();
+    return (box.min + box.max) * 0.5f;
+}
+}  // namespace
+
+void Console::CmdHold(std::string_view args) {
+    SceneObject* o = PointerTarget(args, "hold");
+    if (!o) return;
+    if (Held(*o)) return Error(std::string(args) + " is already held");
+    if (PressAt(*o, args, Centre(*o))) Print("ok");
+}
+
+void Console::CmdSlider(std::string_view args) {
+    std::string_view valueText;
+    std::string_view name = NextWord(args, valueText);
+    auto value = ParseFloat(valueText);
+    if (name.empty() || !value) return Error("slider needs <object> <value>");
+    SceneObject* o = PointerTarget(name, "slider");
+    if (!o) return;
+    auto* slider = o->GetComponent<Slider>();
+    if (!slider) return Error(std::string(name) + " has no slider");
+    const float lo = std::min(slider->minValue, slider->maxValue);
+    const float hi = std::max(slider->minValue, slider->maxValue);
+    if (*value < lo || *value > hi)
+        return Error("slider value must be within " + FormatFloat(lo) + " to " + FormatFloat(hi));
+    HeldPointer* held = Held(*o);
+    if (!held) {
+        // The finger lands on the handle, where the value already is, then slides.
+        Vector2 at = slider->PointOf(slider->value);
+        const UiRect::Box box =
+            o->GetComponent<UiRect>() ? o->GetComponent<UiRect>()->ScreenBox() : UiRect::Box{};
+        at.x = std::clamp(at.x, box.min.x, std::max(box.min.x, box.max.x - 0.5f));
+        at.y = std::clamp(at.y, box.min.y, std::max(box.min.y, box.max.y - 0.5f));
+        if (!PressAt(*o, name, at)) return;
+        held = &held_.back();
+    }
+    held->at = slider->PointOf(*value);
+    SendPointer(UiSystem::PointerAction::Move, held->at, held->pointerId);
+    Print("ok");
+}
+
+void Console::CmdDrag(std::string_view args) {
+    std::string_view rest, dyText;
+    std::string_view name = NextWord(args, rest);
+    std::string_view dxText = NextWord(rest, dyText);
+    auto dx = ParseFloat(dxText);
+    auto dy = ParseFloat(dyText);
+    if (name.empty() || !dx || !dy) return Error("drag needs <object> <dx> <dy>");
+    SceneObject* o = PointerTarget(name, "drag");
+    if (!o) return;
+    HeldPointer* held = Held(*o);
+    if (!held) {
+        if (!PressAt(*o, name, Centre(*o))) return;
+        held = &held_.back();
+    }
+    // Offsets count from where the finger first landed, so drags in a row move one finger.
+    held->at = held->pressedAt + Vector2{*dx, *dy};
+    SendPointer(UiSystem::PointerAction::Move, held->at, held->pointerId);
+    Print("ok");
+}
+
+void Console::CmdRelease(std::string_view args) {
+    if (args.empty()) return Error("release needs an object name or path");
+    SceneObject* o = FindObject(engine_, args);
+    if (!o) return Error("no object " + std::string(args));
+    HeldPointer* held = Held(*o);
+    if (!held) return Error(std::string(args) + " is not held");
+    const HeldPointer lifted = *held;
+    std::erase_if(held_, [&](const HeldPointer& p) { return p.pointerId == lifted.pointerId; });
+    SendPointer(UiSystem::PointerAction::Up, lifted.at, lifted.pointerId);
+    Print("ok");
+}
+
+void Console::CmdPose(std::string_view args, bool rotation) {
+    const char* what = rotation ? "rotation" : "position";
+    if (args.empty()) return Error(std::string(what) + " needs an object name or path");
+    SceneObject* o = FindObject(engine_, args);
+    if (!o) return Error("no object " + std::string(args));
+    const Transform& t = o->transform();
+    const Vector3 v = rotation ? t.rotation().EulerAngles() : t.position();
+    // + 0 turns a negative zero into a plain one.
+    Print(std::string(what) + " " + std::string(args) + " " + FormatFloat(v.x + 0.f) + " " +
+          FormatFloat(v.y + 0.f) + " " + FormatFloat(v.z + 0.f));
 }
 
 }  // namespace patrol

@@ -7,9 +7,15 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/Math.h"
+#include "platform/Ref.h"
+#include "platform/Ui.h"
+
 namespace patrol {
 
 class Engine;
+class Component;
+class SceneObject;
 
 // The automation console: one command per line, answers on `out`. Each command prints exactly
 // its documented answer, or one line "error <reason>"; the console always goes on.
@@ -50,15 +56,38 @@ private:
     void CmdPress(std::string_view args);
     void CmdAxis(std::string_view args);
     void CmdKey(std::string_view args);
+    void CmdHold(std::string_view args);
+    void CmdSlider(std::string_view args);
+    void CmdDrag(std::string_view args);
+    void CmdRelease(std::string_view args);
+    void CmdPose(std::string_view args, bool rotation);
     void CmdEvents();
     void CmdLog();
     void CmdAds();
+
+    // The component of that class on the named object (or below it); prints the error when none.
+    Component* FindInstance(std::string_view typeName, std::string_view objectName);
+
+    // A pointer a script holds down on a control until `release`.
+    struct HeldPointer {
+        Ref<SceneObject> object;
+        int pointerId = 0;
+        Vector2 pressedAt;  // canvas px, where it went down
+        Vector2 at;         // canvas px, where it is now
+    };
+    static constexpr int kFirstPointer = 1000;
+    SceneObject* PointerTarget(std::string_view name, std::string_view command);
+    HeldPointer* Held(const SceneObject& object);
+    bool PressAt(SceneObject& object, std::string_view name, Vector2 at);
+    void SendPointer(UiSystem::PointerAction action, Vector2 at, int pointerId);
 
     Engine& engine_;
     std::ostream& out_;
     bool quit_ = false;
     bool errorPrinted_ = false;
     std::map<std::string, Handler, std::less<>> extra_;
+    std::vector<HeldPointer> held_;
+    int nextPointer_ = kFirstPointer;
 };
 
 // Splits off the first whitespace-separated word; `rest` gets the remainder, trimmed.

@@ -92,6 +92,23 @@ struct Quaternion {
         return AngleAxis(yDeg, Vector3::Up()) * AngleAxis(xDeg, Vector3::Right()) *
                AngleAxis(zDeg, Vector3::Forward());
     }
+    // The angles Euler() takes back, in degrees: x in [-90, 90], y and z in (-180, 180]. Looking
+    // straight up or down the roll folds into the yaw (z = 0).
+    Vector3 EulerAngles() const {
+        const float r02 = 2.f * (x * z + y * w);
+        const float r22 = 1.f - 2.f * (x * x + y * y);
+        const float r10 = 2.f * (x * y + z * w);
+        const float r11 = 1.f - 2.f * (x * x + z * z);
+        const float r12 = 2.f * (y * z - x * w);
+        const float sx = -r12 > 1.f ? 1.f : (-r12 < -1.f ? -1.f : -r12);
+        const float pitch = std::asin(sx);
+        if (std::abs(sx) > 0.99999f) {
+            const float r00 = 1.f - 2.f * (y * y + z * z);
+            const float r20 = 2.f * (x * z - y * w);
+            return Vector3{pitch, std::atan2(-r20, r00), 0.f} / kDegToRad;
+        }
+        return Vector3{pitch, std::atan2(r02, r22), std::atan2(r10, r11)} / kDegToRad;
+    }
     // Heading about the vertical axis in degrees, from +Z towards +X.
     float Yaw() const {
         Vector3 f = Rotate(Vector3::Forward());

@@ -130,6 +130,30 @@ void Slider::SetValue(float v) {
     for (auto& f : onValueChanged) f(value);
 }
 
+float Slider::ValueAt(Vector2 p) const {
+    const auto* rect = Owner().GetComponent<UiRect>();
+    if (!rect) return value;
+    const UiRect::Box box = rect->ScreenBox();
+    const bool vertical = direction == Direction::BottomToTop;
+    const float from = vertical ? box.min.y : box.min.x;
+    const float to = vertical ? box.max.y : box.max.x;
+    if (to <= from) return value;
+    const float t = std::clamp(((vertical ? p.y : p.x) - from) / (to - from), 0.f, 1.f);
+    return minValue + (maxValue - minValue) * t;
+}
+
+Vector2 Slider::PointOf(float v) const {
+    const auto* rect = Owner().GetComponent<UiRect>();
+    if (!rect) return {};
+    const UiRect::Box box = rect->ScreenBox();
+    const float span = maxValue - minValue;
+    const float t = span != 0.f ? std::clamp((v - minValue) / span, 0.f, 1.f) : 0.f;
+    const Vector2 centre = (box.min + box.max) * 0.5f;
+    if (direction == Direction::BottomToTop)
+        return {centre.x, box.min.y + (box.max.y - box.min.y) * t};
+    return {box.min.x + (box.max.x - box.min.x) * t, centre.y};
+}
+
 void Scrollbar::SetValue(float v) {
     v = std::clamp(v, 0.f, 1.f);
     if (numberOfSteps > 1) {

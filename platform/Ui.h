@@ -118,13 +118,26 @@ class HoldButton : public Component {
     void OnDisabled() override { pressed = false; }
 };
 
+// A finger pressed on the slider's rectangle sets the value where it lies along the track, and
+// the value follows it while it drags (anywhere on the screen, held within the track).
 class Slider : public Component {
     PATROL_COMPONENT(Slider)
+    enum class Direction { LeftToRight, BottomToTop };
     float minValue = 0.f;
     float maxValue = 1.f;
     float value = 0.f;
+    Direction direction = Direction::LeftToRight;
     std::vector<std::function<void(float)>> onValueChanged;
     void SetValue(float v);
+
+    // The value at a screen point, and the screen point of a value (on the track's centre line);
+    // a slider without a rectangle answers its current value and (0, 0).
+    float ValueAt(Vector2 screenPosition) const;
+    Vector2 PointOf(float v) const;
+
+    bool HandlesPointer() const override { return true; }
+    void OnPointerDown(const PointerEvent& e) override { SetValue(ValueAt(e.position)); }
+    void OnDrag(const PointerEvent& e) override { SetValue(ValueAt(e.position)); }
 };
 
 class Scrollbar : public Component {

@@ -37,6 +37,10 @@ PATROL_DEFINE_COMPONENT(Probe, Component) {
     b.Op("Add", &Probe::Add);
 }
 
+bool Pressed(Engine& engine, const char* name) {
+    return engine.Scenes().Active()->Find(name)->GetComponent<HoldButton>()->pressed;
+}
+
 class ConsoleTest : public test::EngineFixture {
 protected:
     std::ostringstream out;
@@ -178,6 +182,133 @@ TEST_F(ConsoleTest, WaitRunsWholeFramesCoveringTheTime) {
     EXPECT_EQ(engine->GetClock().frameCount - before, 6u);
     Run("wait 0.105");
     EXPECT_EQ(engine->GetClock().frameCount - before, 6u + 7u);
+}
+
+// Controls laid out like a HUD: a pedal, a vertical lever and a stick, and one control that
+// lies under a picture, as a finger would find them.
+void BuildControls(Scene& s) {
+    SceneObject& canvas = s.CreateObject("Canvas");
+    canvas.AddComponent<UiRect>().size = {1280.f, 720.f};
+    canvas.AddComponent<Canvas>();
+    auto control = [&](const char* name, Vector2 at, Vector2 size) -> SceneObject& {
+        SceneObject& o = s.CreateObject(name, &canvas);
+        o.transform().SetLocalPosition({at.x, at.y, 0.f});
+        o.AddComponent<UiRect>().size = size;
+        o.AddComponent<Image>();
+        return o;
+    };
+    control("Pedal", {-300.f, 0.f}, {100.f, 100.f}).AddComponent<HoldButton>();
+    auto& lever = control("Lever", {300.f, 0.f}, {80.f, 200.f}).AddComponent<Slider>();
+    lever.direction = Slider::Direction::BottomToTop;
+    lever.value = 0.5f;
+    control("Stick", {0.f, -200.f}, {100.f, 100.f}).AddComponent<HoldButton>();
+    control("Under", {0.f, 200.f}, {100.f, 100.f}).AddComponent<HoldButton>();
+    control("Cover", {0.f, 200.f}, {300.f, 300.f});
+    SceneObject& probe = s.CreateObject("probe");
+    probe.transform().SetLocalPosition({1.5f, -2.f, 300.25f});
+    probe.transform().SetLocalRotation(Quaternion::Euler(30.f, -90.f, 45.f));
+    probe.AddComponent<Probe>();
+    SceneObject& tail = s.CreateObject("TailRotor", &probe);
+    tail.AddComponent<Probe>().count = 40;
+}
+
+TEST_F(ConsoleTest, ScriptsHoldDragAndReleaseControlsAsAFingerWould) {
+    engine->Scenes().Register(2, "PoliceModeSelection", BuildControls);
+    Run("load 2");
+    Scene& s = *engine->Scenes().Active();
+    auto* pedal = s.Find("Pedal")->GetComponent<HoldButton>();
+    auto* lever = s.Find("Lever")->GetComponent<Slider>();
+    auto* stick = s.Find("Stick")->GetComponent<HoldButton>();
+
+    EXPECT_EQ(Run("hold Pedal"), "ok\n");
+    EXPECT_TRUE(pedal->pressed);
+    EXPECT_EQ(pedal->lastPosition, (Vector2{340.f, 360.f}));
+    EXPECT_EQ(engine->Ui().PointersDown(), 1);
+    EXPECT_EQ(Run("frames 10"), "ok\n");
+    EXPECT_TRUE(pedal->pressed);  // held across frames until released
+
+    EXPECT_EQ(Run("slider Lever 0.9"), "ok\n");
+    EXPECT_NEAR(lever->value, 0.9f, 1e-5f);
+    EXPECT_EQ(Run("slider Lever 0.25"), "ok\n");  // the same finger slides on
+    EXPECT_NEAR(lever->value, 0.25f, 1e-5f);
+    EXPECT_EQ(engine->Ui().PointersDown(), 2);
+
+    EXPECT_EQ(Run("drag Stick 30 -12"), "ok\n");
+    EXPECT_EQ(stick->lastPosition, (Vector2{670.f, 148.f}));
+    EXPECT_EQ(Run("drag Stick -5 40"), "ok\n");  // from where it landed, not from the last drag
+    EXPECT_EQ(stick->lastPosition, (Vector2{635.f, 200.f}));
+
+    EXPECT_EQ(Run("release Pedal"), "ok\n");
+    EXPECT_FALSE(pedal->pressed);
+    EXPECT_TRUE(stick->pressed);
+    EXPECT_EQ(Run("release Stick"), "ok\n");
+    EXPECT_EQ(Run("release Lever"), "ok\n");
+    EXPECT_NEAR(lever->value, 0.25f, 1e-5f);  // a plain slider stays where the finger left it
+    EXPECT_EQ(engine->Ui().PointersDown(), 0);
+    EXPECT_EQ(Run("hold Pedal"), "ok\n");  // and can be held again
+    EXPECT_FALSE(console->ErrorPrinted());
+}
+
+TEST_F(ConsoleTest, PosesAndPickedInstancesAnswerInTheirOwnForm) {
+    engine->Scenes().Register(2, "PoliceModeSelection", BuildControls);
+    Run("load 2");
+    struct Row {
+        const char* command;
+        const char* answer;
+    };
+    const Row rows[] = {
+        {"position probe", "position probe 1.5 -2 300.25\n"},
+        {"rotation probe", "rotation probe 30 -90 45\n"},
+        {"position probe/TailRotor", "position probe/TailRotor 1.5 -2 300.25\n"},
+        {"rotation Pedal", "rotation Pedal 0 0 0\n"},
+        {"get Probe.count", "Probe.count=0\n"},
+        {"get Probe.count@TailRotor", "Probe.count@TailRotor=40\n"},
+        {"set Probe.count@TailRotor 7", "ok\n"},
+        {"call Probe.Add@probe/TailRotor 3", "ok\n"},
+        {"call Probe.Bump@TailRotor", "ok\n"},
+        {"get Probe.count@TailRotor", "Probe.count@TailRotor=11\n"},
+        {"get Probe.count@probe", "Probe.count@probe=0\n"},
+        {"get Probe.count", "Probe.count=0\n"},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.command);
+        EXPECT_EQ(Run(r.command), r.answer);
+    }
+    EXPECT_FALSE(console->ErrorPrinted());
+}
+
+TEST_F(ConsoleTest, PointerPoseAndInstanceMistakesAreOneErrorLine) {
+    engine->Scenes().Register(2, "PoliceModeSelection", BuildControls);
+    Run("load 2");
+    Run("hold Stick");
+    const char* bad[] = {"hold",
+                         "hold Nobody",
+                         "hold Under",  // a picture lies over it
+                         "hold probe",  // not a control
+                         "hold Stick",  // already held
+                         "release Pedal",
+                         "release Nobody",
+                         "slider Pedal 0.5",
+                         "slider Lever 1.5",
+                         "slider Lever",
+                         "drag Pedal 3",
+                         "drag Pedal x 1",
+                         "position",
+                         "position Nobody",
+                         "rotation Nobody",
+                         "get Probe.count@",
+                         "get Probe.count@Nobody",
+                         "get Probe.count@Pedal",
+                         "set Probe.count@Nobody 1",
+                         "call Probe.Bump@Pedal"};
+    for (const char* line : bad) {
+        SCOPED_TRACE(line);
+        std::string answer = Run(line);
+        EXPECT_EQ(answer.rfind("error ", 0), 0u) << answer;
+        EXPECT_EQ(std::count(answer.begin(), answer.end(), '\n'), 1);
+    }
+    EXPECT_FALSE(Pressed(*engine, "Under"));
+    EXPECT_EQ(Run("release Stick"), "ok\n");
 }
 
 TEST_F(ConsoleTest, QuitStopsTheConsole) {
