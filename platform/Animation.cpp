@@ -1,36 +1,157 @@
 #include "platform/Animation.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "platform/Engine.h"
 #include "platform/Log.h"
+#include "platform/SceneObject.h"
 
 namespace patrol {
 
 PATROL_DEFINE_COMPONENT(Animation, Component) {
-    b.Field("playing", &Animation::playing);
+    b.Field("playing", &Animation::playing).Field("time", &Animation::time);
 }
 PATROL_DEFINE_COMPONENT(Animator, Component) {
-    b.Field("state", &Animator::state);
+    b.Field("state", &Animator::state).Field("stateTime", &Animator::stateTime);
+}
+
+namespace {
+
+// Normalised linear blend along the shorter arc: for the small steps between keys of a pose it
+// is indistinguishable from a spherical blend and much cheaper.
+Quaternion Blend(Quaternion a, Quaternion b, float t) {
+    const float dot = a.x * b.x + a.y * b.y + a.z * b.z + a.w * b.w;
+    if (dot < 0.f) b = {-b.x, -b.y, -b.z, -b.w};
+    Quaternion q{a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t, a.z + (b.z - a.z) * t,
+                 a.w + (b.w - a.w) * t};
+    const float len = std::sqrt(q.x * q.x + q.y * q.y + q.z * q.z + q.w * q.w);
+    return len > 1e-6f ? Quaternion{q.x / len, q.y / len, q.z / len, q.w / len} : a;
+}
+
+const AnimationTrack* TrackOf(const AnimationClip* clip, const std::string& path) {
+    if (!clip) return nullptr;
+    for (const auto& t : clip->tracks)
+        if (t.path == path) return &t;
+    return nullptr;
+}
+
+const AnimationClip* Find(const std::vector<AnimationClip>& clips, std::string_view name) {
+    for (const auto& c : clips)
+        if (c.name == name) return &c;
+    return nullptr;
+}
+
+}  // namespace
+
+// ---------------- PosePlayer ----------------
+
+void PosePlayer::Sample(const AnimationTrack& track, float time, Vector3& position,
+                        Quaternion& rotation) {
+    const auto& keys = track.keys;
+    if (keys.empty()) return;
+    if (time <= keys.front().time || keys.size() == 1) {
+        position = keys.front().position;
+        rotation = keys.front().rotation;
+        return;
+    }
+    for (std::size_t i = 1; i < keys.size(); ++i) {
+        if (time > keys[i].time) continue;
+        const AnimationKey& a = keys[i - 1];
+        const AnimationKey& b = keys[i];
+        const float span = b.time - a.time;
+        const float t = span > 0.f ? (time - a.time) / span : 1.f;
+        position = Vector3::Lerp(a.position, b.position, t);
+        rotation = Blend(a.rotation, b.rotation, t);
+        return;
+    }
+    position = keys.back().position;
+    rotation = keys.back().rotation;
+}
+
+float PosePlayer::ClipTime(const AnimationClip& clip, float elapsed) {
+    if (clip.length <= 0.f) return 0.f;
+    if (!clip.loop) return std::min(elapsed, clip.length);
+    return std::fmod(elapsed, clip.length);
+}
+
+PosePlayer::Target* PosePlayer::Resolve(SceneObject& root, const std::string& path) {
+    auto it = targets_.find(path);
+    if (it == targets_.end()) {
+        SceneObject* o = path.empty() ? &root : root.FindChild(path);
+        Target t;
+        if (o) t = {o, o->transform().localPosition(), o->transform().localRotation()};
+        it = targets_.emplace(path, t).first;
+    }
+    return it->second.object ? &it->second : nullptr;
+}
+
+void PosePlayer::Apply(SceneObject& root, const AnimationClip* from, float fromTime,
+                       const AnimationClip* to, float toTime, float weight) {
+    auto pose = [&](const std::string& path) {
+        Target* target = Resolve(root, path);
+        if (!target) return;
+        Vector3 p0 = target->restPosition, p1 = target->restPosition;
+        Quaternion q0 = target->restRotation, q1 = target->restRotation;
+        if (const AnimationTrack* a = TrackOf(from, path)) Sample(*a, fromTime, p0, q0);
+        if (const AnimationTrack* b = TrackOf(to, path)) Sample(*b, toTime, p1, q1);
+        const Vector3 p = weight >= 1.f ? p1 : Vector3::Lerp(p0, p1, weight);
+        const Quaternion q = weight >= 1.f ? q1 : Blend(q0, q1, weight);
+        Transform& t = target->object->transform();
+        if (!(t.localPosition() == p)) t.SetLocalPosition(p);
+        if (!(t.localRotation() == q)) t.SetLocalRotation(q);
+    };
+    if (to)
+        for (const auto& track : to->tracks) pose(track.path);
+    if (from)
+        for (const auto& track : from->tracks)
+            if (!TrackOf(to, track.path)) pose(track.path);
+}
+
+// ---------------- Animation ----------------
+
+const AnimationClip* Animation::FindClip(std::string_view name) const {
+    return Find(clips, name);
 }
 
 void Animation::CrossFade(const std::string& clip, float fadeSeconds) {
-    if (std::find(clips.begin(), clips.end(), clip) == clips.end()) {
+    if (!FindClip(clip)) {
         Log::Error("The animation state " + clip +
                    " could not be played because it couldn't be found!");
         return;
     }
     if (playing == clip) return;
     previous = playing;
+    previousTime_ = time;
     playing = clip;
-    fadeLeft = std::max(fadeSeconds, 0.f);
+    time = 0.f;
+    fadeTotal_ = std::max(fadeSeconds, 0.f);
+    fadeLeft = fadeTotal_;
 }
 
 void Animation::OnFrame() {
+    const float dt = Time::deltaTime();
+    time += dt;
+    const AnimationClip* to = FindClip(playing);
+    const AnimationClip* from = nullptr;
+    float weight = 1.f;
     if (fadeLeft > 0.f) {
-        fadeLeft = std::max(0.f, fadeLeft - Time::deltaTime());
+        fadeLeft = std::max(0.f, fadeLeft - dt);
+        previousTime_ += dt;
+        weight = fadeTotal_ > 0.f ? 1.f - fadeLeft / fadeTotal_ : 1.f;
+        // Posed once more at the end of the fade, so what only it moved comes to rest.
+        from = FindClip(previous);
         if (fadeLeft == 0.f) previous.clear();
     }
+    if (!to) return;
+    poses_.Apply(Owner(), from, from ? PosePlayer::ClipTime(*from, previousTime_) : 0.f, to,
+                 PosePlayer::ClipTime(*to, time), weight);
+}
+
+// ---------------- Animator ----------------
+
+const AnimationClip* Animator::ClipOf(std::string_view stateName) const {
+    return Find(clips, stateName);
 }
 
 void Animator::SetInteger(const std::string& parameter, int value) {
@@ -43,27 +164,41 @@ int Animator::GetInteger(const std::string& parameter) const {
     return it != parameters_.end() ? it->second : 0;
 }
 
+void Animator::Enter(const std::string& stateName) {
+    state = stateName;
+    stateTime = 0.f;
+}
+
 void Animator::Play(const std::string& stateName) {
-    if (std::find(states.begin(), states.end(), stateName) != states.end()) state = stateName;
+    if (std::find(states.begin(), states.end(), stateName) != states.end()) Enter(stateName);
 }
 
 void Animator::OnEnabled() {
-    if (state.empty() && !states.empty()) state = states.front();
+    if (state.empty() && !states.empty()) Enter(states.front());
 }
 
 void Animator::OnFrame() {
+    stateTime += Time::deltaTime();
     Evaluate();
+    if (const AnimationClip* clip = ClipOf(state))
+        poses_.Apply(Owner(), nullptr, 0.f, clip, PosePlayer::ClipTime(*clip, stateTime), 1.f);
 }
 
 void Animator::Evaluate() {
     if (!Enabled()) return;
     // At most one transition per evaluation, like a frame of a state machine.
-    for (const auto& t : transitions)
-        if ((t.from.empty() || t.from == state) && t.to != state &&
-            GetInteger(t.parameter) == t.value) {
-            state = t.to;
+    for (const auto& t : transitions) {
+        if ((!t.from.empty() && t.from != state) || t.to == state) continue;
+        bool fires = t.parameter.empty() || GetInteger(t.parameter) == t.value;
+        if (fires && t.atEnd) {
+            const AnimationClip* clip = ClipOf(state);
+            fires = !clip || stateTime >= clip->length;
+        }
+        if (fires) {
+            Enter(t.to);
             return;
         }
+    }
 }
 
 }  // namespace patrol

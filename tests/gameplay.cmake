@@ -1,11 +1,13 @@
 patrol_test_binary(patrol-tests-gameplay
   SOURCES
     gameplay/MissionFixture.cpp
+    gameplay/AmbientActorsTest.cpp
     gameplay/AnimalsCheckTest.cpp
     gameplay/AssignCamTargetTest.cpp
     gameplay/CameraRotateEffectTest.cpp
     gameplay/CheckpointControllerTest.cpp
     gameplay/CollisionScriptTest.cpp
+    gameplay/Human_Controller1Test.cpp
     gameplay/JoystickTest.cpp
     gameplay/LevelCatalogueTest.cpp
     gameplay/ParkingBarTest.cpp
@@ -14,6 +16,7 @@ patrol_test_binary(patrol-tests-gameplay
     gameplay/TextReadingTest.cpp
     gameplay/TimerTest.cpp
     gameplay/TrafficDriverTest.cpp
+    gameplay/triggerscriptTest.cpp
     scenes/GamePlaySceneTest.cpp
     app/MissionCommandTest.cpp
   LIBS patrol_app patrol_scenes patrol_gameplay patrol_services patrol_core patrol_platform)

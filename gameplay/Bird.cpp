@@ -1,0 +1,64 @@
+#include "gameplay/Bird.h"
+
+#include <cmath>
+#include <string>
+
+#include "platform/Animation.h"
+#include "platform/Engine.h"
+#include "platform/Log.h"
+#include "platform/Random.h"
+#include "platform/SceneObject.h"
+
+namespace patrol {
+
+PATROL_DEFINE_COMPONENT(Bird, Component) {
+    b.Field("animCount", &Bird::animCount)
+        .Field("canChangeAnim", &Bird::canChangeAnim)
+        .Field("angleX", &Bird::angleX)
+        .Field("angleY", &Bird::angleY)
+        .Field("angleZ", &Bird::angleZ);
+}
+
+namespace {
+float SinDeg(float degrees) {
+    return std::sin(degrees * Quaternion::kDegToRad);
+}
+float Advance(float angle, float rate, float dt) {
+    return std::fmod(angle + rate * dt, 360.f);
+}
+}  // namespace
+
+Vector3 Bird::Offset() const {
+    return {SinDeg(angleX) * amplitudeX, SinDeg(angleY) * amplitudeY, SinDeg(angleZ) * amplitudeZ};
+}
+
+void Bird::OnFirstFrame() {
+    anim = Owner().GetComponent<Animator>();
+    angleX = static_cast<float>(Random::RangeInt(0, 359));
+    angleY = static_cast<float>(Random::RangeInt(0, 359));
+    angleZ = static_cast<float>(Random::RangeInt(0, 359));
+    lastPosition = Offset();
+}
+
+void Bird::OnFrame() {
+    if (anim) {
+        if (!anim->IsInState("NewAnim")) {
+            canChangeAnim = true;
+        } else if (canChangeAnim) {
+            const int chosen = Random::RangeInt(0, animCount);
+            anim->SetInteger("AnimNum", chosen);
+            canChangeAnim = false;
+            Log::Info("Bird anim: " + std::to_string(chosen));
+        }
+    }
+    const Vector3 now = Offset();
+    Transform& t = GetTransform();
+    t.SetPosition(t.position() + (now - lastPosition));
+    lastPosition = now;
+    const float dt = Time::deltaTime();
+    angleX = Advance(angleX, speedX, dt);
+    angleY = Advance(angleY, speedY, dt);
+    angleZ = Advance(angleZ, speedZ, dt);
+}
+
+}  // namespace patrol

@@ -1,0 +1,141 @@
+#include "gameplay/Human_Controller1.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/Animation.h"
+#include "platform/Audio.h"
+#include "platform/Engine.h"
+#include "platform/Input.h"
+#include "platform/Log.h"
+#include "platform/Physics.h"
+#include "platform/SceneObject.h"
+
+namespace patrol {
+
+PATROL_DEFINE_COMPONENT(Human_Controller1, Component) {
+    b.Op("up", &Human_Controller1::up)
+        .Op("Kick", &Human_Controller1::Kick)
+        .Op("_downstate", &Human_Controller1::_downstate)
+        .Field("moveSpeed", &Human_Controller1::moveSpeed)
+        .Field("turnSpeed", &Human_Controller1::turnSpeed)
+        .Field("forward", &Human_Controller1::forward)
+        .Field("backward", &Human_Controller1::backward)
+        .Field("left", &Human_Controller1::left)
+        .Field("right", &Human_Controller1::right)
+        .Field("stop", &Human_Controller1::stop)
+        .Field("axis", &Human_Controller1::axis)
+        .Field("countgifts", &Human_Controller1::countgifts)
+        .Field("checksound", &Human_Controller1::checksound);
+}
+
+void Human_Controller1::OnFirstFrame() {
+    Person = Owner().GetComponent<Animation>();
+    rb = Owner().GetComponent<Rigidbody>();
+    _audiosource = Owner().GetComponent<AudioSource>();
+}
+
+void Human_Controller1::FadeTo(const char* clip) {
+    if (Person) Person->CrossFade(clip);
+}
+
+void Human_Controller1::OnFrame() {
+    // Physics may tip the body over a kerb or a ramp's edge: keep only the heading.
+    Transform& t = GetTransform();
+    const Quaternion q = t.rotation();
+    if (q.Rotate(Vector3::Up()).y < 1.f - 1e-6f)
+        t.SetRotation(Quaternion::AngleAxis(q.Yaw(), Vector3::Up()));
+}
+
+void Human_Controller1::Footsteps(bool restart) {
+    if (!_audiosource) return;
+    _audiosource->SetEnabled(true);
+    _audiosource->clip = walk;
+    if (restart && checksound) {
+        checksound = false;
+        _audiosource->Play();
+    }
+    _audiosource->pitch = kStepPitch;
+    _audiosource->loop = true;
+}
+
+void Human_Controller1::OnPhysicsStep() {
+    if (!rb) return;
+    const float v = Input::GetAxis("Vertical");
+    const float h = Input::GetAxis("Horizontal");
+    const float dt = Time::fixedDeltaTime();
+    const Vector3 p = rb->position();
+    const Vector3 f = GetTransform().Forward();
+
+    if (v < 0.f || backward) {
+        rb->MovePosition(p - f * (moveSpeed * dt));
+        FadeTo("Walk");
+        Footsteps(false);
+    } else if ((v > 0.f && v <= kWalkLimit) || forward) {
+        rb->MovePosition(p + f * (moveSpeed * dt));
+        axis = std::min(v, kWalkLimit);
+        FadeTo("Walk");
+        Footsteps(true);
+    } else if (v > kWalkLimit) {
+        rb->MovePosition(p + f * (moveSpeed * kRunFactor * dt));
+        FadeTo("Run");
+        Footsteps(true);
+    }
+
+    float turn = 0.f;
+    if (h < -kTurnThreshold || Input::GetKeyDown("A") || right)
+        turn = -(turnSpeed * dt);
+    else if (h > kTurnThreshold || Input::GetKeyDown("D") || left)
+        turn = turnSpeed * dt;
+    if (turn != 0.f) {
+        rb->MoveRotation(Quaternion::AngleAxis(turn, Vector3::Up()) * GetTransform().rotation());
+        FadeTo("Walk");
+    }
+}
+
+void Human_Controller1::up() {
+    FadeTo("Idle");
+    if (_audiosource) _audiosource->SetEnabled(false);
+}
+
+void Human_Controller1::Kick() {
+    FadeTo("Kick");
+    checksound = true;
+    if (_audiosource) {
+        _audiosource->SetEnabled(true);
+        _audiosource->clip = kick;
+        _audiosource->pitch = 1.f;
+        _audiosource->PlayOneShot(kick);
+        _audiosource->loop = false;
+    }
+    StartRoutine(wait1());
+}
+
+void Human_Controller1::_downstate() {
+    FadeTo("Up");
+    if (_audiosource) _audiosource->Stop();
+    Log::Info("work");
+    if (_audiosource) {
+        _audiosource->SetEnabled(true);
+        _audiosource->clip = _up;
+        _audiosource->pitch = 1.f;
+        _audiosource->PlayOneShot(_up);
+        _audiosource->loop = false;
+    }
+    checksound = true;
+    StartRoutine(wait());
+}
+
+Routine Human_Controller1::wait() {
+    co_await Wait(kRearUpSeconds);
+    FadeTo("Idle");
+    if (_audiosource) _audiosource->SetEnabled(false);
+}
+
+Routine Human_Controller1::wait1() {
+    co_await Wait(kKickSeconds);
+    if (_audiosource) _audiosource->SetEnabled(false);
+    FadeTo("Idle");
+}
+
+}  // namespace patrol

@@ -1,0 +1,145 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+
+#include "platform/Animation.h"
+#include "platform/Engine.h"
+#include "platform/SceneObject.h"
+#include "tests/support/EngineFixture.h"
+
+namespace patrol {
+namespace {
+
+constexpr float kStep = 0.05f;  // s per frame: keys fall on whole frames
+
+// A clip swinging the child "Leg" forward by `degrees` about X at mid-clip and back.
+AnimationClip Swing(const char* name, float degrees, float length, bool loop) {
+    const Quaternion rest = Quaternion::Identity();
+    return {name,
+            length,
+            loop,
+            {{"Leg",
+              {{0.f, {}, rest},
+               {length * 0.5f, {0.f, 0.1f, 0.f}, Quaternion::AngleAxis(degrees, Vector3::Right())},
+               {length, {}, rest}}}}};
+}
+
+float PitchOf(const Transform& t) {
+    const Vector3 f = t.localRotation().Rotate(Vector3::Forward());
+    return -std::atan2(f.y, f.z) / Quaternion::kDegToRad;
+}
+
+class AnimationTest : public test::EngineFixture {
+protected:
+    void Build() {
+        LoadScene([this](Scene& s) {
+            SceneObject& dog = s.CreateObject("Dog");
+            leg = &s.CreateObject("Leg", &dog);
+            leg->transform().SetLocalPosition({0.2f, -0.3f, 0.4f});
+            tail = &s.CreateObject("Tail", &dog);
+            anim = &dog.AddComponent<Animation>();
+            anim->clips = {Swing("Walk", 40.f, 1.f, true), Swing("Kick", -80.f, 0.4f, false)};
+            AnimationClip wag{"Wag", 0.5f, true, {}};
+            wag.tracks.push_back({"Tail",
+                                  {{0.f, {}, Quaternion::AngleAxis(-30.f, Vector3::Up())},
+                                   {0.5f, {}, Quaternion::AngleAxis(30.f, Vector3::Up())}}});
+            anim->clips.push_back(wag);
+        });
+    }
+    void Run(float seconds) { engine->RunFrames(static_cast<int>(seconds / kStep + 0.5f), kStep); }
+
+    Animation* anim = nullptr;
+    SceneObject* leg = nullptr;
+    SceneObject* tail = nullptr;
+};
+
+TEST_F(AnimationTest, AClipPosesTheChildrenItNames) {
+    Build();
+    anim->Play("Walk");
+    Run(0.25f);
+    EXPECT_NEAR(PitchOf(leg->transform()), 20.f, 0.01f);
+    EXPECT_NEAR(leg->transform().localPosition().y, 0.05f, 1e-5f);  // keyed, not the rest
+    Run(0.25f);
+    EXPECT_NEAR(PitchOf(leg->transform()), 40.f, 0.01f);
+    Run(0.75f);  // looped round to a quarter again
+    EXPECT_NEAR(PitchOf(leg->transform()), 20.f, 0.01f);
+}
+
+TEST_F(AnimationTest, AClipThatDoesNotLoopHoldsItsLastPose) {
+    Build();
+    anim->Play("Kick");
+    Run(0.2f);
+    EXPECT_NEAR(PitchOf(leg->transform()), -80.f, 0.01f);
+    Run(2.f);
+    EXPECT_NEAR(PitchOf(leg->transform()), 0.f, 0.01f);
+    EXPECT_EQ(anim->playing, "Kick");
+}
+
+TEST_F(AnimationTest, CrossFadeBlendsAndReturnsUntrackedPartsToRest) {
+    Build();
+    anim->Play("Wag");
+    Run(0.1f);
+    EXPECT_NEAR(tail->transform().localRotation().Yaw(), -30.f + 60.f * 0.2f, 0.5f);
+    Run(0.15f);
+    EXPECT_NEAR(tail->transform().localRotation().Yaw(), 0.f, 0.01f);
+    anim->CrossFade("Walk", 0.5f);
+    EXPECT_EQ(anim->previous, "Wag");
+    Run(0.25f);  // halfway: the wag back at its start, half blended to rest; the walk at a quarter
+    EXPECT_NEAR(tail->transform().localRotation().Yaw(), -15.f, 0.5f);
+    EXPECT_NEAR(PitchOf(leg->transform()), 10.f, 0.5f);
+    Run(0.3f);
+    EXPECT_TRUE(anim->previous.empty());
+    EXPECT_NEAR(tail->transform().localRotation().Yaw(), 0.f, 1e-3f);
+    EXPECT_EQ(tail->transform().localPosition(), Vector3{});
+}
+
+TEST_F(AnimationTest, FadingToThePlayingClipChangesNothing) {
+    Build();
+    anim->Play("Walk");
+    Run(0.25f);
+    anim->CrossFade("Walk");
+    EXPECT_TRUE(anim->previous.empty());
+    Run(0.25f);
+    EXPECT_NEAR(PitchOf(leg->transform()), 40.f, 0.01f);  // it did not restart
+}
+
+TEST_F(AnimationTest, UnknownClipIsLoggedAndIgnored) {
+    Build();
+    anim->Play("Walk");
+    anim->CrossFade("Gallop");
+    EXPECT_EQ(anim->playing, "Walk");
+    EXPECT_TRUE(
+        Logged("The animation state Gallop could not be played because it couldn't be found!"));
+}
+
+TEST_F(AnimationTest, AnimatorPlaysItsStateClipsAndLeavesThemAtTheirEnd) {
+    Animator* a = nullptr;
+    SceneObject* plank = nullptr;
+    LoadScene([&](Scene& s) {
+        SceneObject& root = s.CreateObject("Planks");
+        plank = &s.CreateObject("Leg", &root);
+        a = &root.AddComponent<Animator>();
+        a->states = {"Rest", "Lower", "Raise"};
+        a->clips = {Swing("Lower", 60.f, 1.f, false)};
+        a->transitions = {{"Rest", "Lower", "Go", 1, false}, {"Lower", "Raise", "", 0, true}};
+        a->SetEnabled(false);
+    });
+    Run(1.f);
+    EXPECT_EQ(a->state, "");  // never enabled: no state yet
+    a->SetEnabled(true);
+    EXPECT_EQ(a->state, "Rest");
+    Run(0.5f);
+    EXPECT_EQ(a->state, "Rest");
+    a->SetInteger("Go", 1);
+    EXPECT_EQ(a->state, "Lower");
+    Run(0.5f);
+    EXPECT_NEAR(PitchOf(plank->transform()), 60.f, 0.01f);
+    Run(0.45f);
+    EXPECT_EQ(a->state, "Lower");
+    Run(0.1f);
+    EXPECT_EQ(a->state, "Raise");
+}
+
+}  // namespace
+}  // namespace patrol
