@@ -188,7 +188,7 @@ TEST_F(Human_Controller1Test, KickThenWalkRestartsStepsAndIdlesAfterOneSecond) {
         Steps(1);
         ++step;
     }
-    EXPECT_NEAR(step * Clock::kFixedStep, 1.0f, Clock::kFixedStep * 1.01f);
+    EXPECT_NEAR(static_cast<float>(step) * Clock::kFixedStep, 1.0f, Clock::kFixedStep * 1.01f);
     EXPECT_FALSE(Source().Enabled());
     Steps(1);  // the next step walks on
     EXPECT_EQ(Clip(), "Walk");
