@@ -9,10 +9,12 @@
 namespace patrol {
 
 // The driven vehicles' controller: a raycast vehicle on the object's Rigidbody with engine
-// force, brakes, steering and a speed read-out. Input comes from the HUD hold buttons named
-// "Gas", "Brake", "Right", "Left" and from the keys W/S/A/D and the arrows, but only while
-// player control is on; otherwise the vehicle brakes to rest. With no input at all the hand
-// brake holds it, so a vehicle parked on a slope or a carrier's deck stays there.
+// force, brakes, steering and a speed read-out. Steering, throttle and brake ease towards the
+// input (steering gentler with speed), and the chassis is kept on its wheels on ramp edges. Input
+// comes from the HUD hold buttons named "Gas", "Brake", "Right", "Left" and from the keys W/S/A/D
+// and the arrows, but only while player control is on; otherwise the vehicle brakes to rest. With
+// no input at all the hand brake holds it, so a vehicle parked on a slope or a carrier's deck stays
+// there.
 //
 // The chassis is the Rigidbody on the same object with its solid colliders; when the object
 // has none, the controller adds a Rigidbody and a BoxCollider of `chassisSize` when created.
@@ -52,6 +54,12 @@ class VehicleController : public Component {
     float Steer() const { return steer_; }
     float Brake() const { return brake_; }
 
+    // Seconds the vehicle has lain on its side, nose or roof at rest; 0 while on its wheels.
+    // From kRespawnHintSeconds on, the player is told to respawn.
+    float TippedSeconds() const { return tippedSeconds_; }
+    static constexpr float kRespawnHintSeconds = 3.f;
+    bool NeedsRespawn() const { return tippedSeconds_ >= kRespawnHintSeconds; }
+
     // Wheel poses for drawing, front left, front right, rear left, rear right; empty until the
     // vehicle's first physics step.
     struct WheelPose {
@@ -76,6 +84,7 @@ class VehicleController : public Component {
 private:
     void ReadInput(float speedKmh);
     void HoldOnSlope(class Rigidbody& body);
+    void KeepOnWheels(class Rigidbody& body, float dt);
     bool kindApplied_ = false;
     bool playerControl_ = false;
     float throttle_ = 0.f;
@@ -84,6 +93,7 @@ private:
     float manualThrottle_ = 0.f;
     float manualSteer_ = 0.f;
     float manualBrake_ = 0.f;
+    float tippedSeconds_ = 0.f;
 };
 
 }  // namespace patrol

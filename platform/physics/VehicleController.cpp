@@ -38,8 +38,32 @@ constexpr float kDampRelaxation = 2.3f;
 constexpr float kTyreGrip = 1.2f;       // friction coefficient of the tyres
 constexpr float kRollInfluence = 0.1f;  // keeps the tall trucks on their wheels in turns
 constexpr float kHandBrake = 0.3f;      // share of the full brake held with no input
-constexpr float kSteerRate = 3.f;       // steering travel per second, full lock = 1
 constexpr float kStoppedKmh = 1.f;      // below this a pedal changes direction
+
+// The wheel eases towards the input: from full left to full right in kSteerLockSeconds, so a
+// short tap gives a small correction and a hold a full turn. Manoeuvring speeds get the full
+// lock; faster, full input asks for no more than the tyres can give (the wheel angle whose turn
+// needs kSteerLateral of sideways grip), so a tap at speed is a nudge, not a spin.
+constexpr float kSteerLockSeconds = 0.3f;
+constexpr float kSteerRate = 2.f / kSteerLockSeconds;  // lock per second, full lock = 1
+constexpr float kSteerLateral = 11.f;                  // m/s^2
+constexpr float kSteerMinShare = 0.1f;                 // of the lock, at any speed
+// Pedals ramp too: full throttle after kThrottleRiseSeconds, full brake after kBrakeRiseSeconds;
+// letting go is quicker.
+constexpr float kThrottleRiseSeconds = 0.35f;
+constexpr float kBrakeRiseSeconds = 0.2f;
+constexpr float kPedalFallSeconds = 0.1f;
+
+// Staying on the wheels. The chassis behaves as if its centre of mass sat kLowCentre of its
+// height below the origin: gravity then rights a tilted body, as it does a real car's low
+// heavy floor. Anti-roll bars share the load between the wheels of an axle; in the air, roll and
+// pitch are damped so a jump off a ramp edge lands on the wheels rather than the nose.
+constexpr float kLowCentre = 0.45f;   // share of the chassis height
+constexpr float kAntiRoll = 60.f;     // per unit mass, N per metre of travel difference
+constexpr float kAirTurnDamp = 2.5f;  // 1/s, roll and pitch rates in the air
+// Tipped: more than kTippedDegrees off upright (on its side, nose or roof) and nearly at rest.
+constexpr float kTippedUp = 0.5f;    // cos 60 degrees
+constexpr float kTippedSpeed = 2.f;  // m/s
 
 struct KindTuning {
     float mass, engine, brake, steer, speed, radius, track, base;
@@ -132,7 +156,21 @@ struct VehicleController::Impl {
     std::unique_ptr<btRaycastVehicle> vehicle;
     std::array<float, 4> built{};  // radius, half track, wheel base, chassis height
     float steerValue = 0.f;        // -1 to 1, eased towards the input
+    float throttleValue = 0.f;     // -1 to 1, ramped towards the pedal
+    float brakeValue = 0.f;        // 0 to 1, ramped towards the pedal
 };
+
+namespace {
+
+// Moves `value` towards `target`: `riseSeconds` for a full 0-to-1 travel away from zero, and
+// kPedalFallSeconds back towards it.
+float Ramp(float value, float target, float riseSeconds, float dt) {
+    const bool away = std::abs(target) > std::abs(value) && target * value >= 0.f;
+    const float step = dt / (away ? riseSeconds : kPedalFallSeconds);
+    return value + std::clamp(target - value, -step, step);
+}
+
+}  // namespace
 
 void DropVehicle(VehicleController& controller) {
     VehicleController::Impl* vi = controller.impl;
@@ -291,10 +329,17 @@ void VehicleController::OnPhysicsStep() {
     const float speed = SpeedKmh();
     ReadInput(speed);
     const float dt = Time::fixedDeltaTime();
-    float engine = throttle_ * maxEngineForce;
-    if ((throttle_ > 0.f && speed >= maxSpeedKmh) || (throttle_ < 0.f && speed <= -maxReverseKmh))
+    if (rb->isKinematic() || !playerControl_) {
+        impl->throttleValue = 0.f;
+        impl->brakeValue = brake_;
+    } else {
+        impl->throttleValue = Ramp(impl->throttleValue, throttle_, kThrottleRiseSeconds, dt);
+        impl->brakeValue = Ramp(impl->brakeValue, brake_, kBrakeRiseSeconds, dt);
+    }
+    float engine = impl->throttleValue * maxEngineForce;
+    if ((engine > 0.f && speed >= maxSpeedKmh) || (engine < 0.f && speed <= -maxReverseKmh))
         engine = 0.f;
-    float brake = brake_ * maxBrakeForce;
+    float brake = impl->brakeValue * maxBrakeForce;
     if (rb->isKinematic()) {
         engine = 0.f;
         brake = maxBrakeForce;
@@ -303,7 +348,11 @@ void VehicleController::OnPhysicsStep() {
     if (brake_ > kHandBrake) engine = 0.f;
     const float step = kSteerRate * dt;
     impl->steerValue += std::clamp(steer_ - impl->steerValue, -step, step);
-    const float angle = impl->steerValue * maxSteerDegrees * Quaternion::kDegToRad;
+    const float lock = maxSteerDegrees * Quaternion::kDegToRad;
+    const float metresPerSecond = speed / 3.6f;
+    const float gripLock =
+        std::atan(kSteerLateral * wheelBase / std::max(metresPerSecond * metresPerSecond, 1e-3f));
+    const float angle = impl->steerValue * std::clamp(gripLock, lock * kSteerMinShare, lock);
     for (int i = 0; i < 4; ++i) {
         const bool front = i < 2;
         impl->vehicle->setSteeringValue(front ? angle : 0.f, i);
@@ -311,6 +360,59 @@ void VehicleController::OnPhysicsStep() {
         impl->vehicle->setBrake(engine != 0.f && !front ? 0.f : brake, i);
     }
     if (engine == 0.f && brake > 0.f && std::abs(speed) < kStoppedKmh) HoldOnSlope(*rb);
+    if (!rb->isKinematic()) KeepOnWheels(*rb, dt);
+}
+
+void VehicleController::KeepOnWheels(Rigidbody& rb, float dt) {
+    btRigidBody& body = *rb.impl->body;
+    const btMatrix3x3& basis = body.getWorldTransform().getBasis();
+    const btVector3 up = basis.getColumn(1);
+    const float mass = chassisMass;
+
+    int grounded = 0;
+    std::array<float, 4> compression{};
+    btVector3 ground(0, 0, 0);
+    for (int i = 0; i < 4; ++i) {
+        const btWheelInfo& w = impl->vehicle->getWheelInfo(i);
+        if (!w.m_raycastInfo.m_isInContact) continue;
+        ++grounded;
+        ground += w.m_raycastInfo.m_contactNormalWS;
+        compression[static_cast<std::size_t>(i)] =
+            w.getSuspensionRestLength() - w.m_raycastInfo.m_suspensionLength;
+    }
+    // The low centre of mass: the righting moment gravity would give, towards the surface under
+    // the wheels (so a slope is no reason to turn) or, in the air, towards level.
+    const btVector3 level =
+        grounded > 0 && !ground.fuzzyZero() ? ground.normalized() : btVector3(0, 1, 0);
+    // A body that already lies on its side or nose stays there, as a real one would.
+    if (up.dot(level) > kTippedUp) {
+        const float gravity = impl->world->Dynamics().getGravity().length();
+        body.applyTorque(up.cross(level) * (kLowCentre * chassisSize.y * mass * gravity));
+    }
+
+    if (grounded == 0) {
+        // In the air: damp roll and pitch, keep the yaw the driver gave it.
+        const btVector3 w = body.getAngularVelocity();
+        const btVector3 yaw = up * w.dot(up);
+        const float keep = std::exp(-kAirTurnDamp * dt);
+        body.setAngularVelocity(yaw + (w - yaw) * keep);
+    } else {
+        // Anti-roll bars, one per axle: the more compressed side is pushed up, the other down.
+        for (int axle = 0; axle < 2; ++axle) {
+            const auto left = static_cast<std::size_t>(axle * 2);
+            const float diff = compression[left] - compression[left + 1];
+            if (diff == 0.f) continue;
+            const btVector3 push = up * (diff * kAntiRoll * mass);
+            const btVector3 at = impl->vehicle->getWheelInfo(axle * 2).m_chassisConnectionPointCS;
+            const btVector3 atRight =
+                impl->vehicle->getWheelInfo(axle * 2 + 1).m_chassisConnectionPointCS;
+            body.applyForce(push, basis * at);
+            body.applyForce(-push, basis * atRight);
+        }
+    }
+
+    const bool tipped = up.y() < kTippedUp && body.getLinearVelocity().length() < kTippedSpeed;
+    tippedSeconds_ = tipped ? tippedSeconds_ + dt : 0.f;
 }
 
 void VehicleController::HoldOnSlope(Rigidbody& rb) {

@@ -411,7 +411,7 @@ TEST_F(PhysicsTest, SameInputsGiveTheSameTrajectoryBitForBit) {
     const std::uint64_t second = RunPile(*engine);
     EXPECT_EQ(first, second);
     // Pinned for this build: a change here means the simulation changed.
-    constexpr std::uint64_t kGolden = 0x5b8017f40a796483ull;
+    constexpr std::uint64_t kGolden = 0x4075bbd0ef6d86e4ull;
     EXPECT_EQ(first, kGolden) << "actual state hash: 0x" << std::hex << first;
 }
 

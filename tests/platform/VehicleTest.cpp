@@ -94,7 +94,7 @@ TEST_F(VehicleTest, AcceleratesBrakesAndHoldsItsLineOnAPlane) {
     EXPECT_NEAR(car.SpeedKmh(), 0.f, 0.5f);
     const float stopping = o.transform().position().z - zAtBrake;
     EXPECT_GT(stopping, 3.f);
-    EXPECT_LT(stopping, 30.f);
+    EXPECT_LT(stopping, 33.f) << "the brake pedal ramps in over a fifth of a second";
 
     // Reverse is slower than forward.
     Drive(car, -1.f, 0.f, 0.f, 6.f);
@@ -117,6 +117,94 @@ TEST_F(VehicleTest, SteersTheWayItIsTold) {
         EXPECT_GT(Yaw(car.Owner()) * row.sign, 30.f);
         EXPECT_GT(car.Owner().transform().position().x * row.sign, 2.f);
         EXPECT_NEAR(car.Steer(), row.steer, 1e-6f);
+    }
+}
+
+// A tap nudges the heading, a hold turns the car round a corner, the same at the keys as at the
+// autopilot's wheel; at speed the same hold turns less sharply than at walking pace.
+TEST_F(VehicleTest, TapsNudgeAndHoldsTurnPredictably) {
+    struct Row {
+        const char* name;
+        float speedKmh;     // held with the throttle before and during the turn
+        float holdSeconds;  // of full right lock
+        bool keys;          // D and W on the keyboard instead of the drive input
+        float minDegrees, maxDegrees;
+    };
+    const Row rows[] = {
+        {"tap at 30 km/h", 30.f, 0.1f, false, 1.f, 5.f},
+        {"tap with the key", 30.f, 0.1f, true, 1.f, 5.f},
+        {"hold at 30 km/h", 30.f, 1.f, false, 40.f, 80.f},
+        {"hold with the key", 30.f, 1.f, true, 40.f, 80.f},
+        {"tap at 80 km/h", 80.f, 0.1f, false, 0.5f, 3.5f},
+        {"hold at 80 km/h", 80.f, 1.f, false, 15.f, 40.f},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        StartEngine();
+        SceneObject* car = nullptr;
+        LoadScene([&](Scene& s) {
+            Ground(s, 600.f);
+            car = &Vehicle(s, "Car", VehicleController::Kind::Car, {0.f, 1.2f, -500.f});
+        });
+        Steps(50);
+        auto& v = *car->GetComponent<VehicleController>();
+        v.SetPlayerControl(true);
+        Input& keys = Engine::Get().GetInput();
+        // Cruise at the row's speed, straight ahead.
+        auto cruise = [&](float steer, int steps) {
+            for (int i = 0; i < steps; ++i) {
+                const bool gas = v.SpeedKmh() < row.speedKmh;
+                if (row.keys) {
+                    keys.SetKey("W", gas);
+                    keys.SetKey("D", steer > 0.f);
+                } else {
+                    v.SetDriveInput(gas ? 1.f : 0.f, steer, 0.f);
+                }
+                Steps(1);
+            }
+        };
+        cruise(0.f, 600);
+        ASSERT_NEAR(v.SpeedKmh(), row.speedKmh, 3.f);
+        const float before = Yaw(*car);
+        cruise(1.f, static_cast<int>(row.holdSeconds / Clock::kFixedStep + 0.5f));
+        cruise(0.f, 50);  // let go: the wheel comes back and the heading settles
+        const float turned = std::remainder(Yaw(*car) - before, 360.f);
+        EXPECT_GT(turned, row.minDegrees);
+        EXPECT_LT(turned, row.maxDegrees);
+        keys.Clear();
+    }
+}
+
+// Tipped over and lying still: after three seconds the driver is told to respawn; a vehicle on
+// its wheels, or one only briefly tipped, is not.
+TEST_F(VehicleTest, LyingOnItsSideOrNoseAsksForARespawn) {
+    struct Row {
+        const char* name;
+        Vector3 euler;  // degrees, the pose it is dropped in
+        bool hint;
+    };
+    const Row rows[] = {
+        {"upright", {0.f, 0.f, 0.f}, false},
+        {"on its side", {0.f, 0.f, 90.f}, true},
+        {"on its nose", {90.f, 0.f, 0.f}, true},
+        {"on its roof", {0.f, 0.f, 180.f}, true},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        StartEngine();
+        SceneObject* car = nullptr;
+        LoadScene([&](Scene& s) {
+            Ground(s);
+            car = &Vehicle(s, "Car", VehicleController::Kind::Car, {0.f, 2.5f, 0.f});
+            car->transform().SetLocalRotation(
+                Quaternion::Euler(row.euler.x, row.euler.y, row.euler.z));
+        });
+        auto& v = *car->GetComponent<VehicleController>();
+        v.SetPlayerControl(true);
+        Steps(100);  // 2 s
+        EXPECT_FALSE(v.NeedsRespawn());
+        Steps(125);  // 4.5 s: it fell for half a second, then lay still for more than 3
+        EXPECT_EQ(v.NeedsRespawn(), row.hint) << "up " << car->transform().Up().y;
     }
 }
 
