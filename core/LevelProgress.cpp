@@ -24,7 +24,8 @@ void OpenMode(int mode) {
     auto keys = KeysFor(mode);
     if (!keys) return;
     bool previousComplete = true;
-    if (mode > 1) previousComplete = Settings::GetInt(KeysFor(mode - 1)->lockKey, 0) == 10;
+    if (mode > 1)
+        previousComplete = Settings::GetInt(KeysFor(mode - 1)->lockKey, 0) == kLevelsPerMode;
     if (!previousComplete) return;
     if (Settings::GetInt(keys->lockKey, 0) == 0) Settings::SetInt(keys->lockKey, 1);
     if (Settings::GetInt(keys->currentLevelKey, 0) == 0) Settings::SetInt(keys->currentLevelKey, 1);
@@ -41,14 +42,14 @@ bool CompleteLevel(int mode, int level) {
     auto keys = KeysFor(mode);
     if (!keys) return false;
     const int lock = Settings::GetInt(keys->lockKey, 0);
-    if (level != lock || lock > 9) return false;
+    if (level != lock || lock >= kLevelsPerMode) return false;
     Settings::SetInt(keys->lockKey, lock + 1);
     return true;
 }
 
 bool AdvanceCurrent(int mode, int levelPlayed) {
     auto keys = KeysFor(mode);
-    if (!keys || levelPlayed > 9) return false;
+    if (!keys || levelPlayed >= kLevelsPerMode) return false;
     const int current = Settings::GetInt(keys->currentLevelKey, 0);
     if (current >= kLevelsPerMode) return false;  // never past the last level
     Settings::SetInt(keys->currentLevelKey, current + 1);

@@ -14,24 +14,27 @@ struct ModeKeys {
 
 namespace LevelProgress {
 
+// Every count of modes, levels and missions derives from these two.
 constexpr int kModes = 5;
 constexpr int kLevelsPerMode = 10;
+constexpr int kMissions = kModes * kLevelsPerMode;
 
-// The keys of modes 1 to 5; nullopt for any other mode (0 before the first choice).
+// The keys of modes 1 to kModes; nullopt for any other mode (0 before the first choice).
 std::optional<ModeKeys> KeysFor(int mode);
-// The overall level number 1 to 50 (level + 10 * (mode - 1)); nullopt outside modes 1 to 5.
+// The overall level number 1 to kMissions (level + kLevelsPerMode * (mode - 1)); nullopt
+// outside modes 1 to kModes.
 std::optional<int> OverallLevel(int mode, int level);
 // The keys of the stored "Mode".
 std::optional<ModeKeys> KeysForStoredMode();
 
 // Opening the level selection of a mode: mode 1 opens unconditionally; mode N opens once the
-// lock of mode N-1 is 10. Each key is only written while it is still 0.
+// lock of mode N-1 is kLevelsPerMode. Each key is only written while it is still 0.
 void OpenMode(int mode);
 // Picking level n: refused unless n <= lock; otherwise current := n. Returns whether accepted.
 bool PickLevel(int mode, int level);
-// Completing `level`: lock + 1 when level == lock <= 9. Returns whether the lock rose.
+// Completing `level`: lock + 1 when level == lock < kLevelsPerMode. Returns whether the lock rose.
 bool CompleteLevel(int mode, int level);
-// "Next" after `levelPlayed`: current := stored current + 1 when levelPlayed <= 9.
+// "Next" after `levelPlayed`: current := stored current + 1 when levelPlayed < kLevelsPerMode.
 bool AdvanceCurrent(int mode, int levelPlayed);
 
 }  // namespace LevelProgress

@@ -1,23 +1,22 @@
 #include "gameplay/LevelCatalogue.h"
 
-#include <initializer_list>
-
 namespace patrol::LevelCatalogue {
 
 namespace {
 
-constexpr Marker S(int mode, int index) {
+constexpr Marker Start(int mode, int index) {
     return {MarkerArray::StartingPoint, mode, index};
 }
-constexpr Marker P(int mode, int index) {
+constexpr Marker Parking(int mode, int index) {
     return {MarkerArray::Parking, mode, index};
 }
-constexpr Marker T(int mode, int index) {
+constexpr Marker TruckAt(int mode, int index) {
     return {MarkerArray::DummyTruck, mode, index};
 }
-constexpr Marker H(int index) {
+constexpr Marker HeliAt(int index) {
     return {MarkerArray::DummyHelicopter, 1, index};
 }
+constexpr Marker kNoMarker{};
 
 constexpr Switch On(Scenery s) {
     return {s, true};
@@ -26,597 +25,93 @@ constexpr Switch Off(Scenery s) {
     return {s, false};
 }
 
-struct Row {
-    Player player;
-    int limoBody;
-    Marker start;
-    Marker parking;
-    Carrier carrier;
-    Marker carrierAt;
-    Carrier cargoOn;
-    std::string_view cargo;
-    std::initializer_list<Switch> switches;
-    Kind kind;
-    int heliMarker;
-};
+using enum Player;
+using enum Scenery;
+using enum Kind;
+using enum Route;
 
-LevelBlock Make(const Row& r) {
-    LevelBlock b;
-    b.player = r.player;
-    b.limoBody = r.limoBody;
-    b.start = r.start;
-    b.parking = r.parking;
-    b.carrier = r.carrier;
-    b.carrierAt = r.carrierAt;
-    b.cargoOn = r.cargoOn;
-    b.cargo = r.cargo;
-    for (const Switch& s : r.switches) b.switches[static_cast<std::size_t>(b.switchCount++)] = s;
-    b.kind = r.kind;
-    b.heliMarker = r.heliMarker;
-    return b;
-}
-
-using P_ = Player;
-using C_ = Carrier;
-using Sc = Scenery;
-constexpr Kind kPark = Kind::Park;
-constexpr Kind kRun = Kind::TruckRun;
-constexpr Marker kNone{};
-
+// One mission per line, in order of mode and level. The block's cells: player, limousine body,
+// start, parking zone, carrier and its marker, cargo carrier and cargo child, scenery switches,
+// kind, parked helicopter's marker. Then the countdown (s), the route and the briefing.
 // Level 6 is the same flight in every mode.
-LevelBlock Flight() {
-    return Make(
-        {P_::Heli, 0, H(0), P(1, 5), C_::None, kNone, C_::None, "", {}, Kind::Helicopter, -1});
-}
+// clang-format off
+constexpr Mission kMissionTable[] = {
+    {1,  1, {Car1,        0, Start(1, 0),   Parking(1, 0), Carrier::Lifter,   TruckAt(1, 0), Carrier::None,     "",        {},                                                Park,        0}, 120.f, OntoFirstCarrierFront,  "Drive Your Favourite Car and Park It into the Trailer"},
+    {1,  2, {Car2,        0, Start(1, 1),   Parking(1, 1), Carrier::Lifter,   TruckAt(1, 0), Carrier::Lifter,   "Car1",    {},                                                Park,        0}, 120.f, OntoFirstCarrierRear,   "Drive another Police Car and Park Carefully into the Transport Truck"},
+    {1,  3, {LifterTruck, 0, TruckAt(1, 0), Parking(1, 2), Carrier::None,     kNoMarker,     Carrier::None,     "",        {On(TruckCars1), Off(TruckCars2)},                 TruckRun,    0}, 210.f, ToHelipad,              "Deliver Cars with Your Transportation Truck at the Helipad"},
+    {1,  4, {Car2,        0, Start(1, 2),   Parking(1, 3), Carrier::Lifter,   TruckAt(1, 1), Carrier::Lifter,   "Car1",    {},                                                Park,        0}, 120.f, IntoHelicopterFront,    "Unload and Park first Fast car into the Helicopter"},
+    {1,  5, {Car1,        0, Start(1, 3),   Parking(1, 4), Carrier::Lifter,   TruckAt(1, 1), Carrier::Heli,     "Car2",    {},                                                Park,        0}, 120.f, IntoHelicopterRear,     "Offload Second car and Drive into the Helicopter"},
+    {1,  6, {Heli,        0, HeliAt(0),     Parking(1, 5), Carrier::None,     kNoMarker,     Carrier::None,     "",        {},                                                Helicopter, -1}, 180.f, Flight,                 "Fly helicopter to other city and land safely at the helipad"},
+    {1,  7, {Car1,        0, Start(1, 4),   Parking(1, 6), Carrier::Lifter,   TruckAt(1, 2), Carrier::Heli,     "Car2",    {},                                                Park,        1}, 120.f, OntoSecondCarrierFront, "Park Sports car into the delivery trailer"},
+    {1,  8, {Car2,        0, Start(1, 5),   Parking(1, 7), Carrier::Lifter,   TruckAt(1, 2), Carrier::Lifter,   "Car1",    {},                                                Park,        1}, 120.f, OntoSecondCarrierRear,  "Park second sports car into the transportation truck"},
+    {1,  9, {LifterTruck, 0, TruckAt(1, 2), Parking(1, 8), Carrier::None,     kNoMarker,     Carrier::None,     "",        {On(TruckCars1), Off(TruckCars2)},                 TruckRun,    1}, 140.f, ToGarage,               "Drive Truck to the Garage and Park carefully"},
+    {1, 10, {Car2,        0, Start(1, 6),   Parking(1, 9), Carrier::Lifter,   TruckAt(1, 3), Carrier::Lifter,   "Car1",    {},                                                Park,        0}, 120.f, IntoGarage,             "Unload cars into the garage."},
+    {2,  1, {Limo,        1, Start(2, 0),   Parking(2, 0), Carrier::Truck,    TruckAt(2, 0), Carrier::None,     "",        {},                                                Park,        0}, 120.f, OntoFirstCarrierFront,  "Drive Your Favourite Limo and Park It into the Trailer"},
+    {2,  2, {Limo,        2, Start(2, 1),   Parking(2, 1), Carrier::Truck,    TruckAt(2, 0), Carrier::Truck,    "Car11",   {Off(Incline), On(Incline2)},                      Park,        0}, 120.f, OntoFirstCarrierRear,   "Drive another Police Limo Car and Park Carefully into the Transport Truck"},
+    {2,  3, {Truck,       0, TruckAt(2, 0), Parking(2, 2), Carrier::None,     kNoMarker,     Carrier::None,     "",        {Off(TruckCars1), On(TruckCars2)},                 TruckRun,    0}, 210.f, ToHelipad,              "Deliver Limo with Your Transportation Truck at the Helipad"},
+    {2,  4, {Limo,        2, Start(2, 2),   Parking(1, 3), Carrier::Truck,    TruckAt(2, 1), Carrier::Truck,    "Car11",   {Off(Incline), On(Incline2)},                      Park,        0}, 120.f, IntoHelicopterFront,    "Unload and Park first Fast Limo car into the Helicopter"},
+    {2,  5, {Limo,        1, Start(2, 3),   Parking(1, 4), Carrier::Truck,    TruckAt(2, 1), Carrier::Heli,     "Car22",   {},                                                Park,        0}, 120.f, IntoHelicopterRear,     "Offload Second Limo car and Drive into the Helicopter"},
+    {2,  6, {Heli,        0, HeliAt(0),     Parking(1, 5), Carrier::None,     kNoMarker,     Carrier::None,     "",        {},                                                Helicopter, -1}, 180.f, Flight,                 "Fly helicopter to other city and land safely at the helipad"},
+    {2,  7, {Limo,        1, Start(2, 4),   Parking(2, 6), Carrier::Truck,    TruckAt(2, 2), Carrier::Heli,     "Car22",   {},                                                Park,        1}, 120.f, OntoSecondCarrierFront, "Park Sports Limo car into the delivery trailer"},
+    {2,  8, {Limo,        2, Start(2, 5),   Parking(2, 7), Carrier::Truck,    TruckAt(2, 2), Carrier::Truck,    "Car11",   {Off(Incline), On(Incline2)},                      Park,        1}, 120.f, OntoSecondCarrierRear,  "Park second Limo car into the transportation truck"},
+    {2,  9, {Truck,       0, TruckAt(1, 2), Parking(1, 8), Carrier::None,     kNoMarker,     Carrier::None,     "",        {Off(TruckCars1), On(TruckCars2)},                 TruckRun,    1}, 140.f, ToGarage,               "Drive Truck to the Garage and Park carefully"},
+    {2, 10, {Limo,        2, Start(2, 6),   Parking(1, 9), Carrier::Truck,    TruckAt(2, 3), Carrier::Truck,    "Car11",   {Off(Incline), On(Incline2)},                      Park,        0}, 120.f, IntoGarage,             "Unload Limo cars into the garage."},
+    {3,  1, {Limo,        1, Start(3, 0),   Parking(3, 0), Carrier::BigTruck, TruckAt(3, 0), Carrier::None,     "",        {},                                                Park,        0}, 120.f, OntoFirstCarrierFront,  "Drive Your Favourite Limo and Park It into the Big Trailer"},
+    {3,  2, {Limo,        2, Start(3, 1),   Parking(3, 1), Carrier::BigTruck, TruckAt(3, 0), Carrier::BigTruck, "Car11",   {Off(InclineBig), On(InclineBig2)},                Park,        0}, 120.f, OntoFirstCarrierRear,   "Drive another Police Limo and Park Carefully into the Big Transport Truck"},
+    {3,  3, {BigTruck,    0, TruckAt(3, 0), Parking(3, 2), Carrier::None,     kNoMarker,     Carrier::None,     "",        {},                                                TruckRun,    0}, 210.f, ToHelipad,              "Deliver Police Limo with Your Transportation Big Truck at the Helipad"},
+    {3,  4, {Limo,        2, Start(3, 2),   Parking(1, 3), Carrier::BigTruck, TruckAt(3, 1), Carrier::BigTruck, "Car11",   {Off(InclineBig), On(InclineBig2), On(CarSet)},    Park,        0}, 120.f, IntoHelicopterFront,    "Unload and Park first Fast car into the Helicopter"},
+    {3,  5, {Limo,        1, Start(3, 3),   Parking(1, 4), Carrier::BigTruck, TruckAt(3, 1), Carrier::Heli,     "Car22",   {On(CarSet)},                                      Park,        0}, 120.f, IntoHelicopterRear,     "Offload Second Limo and Drive into the Helicopter"},
+    {3,  6, {Heli,        0, HeliAt(0),     Parking(1, 5), Carrier::None,     kNoMarker,     Carrier::None,     "",        {},                                                Helicopter, -1}, 180.f, Flight,                 "Fly helicopter to other city and land safely at the helipad"},
+    {3,  7, {Limo,        1, Start(3, 4),   Parking(3, 6), Carrier::BigTruck, TruckAt(3, 2), Carrier::Heli,     "Car22",   {},                                                Park,        1}, 120.f, OntoSecondCarrierFront, "Park Sports Limo into the Big delivery trailer"},
+    {3,  8, {Limo,        2, Start(3, 5),   Parking(3, 7), Carrier::BigTruck, TruckAt(3, 2), Carrier::BigTruck, "Car11",   {Off(InclineBig), On(InclineBig2)},                Park,        1}, 120.f, OntoSecondCarrierRear,  "Park second sports Limo car into the Big transportation truck"},
+    {3,  9, {BigTruck,    0, TruckAt(3, 2), Parking(1, 8), Carrier::None,     kNoMarker,     Carrier::None,     "",        {},                                                TruckRun,    1}, 140.f, ToGarage,               "Drive Big Truck to the Garage and Park carefully"},
+    {3, 10, {Limo,        2, Start(3, 6),   Parking(1, 9), Carrier::BigTruck, TruckAt(3, 3), Carrier::BigTruck, "Car11",   {Off(InclineBig), On(InclineBig2), On(CarSet)},    Park,        0}, 120.f, IntoGarage,             "Unload Limo into the garage."},
+    {4,  1, {Car1,        0, Start(4, 0),   Parking(4, 0), Carrier::Truck,    TruckAt(4, 0), Carrier::None,     "",        {Off(UpperPart), Off(Incline)},                    Park,        0}, 120.f, OntoFirstCarrierFront,  "Drive Your Favourite Car through stunts and Park It into the Trailer"},
+    {4,  2, {Car2,        0, Start(4, 1),   Parking(4, 1), Carrier::Truck,    TruckAt(4, 0), Carrier::Truck,    "Car1",    {Off(Incline)},                                    Park,        0}, 120.f, OntoFirstCarrierRear,   "Drive another Police Car and Park Carefully into the Transport Truck "},
+    {4,  3, {Truck,       0, TruckAt(4, 0), Parking(4, 2), Carrier::None,     kNoMarker,     Carrier::None,     "",        {On(TruckCars1), Off(TruckCars2)},                 TruckRun,    0}, 210.f, ToHelipad,              "Deliver Cars with Your Transportation Truck at the Helipad through stunts"},
+    {4,  4, {Car2,        0, Start(4, 2),   Parking(1, 3), Carrier::Truck,    TruckAt(4, 1), Carrier::Truck,    "Car1",    {Off(Incline), On(Incline2), Off(HeliIncline)},    Park,        0}, 120.f, IntoHelicopterFront,    "Unload and Park first Fast car into the Helicopter"},
+    {4,  5, {Car1,        0, Start(4, 3),   Parking(1, 4), Carrier::Truck,    TruckAt(4, 1), Carrier::Heli,     "Car2",    {Off(HeliIncline)},                                Park,        0}, 120.f, IntoHelicopterRear,     "Offload Second car and Drive into the Helicopter"},
+    {4,  6, {Heli,        0, HeliAt(0),     Parking(1, 5), Carrier::None,     kNoMarker,     Carrier::None,     "",        {},                                                Helicopter, -1}, 180.f, Flight,                 "Fly helicopter to other city and land safely at the helipad"},
+    {4,  7, {Car1,        0, Start(4, 4),   Parking(4, 6), Carrier::Truck,    TruckAt(4, 2), Carrier::Heli,     "Car2",    {Off(Incline), Off(UpperPart)},                    Park,        1}, 120.f, OntoSecondCarrierFront, "Park Sports car into the delivery trailer"},
+    {4,  8, {Car2,        0, Start(4, 5),   Parking(4, 7), Carrier::Truck,    TruckAt(4, 2), Carrier::Truck,    "Car1",    {Off(Incline)},                                    Park,        1}, 120.f, OntoSecondCarrierRear,  "Park second sports car into the transportation truck"},
+    {4,  9, {Truck,       0, TruckAt(4, 2), Parking(1, 8), Carrier::None,     kNoMarker,     Carrier::None,     "",        {On(TruckCars1), Off(TruckCars2)},                 TruckRun,    1}, 140.f, ToGarage,               "Drive Truck to the Garage and Park carefully"},
+    {4, 10, {Car2,        0, Start(4, 6),   Parking(1, 9), Carrier::Truck,    TruckAt(4, 3), Carrier::Truck,    "Car1",    {Off(Incline), On(Incline2)},                      Park,        0}, 120.f, IntoGarage,             "Unload cars into the garage."},
+    {5,  1, {Animal1,     0, Start(5, 0),   Parking(5, 0), Carrier::BigTruck, TruckAt(5, 0), Carrier::None,     "",        {},                                                Park,        0}, 120.f, OntoFirstCarrierFront,  "Take Your Pet Dog into the Trailer"},
+    {5,  2, {Animal2,     0, Start(5, 1),   Parking(5, 1), Carrier::BigTruck, TruckAt(5, 0), Carrier::BigTruck, "Animal1", {Off(InclineBig), On(InclineBig2)},                Park,        0}, 120.f, OntoFirstCarrierRear,   "Take Horse into the Transport Truck Carefully"},
+    {5,  3, {BigTruck,    0, TruckAt(5, 0), Parking(5, 2), Carrier::None,     kNoMarker,     Carrier::None,     "",        {},                                                TruckRun,    0}, 210.f, ToHelipad,              "Deliver police animals with Your Transportation Truck at the Helipad"},
+    {5,  4, {Animal2,     0, Start(5, 2),   Parking(1, 3), Carrier::BigTruck, TruckAt(5, 1), Carrier::BigTruck, "Animal1", {Off(InclineBig), On(InclineBig2), On(AnimalSet)}, Park,        0}, 120.f, IntoHelicopterFront,    "Unload Horse and take it into the Helicopter"},
+    {5,  5, {Animal1,     0, Start(5, 3),   Parking(1, 4), Carrier::BigTruck, TruckAt(5, 1), Carrier::Heli,     "Animal2", {On(AnimalSet)},                                   Park,        0}, 120.f, IntoHelicopterRear,     "Now take Dog into the Helicopter"},
+    {5,  6, {Heli,        0, HeliAt(0),     Parking(1, 5), Carrier::None,     kNoMarker,     Carrier::None,     "",        {},                                                Helicopter, -1}, 180.f, Flight,                 "Fly helicopter to other city and land safely at the helipad"},
+    {5,  7, {Animal1,     0, Start(5, 4),   Parking(5, 6), Carrier::BigTruck, TruckAt(5, 2), Carrier::Heli,     "Animal2", {},                                                Park,        1}, 120.f, OntoSecondCarrierFront, "Now Take Your Pet Dog into the Trailer"},
+    {5,  8, {Animal2,     0, Start(5, 5),   Parking(5, 7), Carrier::BigTruck, TruckAt(5, 2), Carrier::BigTruck, "Animal1", {Off(InclineBig), On(InclineBig2)},                Park,        1}, 120.f, OntoSecondCarrierRear,  "Load Horse into the Transport Truck Carefully"},
+    {5,  9, {BigTruck,    0, TruckAt(5, 2), Parking(5, 8), Carrier::None,     kNoMarker,     Carrier::None,     "",        {},                                                TruckRun,    1}, 140.f, ToGarage,               "Drive Truck to the Garage and Park carefully"},
+    {5, 10, {Animal2,     0, Start(5, 6),   Parking(5, 9), Carrier::BigTruck, TruckAt(5, 3), Carrier::BigTruck, "Animal1", {Off(InclineBig), On(InclineBig2), On(AnimalSet)}, Park,        0}, 120.f, IntoGarage,             "Unload police animals into the garage."},
+};
+// clang-format on
 
-LevelBlock Mode1(int level) {
-    switch (level) {
-        case 1:
-            return Make(
-                {P_::Car1, 0, S(1, 0), P(1, 0), C_::Lifter, T(1, 0), C_::None, "", {}, kPark, 0});
-        case 2:
-            return Make({P_::Car2,
-                         0,
-                         S(1, 1),
-                         P(1, 1),
-                         C_::Lifter,
-                         T(1, 0),
-                         C_::Lifter,
-                         "Car1",
-                         {},
-                         kPark,
-                         0});
-        case 3:
-            return Make({P_::LifterTruck,
-                         0,
-                         T(1, 0),
-                         P(1, 2),
-                         C_::None,
-                         kNone,
-                         C_::None,
-                         "",
-                         {On(Sc::TruckCars1), Off(Sc::TruckCars2)},
-                         kRun,
-                         0});
-        case 4:
-            return Make({P_::Car2,
-                         0,
-                         S(1, 2),
-                         P(1, 3),
-                         C_::Lifter,
-                         T(1, 1),
-                         C_::Lifter,
-                         "Car1",
-                         {},
-                         kPark,
-                         0});
-        case 5:
-            return Make({P_::Car1,
-                         0,
-                         S(1, 3),
-                         P(1, 4),
-                         C_::Lifter,
-                         T(1, 1),
-                         C_::Heli,
-                         "Car2",
-                         {},
-                         kPark,
-                         0});
-        case 6:
-            return Flight();
-        case 7:
-            return Make({P_::Car1,
-                         0,
-                         S(1, 4),
-                         P(1, 6),
-                         C_::Lifter,
-                         T(1, 2),
-                         C_::Heli,
-                         "Car2",
-                         {},
-                         kPark,
-                         1});
-        case 8:
-            return Make({P_::Car2,
-                         0,
-                         S(1, 5),
-                         P(1, 7),
-                         C_::Lifter,
-                         T(1, 2),
-                         C_::Lifter,
-                         "Car1",
-                         {},
-                         kPark,
-                         1});
-        case 9:
-            return Make({P_::LifterTruck,
-                         0,
-                         T(1, 2),
-                         P(1, 8),
-                         C_::None,
-                         kNone,
-                         C_::None,
-                         "",
-                         {On(Sc::TruckCars1), Off(Sc::TruckCars2)},
-                         kRun,
-                         1});
-        default:
-            return Make({P_::Car2,
-                         0,
-                         S(1, 6),
-                         P(1, 9),
-                         C_::Lifter,
-                         T(1, 3),
-                         C_::Lifter,
-                         "Car1",
-                         {},
-                         kPark,
-                         0});
-    }
-}
+static_assert(std::size(kMissionTable) == static_cast<std::size_t>(LevelProgress::kMissions),
+              "one row per mission");
 
-LevelBlock Mode2(int level) {
-    const Switch ramp2[] = {Off(Sc::Incline), On(Sc::Incline2)};
-    switch (level) {
-        case 1:
-            return Make(
-                {P_::Limo, 1, S(2, 0), P(2, 0), C_::Truck, T(2, 0), C_::None, "", {}, kPark, 0});
-        case 2:
-            return Make({P_::Limo,
-                         2,
-                         S(2, 1),
-                         P(2, 1),
-                         C_::Truck,
-                         T(2, 0),
-                         C_::Truck,
-                         "Car11",
-                         {ramp2[0], ramp2[1]},
-                         kPark,
-                         0});
-        case 3:
-            return Make({P_::Truck,
-                         0,
-                         T(2, 0),
-                         P(2, 2),
-                         C_::None,
-                         kNone,
-                         C_::None,
-                         "",
-                         {Off(Sc::TruckCars1), On(Sc::TruckCars2)},
-                         kRun,
-                         0});
-        case 4:
-            return Make({P_::Limo,
-                         2,
-                         S(2, 2),
-                         P(1, 3),
-                         C_::Truck,
-                         T(2, 1),
-                         C_::Truck,
-                         "Car11",
-                         {ramp2[0], ramp2[1]},
-                         kPark,
-                         0});
-        case 5:
-            return Make({P_::Limo,
-                         1,
-                         S(2, 3),
-                         P(1, 4),
-                         C_::Truck,
-                         T(2, 1),
-                         C_::Heli,
-                         "Car22",
-                         {},
-                         kPark,
-                         0});
-        case 6:
-            return Flight();
-        case 7:
-            return Make({P_::Limo,
-                         1,
-                         S(2, 4),
-                         P(2, 6),
-                         C_::Truck,
-                         T(2, 2),
-                         C_::Heli,
-                         "Car22",
-                         {},
-                         kPark,
-                         1});
-        case 8:
-            return Make({P_::Limo,
-                         2,
-                         S(2, 5),
-                         P(2, 7),
-                         C_::Truck,
-                         T(2, 2),
-                         C_::Truck,
-                         "Car11",
-                         {ramp2[0], ramp2[1]},
-                         kPark,
-                         1});
-        // The truck of this level starts from mode 1's carrier marker and parks at mode 1's
-        // garage marker; the content is built around that.
-        case 9:
-            return Make({P_::Truck,
-                         0,
-                         T(1, 2),
-                         P(1, 8),
-                         C_::None,
-                         kNone,
-                         C_::None,
-                         "",
-                         {Off(Sc::TruckCars1), On(Sc::TruckCars2)},
-                         kRun,
-                         1});
-        default:
-            return Make({P_::Limo,
-                         2,
-                         S(2, 6),
-                         P(1, 9),
-                         C_::Truck,
-                         T(2, 3),
-                         C_::Truck,
-                         "Car11",
-                         {ramp2[0], ramp2[1]},
-                         kPark,
-                         0});
+constexpr bool RowsInOrder() {
+    for (std::size_t i = 0; i < std::size(kMissionTable); ++i) {
+        const auto index = static_cast<int>(i);
+        if (kMissionTable[i].mode != index / kLevelsPerMode + 1) return false;
+        if (kMissionTable[i].level != index % kLevelsPerMode + 1) return false;
     }
+    return true;
 }
-
-LevelBlock Mode3(int level) {
-    const Switch big2[] = {Off(Sc::InclineBig), On(Sc::InclineBig2)};
-    switch (level) {
-        case 1:
-            return Make(
-                {P_::Limo, 1, S(3, 0), P(3, 0), C_::BigTruck, T(3, 0), C_::None, "", {}, kPark, 0});
-        case 2:
-            return Make({P_::Limo,
-                         2,
-                         S(3, 1),
-                         P(3, 1),
-                         C_::BigTruck,
-                         T(3, 0),
-                         C_::BigTruck,
-                         "Car11",
-                         {big2[0], big2[1]},
-                         kPark,
-                         0});
-        case 3:
-            return Make(
-                {P_::BigTruck, 0, T(3, 0), P(3, 2), C_::None, kNone, C_::None, "", {}, kRun, 0});
-        case 4:
-            return Make({P_::Limo,
-                         2,
-                         S(3, 2),
-                         P(1, 3),
-                         C_::BigTruck,
-                         T(3, 1),
-                         C_::BigTruck,
-                         "Car11",
-                         {big2[0], big2[1], On(Sc::CarSet)},
-                         kPark,
-                         0});
-        case 5:
-            return Make({P_::Limo,
-                         1,
-                         S(3, 3),
-                         P(1, 4),
-                         C_::BigTruck,
-                         T(3, 1),
-                         C_::Heli,
-                         "Car22",
-                         {On(Sc::CarSet)},
-                         kPark,
-                         0});
-        case 6:
-            return Flight();
-        case 7:
-            return Make({P_::Limo,
-                         1,
-                         S(3, 4),
-                         P(3, 6),
-                         C_::BigTruck,
-                         T(3, 2),
-                         C_::Heli,
-                         "Car22",
-                         {},
-                         kPark,
-                         1});
-        case 8:
-            return Make({P_::Limo,
-                         2,
-                         S(3, 5),
-                         P(3, 7),
-                         C_::BigTruck,
-                         T(3, 2),
-                         C_::BigTruck,
-                         "Car11",
-                         {big2[0], big2[1]},
-                         kPark,
-                         1});
-        case 9:
-            return Make(
-                {P_::BigTruck, 0, T(3, 2), P(1, 8), C_::None, kNone, C_::None, "", {}, kRun, 1});
-        default:
-            return Make({P_::Limo,
-                         2,
-                         S(3, 6),
-                         P(1, 9),
-                         C_::BigTruck,
-                         T(3, 3),
-                         C_::BigTruck,
-                         "Car11",
-                         {big2[0], big2[1], On(Sc::CarSet)},
-                         kPark,
-                         0});
-    }
-}
-
-LevelBlock Mode4(int level) {
-    switch (level) {
-        case 1:
-            return Make({P_::Car1,
-                         0,
-                         S(4, 0),
-                         P(4, 0),
-                         C_::Truck,
-                         T(4, 0),
-                         C_::None,
-                         "",
-                         {Off(Sc::UpperPart), Off(Sc::Incline)},
-                         kPark,
-                         0});
-        case 2:
-            return Make({P_::Car2,
-                         0,
-                         S(4, 1),
-                         P(4, 1),
-                         C_::Truck,
-                         T(4, 0),
-                         C_::Truck,
-                         "Car1",
-                         {Off(Sc::Incline)},
-                         kPark,
-                         0});
-        case 3:
-            return Make({P_::Truck,
-                         0,
-                         T(4, 0),
-                         P(4, 2),
-                         C_::None,
-                         kNone,
-                         C_::None,
-                         "",
-                         {On(Sc::TruckCars1), Off(Sc::TruckCars2)},
-                         kRun,
-                         0});
-        case 4:
-            return Make({P_::Car2,
-                         0,
-                         S(4, 2),
-                         P(1, 3),
-                         C_::Truck,
-                         T(4, 1),
-                         C_::Truck,
-                         "Car1",
-                         {Off(Sc::Incline), On(Sc::Incline2), Off(Sc::HeliIncline)},
-                         kPark,
-                         0});
-        case 5:
-            return Make({P_::Car1,
-                         0,
-                         S(4, 3),
-                         P(1, 4),
-                         C_::Truck,
-                         T(4, 1),
-                         C_::Heli,
-                         "Car2",
-                         {Off(Sc::HeliIncline)},
-                         kPark,
-                         0});
-        case 6:
-            return Flight();
-        case 7:
-            return Make({P_::Car1,
-                         0,
-                         S(4, 4),
-                         P(4, 6),
-                         C_::Truck,
-                         T(4, 2),
-                         C_::Heli,
-                         "Car2",
-                         {Off(Sc::Incline), Off(Sc::UpperPart)},
-                         kPark,
-                         1});
-        case 8:
-            return Make({P_::Car2,
-                         0,
-                         S(4, 5),
-                         P(4, 7),
-                         C_::Truck,
-                         T(4, 2),
-                         C_::Truck,
-                         "Car1",
-                         {Off(Sc::Incline)},
-                         kPark,
-                         1});
-        case 9:
-            return Make({P_::Truck,
-                         0,
-                         T(4, 2),
-                         P(1, 8),
-                         C_::None,
-                         kNone,
-                         C_::None,
-                         "",
-                         {On(Sc::TruckCars1), Off(Sc::TruckCars2)},
-                         kRun,
-                         1});
-        default:
-            return Make({P_::Car2,
-                         0,
-                         S(4, 6),
-                         P(1, 9),
-                         C_::Truck,
-                         T(4, 3),
-                         C_::Truck,
-                         "Car1",
-                         {Off(Sc::Incline), On(Sc::Incline2)},
-                         kPark,
-                         0});
-    }
-}
-
-LevelBlock Mode5(int level) {
-    const Switch big2[] = {Off(Sc::InclineBig), On(Sc::InclineBig2)};
-    switch (level) {
-        case 1:
-            return Make({P_::Animal1,
-                         0,
-                         S(5, 0),
-                         P(5, 0),
-                         C_::BigTruck,
-                         T(5, 0),
-                         C_::None,
-                         "",
-                         {},
-                         kPark,
-                         0});
-        case 2:
-            return Make({P_::Animal2,
-                         0,
-                         S(5, 1),
-                         P(5, 1),
-                         C_::BigTruck,
-                         T(5, 0),
-                         C_::BigTruck,
-                         "Animal1",
-                         {big2[0], big2[1]},
-                         kPark,
-                         0});
-        case 3:
-            return Make(
-                {P_::BigTruck, 0, T(5, 0), P(5, 2), C_::None, kNone, C_::None, "", {}, kRun, 0});
-        case 4:
-            return Make({P_::Animal2,
-                         0,
-                         S(5, 2),
-                         P(1, 3),
-                         C_::BigTruck,
-                         T(5, 1),
-                         C_::BigTruck,
-                         "Animal1",
-                         {big2[0], big2[1], On(Sc::AnimalSet)},
-                         kPark,
-                         0});
-        case 5:
-            return Make({P_::Animal1,
-                         0,
-                         S(5, 3),
-                         P(1, 4),
-                         C_::BigTruck,
-                         T(5, 1),
-                         C_::Heli,
-                         "Animal2",
-                         {On(Sc::AnimalSet)},
-                         kPark,
-                         0});
-        case 6:
-            return Flight();
-        case 7:
-            return Make({P_::Animal1,
-                         0,
-                         S(5, 4),
-                         P(5, 6),
-                         C_::BigTruck,
-                         T(5, 2),
-                         C_::Heli,
-                         "Animal2",
-                         {},
-                         kPark,
-                         1});
-        case 8:
-            return Make({P_::Animal2,
-                         0,
-                         S(5, 5),
-                         P(5, 7),
-                         C_::BigTruck,
-                         T(5, 2),
-                         C_::BigTruck,
-                         "Animal1",
-                         {big2[0], big2[1]},
-                         kPark,
-                         1});
-        case 9:
-            return Make(
-                {P_::BigTruck, 0, T(5, 2), P(5, 8), C_::None, kNone, C_::None, "", {}, kRun, 1});
-        default:
-            return Make({P_::Animal2,
-                         0,
-                         S(5, 6),
-                         P(5, 9),
-                         C_::BigTruck,
-                         T(5, 3),
-                         C_::BigTruck,
-                         "Animal1",
-                         {big2[0], big2[1], On(Sc::AnimalSet)},
-                         kPark,
-                         0});
-    }
-}
+static_assert(RowsInOrder(), "rows run mode by mode, level 1 to kLevelsPerMode in each");
 
 }  // namespace
 
-std::optional<LevelBlock> Block(int mode, int level) {
-    if (level < 1 || level > 10) return std::nullopt;
-    switch (mode) {
-        case 1:
-            return Mode1(level);
-        case 2:
-            return Mode2(level);
-        case 3:
-            return Mode3(level);
-        case 4:
-            return Mode4(level);
-        case 5:
-            return Mode5(level);
-        default:
-            return std::nullopt;
-    }
+const Mission* Find(int mode, int level) {
+    if (mode < 1 || mode > kModes || level < 1 || level > kLevelsPerMode) return nullptr;
+    return &kMissionTable[static_cast<std::size_t>((mode - 1) * kLevelsPerMode + level - 1)];
 }
 
-float CountdownSeconds(int level) {
-    switch (level) {
-        case 3:
-            return 210.f;
-        case 6:
-            return 180.f;
-        case 9:
-            return 140.f;
-        default:
-            return 120.f;
-    }
+std::optional<LevelBlock> Block(int mode, int level) {
+    if (const Mission* m = Find(mode, level)) return m->block;
+    return std::nullopt;
 }
 
 std::string_view PlayerName(Player p) {
@@ -694,8 +189,10 @@ std::string_view MarkerArrayName(MarkerArray array, int mode) {
     static constexpr std::string_view kTruck[] = {"dummy_truck_position", "dummy_truck_position2",
                                                   "dummy_truck_position3", "dummy_truck_position4",
                                                   "dummy_truck_position5"};
+    static_assert(std::size(kStart) == kModes && std::size(kParking) == kModes &&
+                  std::size(kTruck) == kModes);
     if (array == MarkerArray::DummyHelicopter) return "Dummy_helicopter_position";
-    if (mode < 1 || mode > 5) return "";
+    if (mode < 1 || mode > kModes) return "";
     const auto i = static_cast<std::size_t>(mode - 1);
     switch (array) {
         case MarkerArray::StartingPoint:

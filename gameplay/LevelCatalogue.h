@@ -1,14 +1,23 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
+#include <initializer_list>
 #include <optional>
 #include <string_view>
 
+#include "core/LevelProgress.h"
+
 namespace patrol {
 
-// The mission content of the gameplay scene as data: one level block per (mode, level), read
-// by the mission controller on its first frame and by the tests and tools that check it.
+// The mission content of the gameplay scene as data: one row per (mode, level), read by the
+// mission controller on its first frame, by the briefing, by the scene's route layout and by
+// the tests and tools that check it.
 namespace LevelCatalogue {
+
+using LevelProgress::kLevelsPerMode;
+using LevelProgress::kMissions;
+using LevelProgress::kModes;
 
 // The controller's player candidates.
 enum class Player { Car1, Car2, Limo, LifterTruck, Truck, BigTruck, Animal1, Animal2, Heli };
@@ -50,6 +59,39 @@ enum class Kind {
     Helicopter,  // level 6: the flight to the other city's helipad
 };
 
+// Which way leads from a mission's start to its zone; the gameplay scene's layout turns it into
+// the autopilot's route points.
+enum class Route {
+    OntoFirstCarrierFront,   // first city: onto the carrier's front place
+    OntoFirstCarrierRear,    // first city: onto the carrier's rear place
+    ToHelipad,               // the loaded truck from the first city to the helipad
+    IntoHelicopterFront,     // up the helicopter's ramp to its front place
+    IntoHelicopterRear,      // up the helicopter's ramp to its rear place
+    Flight,                  // the helicopter to the second city's landing zone
+    OntoSecondCarrierFront,  // second city: onto the carrier's front place
+    OntoSecondCarrierRear,   // second city: onto the carrier's rear place
+    ToGarage,                // the loaded truck to the garage's truck bay
+    IntoGarage,              // a passenger into the garage's car bay
+};
+
+// Up to three scenery switches, written as a braced list in a mission row.
+class Switches {
+public:
+    static constexpr std::size_t kCapacity = 3;
+    constexpr Switches() = default;
+    constexpr Switches(std::initializer_list<Switch> list) {
+        for (const Switch& s : list) items_[count_++] = s;
+    }
+    constexpr const Switch* begin() const { return items_.data(); }
+    constexpr const Switch* end() const { return items_.data() + count_; }
+    constexpr std::size_t size() const { return count_; }
+
+private:
+    std::array<Switch, kCapacity> items_{};
+    std::size_t count_ = 0;
+};
+
+// What the mission controller changes in the scene for one mission.
 struct LevelBlock {
     Player player = Player::Car1;
     int limoBody = 0;  // 1 or 2 when the player is the limousine, else 0
@@ -59,8 +101,7 @@ struct LevelBlock {
     Marker carrierAt;
     Carrier cargoOn = Carrier::None;  // carrier whose cargo child `cargo` is switched on
     std::string_view cargo;           // "Car1", "Car11", ...; empty = none
-    std::array<Switch, 3> switches{};
-    int switchCount = 0;
+    Switches switches;
     Kind kind = Kind::Park;
     int heliMarker = -1;  // entry of the helicopter markers where the parked helicopter stands
 
@@ -70,11 +111,21 @@ struct LevelBlock {
     }
 };
 
+// One mission: everything that differs from one (mode, level) to the next.
+struct Mission {
+    int mode = 1;   // 1 to kModes
+    int level = 1;  // 1 to kLevelsPerMode
+    LevelBlock block;
+    float countdownSeconds = 120.f;
+    Route route = Route::OntoFirstCarrierFront;
+    std::string_view briefing;  // typed into the briefing panel
+};
+
+// The mission of (mode 1 to 5, level 1 to 10); null outside those ranges.
+const Mission* Find(int mode, int level);
+
 // Level block of (mode 1 to 5, level 1 to 10); nullopt outside those ranges.
 std::optional<LevelBlock> Block(int mode, int level);
-
-// Countdown start in seconds for a level 1 to 10.
-float CountdownSeconds(int level);
 
 // Names as the controller's fields spell them, for logs, tests and tools.
 std::string_view PlayerName(Player p);

@@ -90,7 +90,7 @@ void PoliceGamePlay::OnFirstFrame() {
     builtMode_ = mode;
     ApplyModeBlock(mode);
 
-    Report("Level", N());
+    Report("Level", ReportedLevel());
     Time::SetTimeScale(1.f);
     AudioSystem::SetPaused(false);
     Log::Info(std::to_string(currentLevel));
@@ -128,7 +128,7 @@ void PoliceGamePlay::ApplyModeBlock(int mode) {
     RenderSettings::SetSkybox(mode == 1 ? normal : newSky);
     if (bgSound) bgSound->clip = mode == 1 ? mode1Sound : mode2Sound;
 
-    // A current level outside 1 to 10 has no per-level entry to switch.
+    // A current level outside the mode has no per-level entry to switch.
     auto entry = [this](const std::vector<Ref<SceneObject>>& list) -> SceneObject* {
         if (currentLevel < 1 || currentLevel > static_cast<int>(list.size())) return nullptr;
         return list[static_cast<std::size_t>(currentLevel - 1)].Get();
@@ -162,14 +162,14 @@ const std::vector<Ref<SceneObject>>& PoliceGamePlay::Markers(LevelCatalogue::Mar
     using LevelCatalogue::MarkerArray;
     static const std::vector<Ref<SceneObject>> kEmpty;
     if (array == MarkerArray::DummyHelicopter) return Dummy_helicopter_position;
-    const std::vector<Ref<SceneObject>>* sets[3][5] = {
+    const std::vector<Ref<SceneObject>>* sets[3][LevelProgress::kModes] = {
         {&starting_point_pos, &starting_point_pos2, &starting_point_pos3, &starting_point_pos4,
          &starting_point_pos5},
         {&parking_pos, &parking_pos2, &parking_pos3, &parking_pos4, &parking_pos5},
         {&dummy_truck_position, &dummy_truck_position2, &dummy_truck_position3,
          &dummy_truck_position4, &dummy_truck_position5},
     };
-    if (mode < 1 || mode > 5) return kEmpty;
+    if (mode < 1 || mode > LevelProgress::kModes) return kEmpty;
     return *sets[static_cast<int>(array)][mode - 1];
 }
 
@@ -258,16 +258,14 @@ void PoliceGamePlay::RainWeather() {
     RenderSettings::SetSkybox(rainSky);
 }
 
-void PoliceGamePlay::HelicopterBlock() {
-    using namespace LevelCatalogue;
+void PoliceGamePlay::HelicopterBlock(const LevelCatalogue::LevelBlock& block) {
     mainPlayer = heli;
-    const Marker start{MarkerArray::DummyHelicopter, 1, 0};
-    PlaceAt(heli.Get(), start);
+    PlaceAt(heli.Get(), block.start);
     if (heli) {
         startPoint = heli->transform().position();
         startrotation = heli->transform().rotation();
     }
-    PlaceAt(parkingPoint.Get(), Marker{MarkerArray::Parking, 1, 5});
+    PlaceAt(parkingPoint.Get(), block.parking);
     if (parkingPoint) {
         SetActive(parkingPoint->FindChild("Point"), false);
         SetActive(parkingPoint->FindChild("Point2"), true);
@@ -285,7 +283,7 @@ void PoliceGamePlay::HelicopterBlock() {
 
 void PoliceGamePlay::ApplyLevelBlock(const LevelCatalogue::LevelBlock& block) {
     using namespace LevelCatalogue;
-    if (block.kind == Kind::Helicopter) return HelicopterBlock();
+    if (block.kind == Kind::Helicopter) return HelicopterBlock(block);
 
     mainPlayer = PlayerObject(block.player);
     if (block.player == Player::Limo) {
@@ -302,10 +300,7 @@ void PoliceGamePlay::ApplyLevelBlock(const LevelCatalogue::LevelBlock& block) {
     if (!block.cargo.empty())
         if (SceneObject* carrier = CarrierObject(block.cargoOn))
             SetActive(carrier->FindChild(block.cargo), true);
-    for (int i = 0; i < block.switchCount; ++i) {
-        const Switch& s = block.switches[static_cast<std::size_t>(i)];
-        SetActive(SceneryObject(s.scenery), s.on);
-    }
+    for (const Switch& s : block.switches) SetActive(SceneryObject(s.scenery), s.on);
     if (block.kind == Kind::TruckRun) {
         SetActive(dummyLifter, false);
         SetActive(dummyTruck, false);
@@ -345,8 +340,9 @@ void PoliceGamePlay::StartLevel() {
     }
     if (Settings::GetInt("Mode", 0) == 1 && currentLevel <= 3) SetActive(indicationText, true);
     ShowControlles();
-    if (currentLevel >= 1 && currentLevel <= 10 && timerScript)
-        timerScript->time = LevelCatalogue::CountdownSeconds(currentLevel);
+    if (const auto* mission = LevelCatalogue::Find(builtMode_, currentLevel);
+        mission && timerScript)
+        timerScript->time = mission->countdownSeconds;
     levelStarted = true;
     TandrelAds::Instance()->ShowSmartBanner();
 }
@@ -399,7 +395,7 @@ void PoliceGamePlay::PlayIdle() {
 }
 
 void PoliceGamePlay::Pause() {
-    Report("GP_Pause", N());
+    Report("GP_Pause", ReportedLevel());
     Manager::Instance().pause = true;
     HideControlles();
     SetPlayerKinematic(true);
@@ -422,7 +418,7 @@ void PoliceGamePlay::FalsePausePanel() {
 }
 
 void PoliceGamePlay::GameOver() {
-    Report("GP_Fail", N());
+    Report("GP_Fail", ReportedLevel());
     Manager::Instance().gameOver = true;
     HideControlles();
     AudioSystem::SetPaused(true);
@@ -431,7 +427,7 @@ void PoliceGamePlay::GameOver() {
 }
 
 void PoliceGamePlay::TimeOver() {
-    Report("GP_TimesUp", N());
+    Report("GP_TimesUp", ReportedLevel());
     Manager::Instance().gameOver = true;
     HideControlles();
     StopSoundOn("TimeAlert");
@@ -442,7 +438,7 @@ void PoliceGamePlay::TimeOver() {
 }
 
 void PoliceGamePlay::LevelComplete() {
-    Report("GP_Success", N());
+    Report("GP_Success", ReportedLevel());
     Manager::Instance().levelComplete = true;
     HideControlles();
     AudioSystem::SetPaused(true);
@@ -452,22 +448,23 @@ void PoliceGamePlay::LevelComplete() {
 }
 
 void PoliceGamePlay::Replay() {
-    Report("GP_Restart", N());
+    Report("GP_Restart", ReportedLevel());
     Time::SetTimeScale(1.f);
     Engine::Get().Scenes().LoadScene("PoliceGamePlay");
 }
 
 void PoliceGamePlay::NextLevel() {
-    Report("GP_Next", N());
+    Report("GP_Next", ReportedLevel());
     Time::SetTimeScale(1.f);
     const int mode = Settings::GetInt("Mode", 0);
-    if (currentLevel <= 9) LevelProgress::AdvanceCurrent(mode, currentLevel);
-    Engine::Get().Scenes().LoadScene(currentLevel == 10 ? "PoliceModeSelection"
-                                                        : "PoliceLevelSelection");
+    const bool lastOfMode = currentLevel == LevelProgress::kLevelsPerMode;
+    if (currentLevel < LevelProgress::kLevelsPerMode)
+        LevelProgress::AdvanceCurrent(mode, currentLevel);
+    Engine::Get().Scenes().LoadScene(lastOfMode ? "PoliceModeSelection" : "PoliceLevelSelection");
 }
 
 void PoliceGamePlay::GotoMenu() {
-    Report("GP_Home", N());
+    Report("GP_Home", ReportedLevel());
     Time::SetTimeScale(1.f);
     Engine::Get().Scenes().LoadScene("PoliceMainMenu");
 }

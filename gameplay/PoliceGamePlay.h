@@ -86,7 +86,7 @@ class PoliceGamePlay : public Component {
     Ref<AudioSource> bgSound;
     std::shared_ptr<AudioClip> mode1Sound;
     std::shared_ptr<AudioClip> mode2Sound;
-    int currentLevel = 0;       // 1 to 10, from the mode's current-level key
+    int currentLevel = 0;       // 1 to kLevelsPerMode, from the mode's current-level key
     int tempLevel = 0;          // overall level number, sent with the analytics events
     bool levelStarted = false;  // the briefing is over; the countdown runs
     Ref<Timer> timerScript;
@@ -147,12 +147,13 @@ private:
     void ApplyModeBlock(int mode);
     void ApplyLevelBlock(const LevelCatalogue::LevelBlock& block);
     void RainWeather();
-    void HelicopterBlock();
+    void HelicopterBlock(const LevelCatalogue::LevelBlock& block);
     void PlaceAt(SceneObject* object, const LevelCatalogue::Marker& marker) const;
     void SetPlayerKinematic(bool kinematic) const;
     void GrowPanel(SceneObject* panel, Vector3 scale, float delay, bool easeIn,
                    const char* onComplete);
-    std::string N() const { return std::to_string(tempLevel); }
+    // The overall level number as the analytics events carry it.
+    std::string ReportedLevel() const { return std::to_string(tempLevel); }
 
     Vector3 startPoint;
     Quaternion startrotation;

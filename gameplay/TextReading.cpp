@@ -1,5 +1,7 @@
 #include "gameplay/TextReading.h"
 
+#include "core/LevelProgress.h"
+#include "gameplay/LevelCatalogue.h"
 #include "platform/Audio.h"
 #include "platform/Engine.h"
 #include "platform/SceneObject.h"
@@ -9,53 +11,12 @@
 namespace patrol {
 
 namespace {
-using Texts = std::array<std::string, 10>;
+using Texts = std::array<std::string, LevelCatalogue::kLevelsPerMode>;
 
-const std::array<Texts, 5>& AllTexts() {
-    static const std::array<Texts, 5> texts = {{
-        {"Drive Your Favourite Car and Park It into the Trailer",
-         "Drive another Police Car and Park Carefully into the Transport Truck",
-         "Deliver Cars with Your Transportation Truck at the Helipad",
-         "Unload and Park first Fast car into the Helicopter",
-         "Offload Second car and Drive into the Helicopter",
-         "Fly helicopter to other city and land safely at the helipad",
-         "Park Sports car into the delivery trailer",
-         "Park second sports car into the transportation truck",
-         "Drive Truck to the Garage and Park carefully", "Unload cars into the garage."},
-        {"Drive Your Favourite Limo and Park It into the Trailer",
-         "Drive another Police Limo Car and Park Carefully into the Transport Truck",
-         "Deliver Limo with Your Transportation Truck at the Helipad",
-         "Unload and Park first Fast Limo car into the Helicopter",
-         "Offload Second Limo car and Drive into the Helicopter",
-         "Fly helicopter to other city and land safely at the helipad",
-         "Park Sports Limo car into the delivery trailer",
-         "Park second Limo car into the transportation truck",
-         "Drive Truck to the Garage and Park carefully", "Unload Limo cars into the garage."},
-        {"Drive Your Favourite Limo and Park It into the Big Trailer",
-         "Drive another Police Limo and Park Carefully into the Big Transport Truck",
-         "Deliver Police Limo with Your Transportation Big Truck at the Helipad",
-         "Unload and Park first Fast car into the Helicopter",
-         "Offload Second Limo and Drive into the Helicopter",
-         "Fly helicopter to other city and land safely at the helipad",
-         "Park Sports Limo into the Big delivery trailer",
-         "Park second sports Limo car into the Big transportation truck",
-         "Drive Big Truck to the Garage and Park carefully", "Unload Limo into the garage."},
-        {"Drive Your Favourite Car through stunts and Park It into the Trailer",
-         "Drive another Police Car and Park Carefully into the Transport Truck ",
-         "Deliver Cars with Your Transportation Truck at the Helipad through stunts",
-         "Unload and Park first Fast car into the Helicopter",
-         "Offload Second car and Drive into the Helicopter",
-         "Fly helicopter to other city and land safely at the helipad",
-         "Park Sports car into the delivery trailer",
-         "Park second sports car into the transportation truck",
-         "Drive Truck to the Garage and Park carefully", "Unload cars into the garage."},
-        {"Take Your Pet Dog into the Trailer", "Take Horse into the Transport Truck Carefully",
-         "Deliver police animals with Your Transportation Truck at the Helipad",
-         "Unload Horse and take it into the Helicopter", "Now take Dog into the Helicopter",
-         "Fly helicopter to other city and land safely at the helipad",
-         "Now Take Your Pet Dog into the Trailer", "Load Horse into the Transport Truck Carefully",
-         "Drive Truck to the Garage and Park carefully", "Unload police animals into the garage."},
-    }};
+Texts BriefingsOf(int mode) {
+    Texts texts;
+    for (int level = 1; level <= LevelCatalogue::kLevelsPerMode; ++level)
+        texts[static_cast<std::size_t>(level - 1)] = TextReading::Briefing(mode, level);
     return texts;
 }
 
@@ -69,50 +30,32 @@ AudioSource* TypingSound() {
 PATROL_DEFINE_COMPONENT(TextReading, Component) {}
 
 TextReading::TextReading()
-    : text1(AllTexts()[0]),
-      text2(AllTexts()[1]),
-      text3(AllTexts()[2]),
-      text4(AllTexts()[3]),
-      text5(AllTexts()[4]) {}
+    : text1(BriefingsOf(1)),
+      text2(BriefingsOf(2)),
+      text3(BriefingsOf(3)),
+      text4(BriefingsOf(4)),
+      text5(BriefingsOf(5)) {}
 
 std::string TextReading::Briefing(int mode, int level) {
-    if (mode < 1 || mode > 5 || level < 1 || level > 10) return {};
-    return AllTexts()[static_cast<std::size_t>(mode - 1)][static_cast<std::size_t>(level - 1)];
+    const LevelCatalogue::Mission* mission = LevelCatalogue::Find(mode, level);
+    return mission ? std::string(mission->briefing) : std::string();
 }
 
 void TextReading::OnFirstFrame() {
-    const Texts* texts = nullptr;
-    const char* key = nullptr;
-    switch (Settings::GetInt("Mode", 0)) {
-        case 1:
-            texts = &text1;
-            key = "CurrentLevel";
-            break;
-        case 2:
-            texts = &text2;
-            key = "CurrentLevel2";
-            break;
-        case 3:
-            texts = &text3;
-            key = "CurrentLevel3";
-            break;
-        case 4:
-            texts = &text4;
-            key = "CurrentLevel4";
-            break;
-        case 5:
-            texts = &text5;
-            key = "CurrentLevel5";
-            break;
-        default:
-            if (thisText) thisText->text.clear();
-            return;
+    const int mode = Settings::GetInt("Mode", 0);
+    const std::optional<ModeKeys> keys = LevelProgress::KeysFor(mode);
+    if (!keys) {
+        if (thisText) thisText->text.clear();
+        return;
     }
-    const int index = Settings::GetInt(key, 0) - 1;
+    const Texts* byMode[] = {&text1, &text2, &text3, &text4, &text5};
+    static_assert(std::size(byMode) == LevelCatalogue::kModes, "one briefing list per mode");
+    const Texts& texts = *byMode[static_cast<std::size_t>(mode - 1)];
+    const int index = Settings::GetInt(keys->currentLevelKey, 0) - 1;
     n = index;
-    // A level outside 1 to 10 types nothing and leaves the label as the scene made it.
-    if (index < 0 || index >= static_cast<int>(texts->size())) return;
-    StartRoutine(ReadIt((*texts)[static_cast<std::size_t>(index)]));
+    // A level outside the mode types nothing and leaves the label as the scene made it.
+    if (index < 0 || index >= static_cast<int>(texts.size())) return;
+    StartRoutine(ReadIt(texts[static_cast<std::size_t>(index)]));
     if (thisText) thisText->text.clear();
 }
 

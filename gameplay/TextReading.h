@@ -3,6 +3,7 @@
 #include <array>
 #include <string>
 
+#include "core/LevelProgress.h"
 #include "platform/Component.h"
 #include "platform/Ref.h"
 #include "platform/Routine.h"
@@ -21,13 +22,13 @@ class TextReading : public Component {
     TextReading();
     void OnFirstFrame() override;
 
-    // The briefing of (mode 1 to 5, level 1 to 10); empty outside those ranges.
+    // The briefing of (mode, level) from the mission table; empty outside it.
     static std::string Briefing(int mode, int level);
 
 private:
     Routine ReadIt(std::string t);
 
-    using Texts = std::array<std::string, 10>;
+    using Texts = std::array<std::string, LevelProgress::kLevelsPerMode>;
     Texts text1, text2, text3, text4, text5;  // briefings of modes 1 to 5, entry = level - 1
     int n = 0;                                // entry picked on the first frame
 };

@@ -29,11 +29,9 @@ std::string LevelController::PercentText(float fill) {
 }
 
 int LevelController::PageFor(int c, int unchanged) {
-    if (c < 4) return 0;
-    if (c <= 6) return 1;
-    if (c <= 9) return 2;
-    if (c == 10) return 3;
-    return unchanged;
+    if (c > LevelProgress::kLevelsPerMode) return unchanged;
+    if (c < 1) return 0;
+    return (c - 1) / kLevelsPerPage;
 }
 
 void LevelController::OnFirstFrame() {

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "core/LevelProgress.h"
 #include "platform/Component.h"
 #include "platform/Math.h"
 #include "platform/Ref.h"
@@ -23,8 +24,12 @@ class LevelController : public Component {
 
     static constexpr float kFillPerSecond = 0.225f;  // bar fill per s of frame time
     static constexpr float kLoadDelaySeconds = 5.f;  // press to background load
+    // The level buttons stand in pages of three (1-3, 4-6, 7-9, 10); the last may be short.
+    static constexpr int kLevelsPerPage = 3;
+    static constexpr int kPages =
+        (LevelProgress::kLevelsPerMode + kLevelsPerPage - 1) / kLevelsPerPage;
 
-    std::vector<Ref<SceneObject>> locks;  // lock icons; element 0 is level 1's; ten expected
+    std::vector<Ref<SceneObject>> locks;  // lock icons; element 0 is level 1's; one per level
     Ref<SceneObject> loading;             // the loading overlay; inactive until a level starts
     Ref<SceneObject> content;             // the scrolling container of the level buttons
     Ref<Text> loadText;                   // the overlay's percentage label
@@ -32,9 +37,9 @@ class LevelController : public Component {
     bool pressed = false;                 // a level was started; further presses are ignored
     bool isOk = false;                    // the overlay runs; the fill step works only then
     std::shared_ptr<AsyncLoad> bar;       // the background load, kept but never consulted
-    std::vector<Vector2> pos;             // scroll position per page (x used); four expected
+    std::vector<Vector2> pos;             // scroll position per page (x used); kPages expected
     float filling = 0.f;                  // bar progress, 0 upwards (shown clamped to 1)
-    int counter = 0;                      // page to show, 0 to 3
+    int counter = 0;                      // page to show, 0 to kPages - 1
     int tempLevel = 0;                    // overall level number of the level just started
 
     void OnClick(int n);
@@ -45,7 +50,7 @@ class LevelController : public Component {
     // The percentage label for a fill: "100%" from 1.0, else the truncated whole percent.
     static std::string PercentText(float filling);
     // The page that holds current level c: 0 for c < 4, 1 for 4-6, 2 for 7-9, 3 for 10;
-    // `unchanged` above 10.
+    // `unchanged` above the mode's last level.
     static int PageFor(int currentLevel, int unchanged);
 
     void OnFirstFrame() override;

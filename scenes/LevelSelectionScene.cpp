@@ -13,13 +13,17 @@ namespace patrol {
 
 namespace {
 
-constexpr int kLevels = 10;
-constexpr int kLevelsPerPage = 3;  // pages hold levels 1-3, 4-6, 7-9 and 10
+constexpr int kLevels = LevelProgress::kLevelsPerMode;
+constexpr int kLevelsPerPage = LevelController::kLevelsPerPage;
 constexpr float kPageWidth = Canvas::kReferenceWidth;
 
 // Scroll position of the level strip for each page: page p sits p screens to the right.
-constexpr std::array<Vector2, 4> kPagePositions = {
-    {{0.f, 0.f}, {-kPageWidth, 0.f}, {-2.f * kPageWidth, 0.f}, {-3.f * kPageWidth, 0.f}}};
+constexpr auto kPagePositions = [] {
+    std::array<Vector2, LevelController::kPages> positions{};
+    for (std::size_t p = 0; p < positions.size(); ++p)
+        positions[p] = {0.f - static_cast<float>(p) * kPageWidth, 0.f};  // page 0 at +0
+    return positions;
+}();
 // x of a level button within its page, by its place on the page.
 constexpr std::array<float, kLevelsPerPage> kSlotX = {-360.f, 0.f, 360.f};
 constexpr float kLevelY = 10.f;

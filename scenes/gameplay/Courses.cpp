@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "core/LevelProgress.h"
 #include "gameplay/Checkpoint.h"
 #include "gameplay/CheckpointController.h"
 #include "gameplay/LookAtTargetController.h"
@@ -38,7 +39,7 @@ constexpr Color kCheckpointColor{0.2f, 0.6f, 1.f, 0.4f};
 
 void BuildHurdles(Scene& s, PoliceGamePlay& c) {
     SceneObject& root = Group(s, "LevelHurdles");
-    for (int level = 1; level <= 10; ++level) {
+    for (int level = 1; level <= LevelProgress::kLevelsPerMode; ++level) {
         SceneObject& set = Group(s, "Hurdles" + std::to_string(level), &root, false);
         for (const Vector3& p : layout::HurdleCones(level)) {
             SceneObject& cone = s.CreateObject("Cone", &set);
@@ -56,7 +57,7 @@ void BuildStunts(Scene& s, PoliceGamePlay& c) {
     const auto& truckShape = layout::CarrierOfMode(4);
     const auto& bay = layout::HelicopterBay();
     const Pose heli = layout::HelicopterSpots()[0];
-    for (int level = 1; level <= 10; ++level) {
+    for (int level = 1; level <= LevelProgress::kLevelsPerMode; ++level) {
         const layout::StuntCourse course = layout::StuntCourseOf(level);
         if (!course.present) {
             c.mode4Levels.emplace_back();

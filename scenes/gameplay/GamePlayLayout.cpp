@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "gameplay/LevelCatalogue.h"
+
 namespace patrol::layout {
 
 namespace {
@@ -169,6 +171,8 @@ Vector3 ZoneSize(int index) {
 }
 
 std::vector<Vector3> Route(int mode, int level) {
+    const LevelCatalogue::Mission* mission = LevelCatalogue::Find(mode, level);
+    if (!mission) return {};
     const CarrierShape& c = CarrierOfMode(mode);
     const auto starts = StartingPoints(mode);
     const auto zones = ParkingSpots(mode);
@@ -181,42 +185,42 @@ std::vector<Vector3> Route(int mode, int level) {
             Surface(Local(heli, {0.f, 0.f, -kHeliBay.length * 0.5f + 0.5f}), kHeliBay.deckHeight),
             Surface(Local(heli, {0.f, 0.f, slot}), kHeliBay.deckHeight)};
     };
-    switch (level) {
-        case 1:
+    using LevelCatalogue::Route;
+    switch (mission->route) {
+        case Route::OntoFirstCarrierFront:
             return ParkOnto(starts[0], kCarrierSpots[0], c, c.frontSlot);
-        case 2:
+        case Route::OntoFirstCarrierRear:
             return ParkOnto(starts[1], kCarrierSpots[0], c, c.rearSlot);
-        case 3:
+        case Route::ToHelipad:
             return {Ground(kCarrierSpots[0].position),
                     {0.f, 0.f, 120.f},
                     {0.f, 0.f, 200.f},
                     {30.f, 0.f, 240.f},
                     Ground(zones[2].position)};
-        case 4:
+        case Route::IntoHelicopterFront:
             return intoHelicopter(starts[2], kHeliBay.frontSlot);
-        case 5:
+        case Route::IntoHelicopterRear:
             return intoHelicopter(starts[3], kHeliBay.rearSlot);
-        case 6:
+        case Route::Flight:
             return {heli.position, heli.position + Vector3{0.f, 30.f, 0.f},
                     kLandingZone.position + Vector3{0.f, 28.f, 0.f}, Ground(kLandingZone.position)};
-        case 7:
+        case Route::OntoSecondCarrierFront:
             return ParkOnto(starts[4], kCarrierSpots[2], c, c.frontSlot);
-        case 8:
+        case Route::OntoSecondCarrierRear:
             return ParkOnto(starts[5], kCarrierSpots[2], c, c.rearSlot);
-        case 9:
+        case Route::ToGarage:
             return {Ground(kCarrierSpots[2].position),
                     {380.f, 0.f, 120.f},
                     {410.f, 0.f, 60.f},
                     {410.f, 0.f, 30.f},
                     Ground(zones[8].position)};
-        case 10:
+        case Route::IntoGarage:
             return {Ground(starts[6].position),
                     {396.f, 0.f, 24.f},
                     {395.f, 0.f, 12.f},
                     Ground(zones[9].position)};
-        default:
-            return {};
     }
+    return {};
 }
 
 const std::vector<Lane>& TrafficLanes() {
@@ -315,7 +319,8 @@ std::vector<Vector3> HurdleCones(int level) {
 
 StuntCourse StuntCourseOf(int level) {
     StuntCourse course;
-    if (level < 1 || level > 10 || level == 6 || level == 9) return course;
+    if (level < 1 || level > LevelCatalogue::kLevelsPerMode || level == 6 || level == 9)
+        return course;
     course.present = true;
     course.carrierRamp = level == 1 || level == 2 || level == 7 || level == 8;
     course.helicopterRamp = level == 4 || level == 5;

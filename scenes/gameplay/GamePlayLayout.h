@@ -53,7 +53,8 @@ std::vector<Pose> HelicopterSpots();         // Dummy_helicopter_position, 2 ent
 Vector3 ZoneSize(int index);
 
 // The way from the mission's start to its zone, for the autopilot: surface points in order,
-// the first at the start marker, the last at the zone.
+// the first at the start marker, the last at the zone. The mission's row picks the way;
+// empty outside the missions.
 std::vector<Vector3> Route(int mode, int level);
 
 // Traffic drives these closed loops; `cars` spread evenly along each.

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "core/LevelProgress.h"
 #include "gameplay/AnimalsCheck.h"
 #include "gameplay/CollisionScript.h"
 #include "gameplay/PoliceGamePlay.h"
@@ -222,15 +223,15 @@ void BuildPlayers(Scene& s, PoliceGamePlay& c) {
 
 void BuildMarkers(Scene& s, PoliceGamePlay& c) {
     SceneObject& root = Group(s, "Markers");
-    std::vector<Ref<SceneObject>>* starts[] = {&c.starting_point_pos, &c.starting_point_pos2,
-                                               &c.starting_point_pos3, &c.starting_point_pos4,
-                                               &c.starting_point_pos5};
-    std::vector<Ref<SceneObject>>* parks[] = {&c.parking_pos, &c.parking_pos2, &c.parking_pos3,
-                                              &c.parking_pos4, &c.parking_pos5};
-    std::vector<Ref<SceneObject>>* trucks[] = {&c.dummy_truck_position, &c.dummy_truck_position2,
-                                               &c.dummy_truck_position3, &c.dummy_truck_position4,
-                                               &c.dummy_truck_position5};
-    for (int mode = 1; mode <= 5; ++mode) {
+    std::vector<Ref<SceneObject>>* starts[LevelProgress::kModes] = {
+        &c.starting_point_pos, &c.starting_point_pos2, &c.starting_point_pos3,
+        &c.starting_point_pos4, &c.starting_point_pos5};
+    std::vector<Ref<SceneObject>>* parks[LevelProgress::kModes] = {
+        &c.parking_pos, &c.parking_pos2, &c.parking_pos3, &c.parking_pos4, &c.parking_pos5};
+    std::vector<Ref<SceneObject>>* trucks[LevelProgress::kModes] = {
+        &c.dummy_truck_position, &c.dummy_truck_position2, &c.dummy_truck_position3,
+        &c.dummy_truck_position4, &c.dummy_truck_position5};
+    for (int mode = 1; mode <= LevelProgress::kModes; ++mode) {
         const std::string suffix = mode == 1 ? "" : std::to_string(mode);
         const auto m = static_cast<std::size_t>(mode - 1);
         *starts[m] = Markers(s, root, "starting_point_pos" + suffix, layout::StartingPoints(mode));
