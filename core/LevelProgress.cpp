@@ -1,5 +1,6 @@
 #include "core/LevelProgress.h"
 
+#include "platform/Math.h"
 #include "platform/Settings.h"
 
 namespace patrol::LevelProgress {
@@ -13,7 +14,7 @@ std::optional<ModeKeys> KeysFor(int mode) {
 std::optional<int> OverallLevel(int mode, int level) {
     auto keys = KeysFor(mode);
     if (!keys) return std::nullopt;
-    return level + keys->levelOffset;
+    return AddSaturated(level, keys->levelOffset);
 }
 
 std::optional<ModeKeys> KeysForStoredMode() {

@@ -1,6 +1,7 @@
 #include "core/PlayerPrefManager.h"
 
 #include "platform/Log.h"
+#include "platform/Math.h"
 #include "platform/RegisteredInstance.h"
 #include "platform/SceneObject.h"
 #include "platform/Settings.h"
@@ -26,13 +27,13 @@ void PlayerPrefManager::OnFirstFrame() {
 }
 
 void PlayerPrefManager::SetGameCoins(int coins) {
-    Settings::SetInt("Coins", Settings::GetInt("Coins", 0) + coins);
+    Settings::SetInt("Coins", AddSaturated(Settings::GetInt("Coins", 0), coins));
 }
 void PlayerPrefManager::SetGameDiamonds(int diamond) {
-    Settings::SetInt("Diamonds", Settings::GetInt("Diamonds", 0) + diamond);
+    Settings::SetInt("Diamonds", AddSaturated(Settings::GetInt("Diamonds", 0), diamond));
 }
 void PlayerPrefManager::SetGameGems(int Gems) {
-    Settings::SetInt("Gems", Settings::GetInt("Gems", 0) + Gems);
+    Settings::SetInt("Gems", AddSaturated(Settings::GetInt("Gems", 0), Gems));
 }
 void PlayerPrefManager::SetGameReward(int coins, int diamond, int Gems) {
     SetGameCoins(coins);

@@ -124,7 +124,7 @@ void PoliceGamePlay::ApplyModeBlock(int mode) {
     auto keys = LevelProgress::KeysFor(mode);
     if (!keys) return;
     currentLevel = Settings::GetInt(keys->currentLevelKey, 0);
-    tempLevel = currentLevel + keys->levelOffset;
+    tempLevel = *LevelProgress::OverallLevel(mode, currentLevel);
     RenderSettings::SetSkybox(mode == 1 ? normal : newSky);
     if (bgSound) bgSound->clip = mode == 1 ? mode1Sound : mode2Sound;
 

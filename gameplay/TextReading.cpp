@@ -51,10 +51,12 @@ void TextReading::OnFirstFrame() {
     const Texts* byMode[] = {&text1, &text2, &text3, &text4, &text5};
     static_assert(std::size(byMode) == LevelCatalogue::kModes, "one briefing list per mode");
     const Texts& texts = *byMode[static_cast<std::size_t>(mode - 1)];
-    const int index = Settings::GetInt(keys->currentLevelKey, 0) - 1;
-    n = index;
     // A level outside the mode types nothing and leaves the label as the scene made it.
-    if (index < 0 || index >= static_cast<int>(texts.size())) return;
+    const int level = Settings::GetInt(keys->currentLevelKey, 0);
+    n = -1;
+    if (level < 1 || level > static_cast<int>(texts.size())) return;
+    const int index = level - 1;
+    n = index;
     StartRoutine(ReadIt(texts[static_cast<std::size_t>(index)]));
     if (thisText) thisText->text.clear();
 }

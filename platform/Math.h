@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cmath>
+#include <limits>
 
 namespace patrol {
 
@@ -154,5 +155,13 @@ struct Color {
     static constexpr Color Red() { return {1.f, 0.f, 0.f, 1.f}; }
     static constexpr Color Clear() { return {0.f, 0.f, 0.f, 0.f}; }
 };
+
+// a + b held to the int range: stored numbers may be anything an edited file holds.
+constexpr int AddSaturated(int a, int b) {
+    const long long sum = static_cast<long long>(a) + b;
+    if (sum > std::numeric_limits<int>::max()) return std::numeric_limits<int>::max();
+    if (sum < std::numeric_limits<int>::min()) return std::numeric_limits<int>::min();
+    return static_cast<int>(sum);
+}
 
 }  // namespace patrol

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "core/Manager.h"
 #include "core/PlayerPrefManager.h"
 #include "platform/Settings.h"
@@ -22,6 +24,22 @@ TEST_F(PlayerPrefManagerTest, AddsDespiteItsNameWithoutClamping) {
     EXPECT_EQ(p->GetGameDiamonds(), 2);
     EXPECT_EQ(p->GetGameGems(), 7);
     EXPECT_TRUE(Logged("initialized PlayerPrefManager"));
+}
+
+TEST_F(PlayerPrefManagerTest, BalancesAtTheIntLimitsStayThere) {
+    LoadScene([](Scene& s) { s.CreateObject("prefs").AddComponent<PlayerPrefManager>(); });
+    PlayerPrefManager* p = PlayerPrefManager::Instance();
+    ASSERT_NE(p, nullptr);
+    constexpr int kMax = std::numeric_limits<int>::max(), kMin = std::numeric_limits<int>::min();
+    Settings::SetInt("Coins", kMax);
+    Settings::SetInt("Diamonds", kMin);
+    Settings::SetInt("Gems", kMax - 1);
+    p->SetGameReward(100, -1, 1);
+    EXPECT_EQ(p->GetGameCoins(), kMax);
+    EXPECT_EQ(p->GetGameDiamonds(), kMin);
+    EXPECT_EQ(p->GetGameGems(), kMax);
+    p->SetGameCoins(-1);
+    EXPECT_EQ(p->GetGameCoins(), kMax - 1);
 }
 
 TEST_F(PlayerPrefManagerTest, SecondInstanceDestroysItsOwnObject) {

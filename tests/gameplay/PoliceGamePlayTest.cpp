@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -305,6 +306,27 @@ TEST_F(PoliceGamePlayTest, LevelOutsideOneToTenKeepsTheSceneAsBuilt) {
         EXPECT_TRUE(c.dummyTruck->ActiveSelf());
         c.StartLevel();
         EXPECT_EQ(c.timerScript->time, 55.f);
+    }
+}
+
+TEST_F(PoliceGamePlayTest, StoredLevelsAtTheIntLimitsNeitherOverflowNorBuildAMission) {
+    struct Case {
+        int mode;
+        int level;
+        int tempLevel;
+    };
+    constexpr int kMax = std::numeric_limits<int>::max(), kMin = std::numeric_limits<int>::min();
+    for (Case k : {Case{5, kMax, kMax}, Case{5, kMin, kMin + 40}, Case{1, kMin, kMin},
+                   Case{2, kMax - 5, kMax}}) {
+        SCOPED_TRACE(std::to_string(k.mode) + ":" + std::to_string(k.level));
+        SetUp();
+        PoliceGamePlay& c = Start(k.mode, k.level);
+        EXPECT_EQ(c.currentLevel, k.level);
+        EXPECT_EQ(c.tempLevel, k.tempLevel);
+        EXPECT_FALSE(c.mainPlayer);
+        c.StartLevel();
+        Seconds(1);
+        EXPECT_EQ(c.Phase(), "playing");
     }
 }
 

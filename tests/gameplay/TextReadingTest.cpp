@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <string>
 
 #include "gameplay/PoliceGamePlay.h"
@@ -81,8 +82,10 @@ TEST_F(TextReadingTest, UnknownModeOrLevel) {
         const char* shown;
     };
     // Another mode shows an empty briefing; another level keeps the scene's text.
+    constexpr int kMax = std::numeric_limits<int>::max(), kMin = std::numeric_limits<int>::min();
     for (Case k :
-         {Case{0, 1, ""}, Case{6, 2, ""}, Case{2, 0, "scene text"}, Case{2, 11, "scene text"}}) {
+         {Case{0, 1, ""}, Case{6, 2, ""}, Case{2, 0, "scene text"}, Case{2, 11, "scene text"},
+          Case{5, kMax, "scene text"}, Case{5, kMin, "scene text"}, Case{kMin, 1, ""}}) {
         SCOPED_TRACE(std::to_string(k.mode) + ":" + std::to_string(k.level));
         SetUp();
         Start(k.mode, k.level);

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <fstream>
 
@@ -44,6 +45,30 @@ TEST_F(SettingsTest, KeysAndValuesAreDataNotSql) {
     EXPECT_EQ(Settings::GetString(key), value);
     EXPECT_EQ(Settings::GetInt(key), 3);
     EXPECT_EQ(Settings::GetInt("Coins"), 10);
+}
+
+TEST_F(SettingsTest, AnIntegerReadOfTextOrOfANumberOutsideTheIntRangeGivesTheDefault) {
+    Settings::SetString("Coins", "12");
+    EXPECT_EQ(Settings::GetInt("Coins"), 0);
+    EXPECT_EQ(Settings::GetInt("Coins", 7), 7);
+    engine.reset();
+    {
+        // Written by another program: numbers an int cannot hold, and text in the int column.
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open((dir.Path() / Settings::kFileName).c_str(), &db), SQLITE_OK);
+        ASSERT_EQ(sqlite3_exec(db,
+                               "INSERT INTO settings(key, int_value) VALUES"
+                               " ('Big', 4294967296), ('Small', -2147483649), ('Word', 'ten'),"
+                               " ('Edge', 2147483647)",
+                               nullptr, nullptr, nullptr),
+                  SQLITE_OK);
+        sqlite3_close(db);
+    }
+    StartEngine(dir.Path());
+    EXPECT_EQ(Settings::GetInt("Big", -1), -1);
+    EXPECT_EQ(Settings::GetInt("Small", -1), -1);
+    EXPECT_EQ(Settings::GetInt("Word", -1), -1);
+    EXPECT_EQ(Settings::GetInt("Edge"), 2147483647);
 }
 
 TEST_F(SettingsTest, ADamagedFileIsMovedAsideAndTheGameStartsWithDefaults) {
