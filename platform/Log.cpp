@@ -1,8 +1,10 @@
 #include "platform/Log.h"
 
+#include <algorithm>
 #include <iostream>
 
 #include "platform/Engine.h"
+#include "platform/Utf8.h"
 
 namespace patrol {
 
@@ -21,8 +23,14 @@ void Log::Error(std::string_view text) {
         std::cerr << "error: " << text << '\n';
 }
 
-void Log::Write(Level level, std::string_view text) {
-    lines_.push_back({level, std::string(text)});
+void Log::Write(Level level, std::string_view raw) {
+    // One line each, readable: outside text may hold anything (line breaks, broken UTF-8).
+    const bool clean = raw.size() <= kLogLineBytes && !FirstInvalidUtf8(raw) &&
+                       std::none_of(raw.begin(), raw.end(), [](char c) {
+                           return static_cast<unsigned char>(c) < 0x20 || c == 0x7f;
+                       });
+    const std::string text = clean ? std::string(raw) : Printable(raw, kLogLineBytes);
+    lines_.push_back({level, text});
     const char* tag = level == Level::Info ? "info " : "error ";
     if (file_) file_ << tag << text << '\n' << std::flush;
     if (echo_) std::cerr << tag << text << '\n';

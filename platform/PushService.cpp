@@ -1,11 +1,17 @@
 #include "platform/PushService.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <nlohmann/json.hpp>
 #include <random>
 
 #include "platform/Log.h"
-#include "platform/WebRequest.h"
+#include "platform/Utf8.h"
 
 namespace patrol {
 
@@ -147,32 +153,81 @@ void PushService::Advance() {
     PollInbox();
 }
 
-void PushService::Reject(const fs::path& file, const std::string& reason) {
+void PushService::Reject(const fs::path& file, const std::string& rawReason) {
     const fs::path rejected = inboxDir_ / kRejectedFolder;
     std::error_code ec;
     fs::create_directories(rejected, ec);
     fs::path target = rejected / file.filename();
-    for (int n = 1; fs::exists(target, ec); ++n)
+    // symlink_status: a link already kept there is a name taken, wherever it points.
+    for (int n = 1; fs::exists(fs::symlink_status(target, ec)); ++n)
         target =
             rejected / (file.stem().string() + "-" + std::to_string(n) + file.extension().string());
     fs::rename(file, target, ec);
+    const std::string name = Printable(file.filename().string());
+    const std::string reason = Printable(rawReason);
     if (ec) {
-        Log::Error("push: rejected message " + file.filename().string() + ": " + reason +
+        Log::Error("push: rejected message " + name + ": " + reason +
                    " (could not move it aside: " + ec.message() + ")");
         undeletable_.insert(file.filename().string());
         return;
     }
-    Log::Error("push: rejected message " + file.filename().string() + ": " + reason + "; kept as " +
-               target.string());
+    Log::Error("push: rejected message " + name + ": " + reason + "; kept as " +
+               Printable(target.string(), kLogLineBytes));
 }
+
+namespace {
+// The message file's text, read through one descriptor that never follows a link and never
+// waits on a pipe, so what is checked is what is read.
+std::optional<std::string> ReadMessageFile(const fs::path& file, std::string* error) {
+    const int fd = open(file.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        *error = errno == ELOOP ? "not a regular file (a link)"
+                                : std::string("cannot read it: ") + std::strerror(errno);
+        return std::nullopt;
+    }
+    struct Closer {
+        int fd;
+        ~Closer() { close(fd); }
+    } closer{fd};
+    struct stat info {};
+    if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        *error = "not a regular file";
+        return std::nullopt;
+    }
+    const auto tooLarge =
+        "larger than " + std::to_string(PushService::kMaxMessageBytes / 1024) + " KiB";
+    if (static_cast<std::uintmax_t>(info.st_size) > PushService::kMaxMessageBytes) {
+        *error = tooLarge;
+        return std::nullopt;
+    }
+    // Read one byte past the limit: a file that grew since fstat is refused too.
+    std::string text(PushService::kMaxMessageBytes + 1, '\0');
+    std::size_t got = 0;
+    while (got < text.size()) {
+        const ssize_t n = read(fd, text.data() + got, text.size() - got);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) {
+            *error = std::string("cannot read it: ") + std::strerror(errno);
+            return std::nullopt;
+        }
+        if (n == 0) break;
+        got += static_cast<std::size_t>(n);
+    }
+    if (got > PushService::kMaxMessageBytes) {
+        *error = tooLarge;
+        return std::nullopt;
+    }
+    text.resize(got);
+    return text;
+}
+}  // namespace
 
 std::size_t PushService::PollInbox() {
     if (inboxDir_.empty() || messageHandlers_.empty()) return 0;
     std::error_code ec;
     std::vector<fs::path> files;
     for (fs::directory_iterator it(inboxDir_, ec), end; !ec && it != end; it.increment(ec)) {
-        std::error_code typeError;
-        if (!it->is_regular_file(typeError) || it->path().extension() != ".json") continue;
+        if (it->path().extension() != ".json") continue;
         if (undeletable_.count(it->path().filename().string())) continue;
         files.push_back(it->path());
     }
@@ -181,13 +236,12 @@ std::size_t PushService::PollInbox() {
     std::size_t delivered = 0;
     for (const fs::path& file : files) {
         std::string readError;
-        auto bytes = ReadFileBytes(file, &readError);
+        auto bytes = ReadMessageFile(file, &readError);
         if (!bytes) {
-            Reject(file, "cannot read " + readError);
+            Reject(file, readError);
             continue;
         }
-        Parsed parsed =
-            Parse(std::string_view(reinterpret_cast<const char*>(bytes->data()), bytes->size()));
+        Parsed parsed = Parse(*bytes);
         if (!parsed.message) {
             Reject(file, parsed.error);
             continue;

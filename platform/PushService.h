@@ -47,6 +47,9 @@ public:
 
     static constexpr int kPollFrames = 6;  // frames between inbox scans (0.1 s at 60 fps)
     static constexpr const char* kRejectedFolder = "rejected";
+    // A message file larger than this, or anything in the inbox that is not a regular file
+    // (a link, a pipe, a folder), is refused unread and moved to the rejected folder.
+    static constexpr std::size_t kMaxMessageBytes = 64 * 1024;
 
     // An empty folder: no inbox (messages come only through Deliver, e.g. the console).
     explicit PushService(std::filesystem::path inboxDir);

@@ -6,6 +6,7 @@
 #include "platform/Engine.h"
 #include "platform/Log.h"
 #include "platform/PushService.h"
+#include "platform/Utf8.h"
 #include "services/CustomAnalytics.h"
 
 namespace patrol {
@@ -74,17 +75,18 @@ void ServicesInitial::OnTokenReceived(const PushService&, const std::string&) {
 
 void ServicesInitial::OnMessageReceived(const PushService&, const MessageReceivedEvent& e) {
     const PushMessage& m = e.Message;
-    Log::Error("Received a new message from: " + m.from);
+    Log::Error("Received a new message from: " + Printable(m.from));
     CustomAnalytics::logNotificationOpened(m.notificationOpened ? "Notification_Opened"
                                                                 : "Notification_Received");
     for (const auto& [key, value] : m.data) {
-        Log::Error("Received a new message Data Value: " + value);
+        Log::Error("Received a new message Data Value: " + Printable(value));
         if (!m.notificationOpened) continue;
         CustomAnalytics::logNotificationOpened("Click");
         if (IsWebLink(value))
             Application::OpenURL(value);
         else
-            Log::Error("push message link not opened (only http and https links are): " + value);
+            Log::Error("push message link not opened (only http and https links are): " +
+                       Printable(value));
     }
 }
 

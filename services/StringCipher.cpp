@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "platform/Utf8.h"
+
 namespace patrol {
 namespace {
 
@@ -12,43 +14,6 @@ static_assert(StringCipher::kKeySize == Rijndael256::kKeySize);
 static_assert(StringCipher::kVectorSize == Rijndael256::kBlockSize);
 
 constexpr std::size_t kHeaderSize = StringCipher::kSaltSize + StringCipher::kVectorSize;
-
-// Offset of the first byte that does not start a well-formed UTF-8 sequence (overlong forms,
-// surrogates and code points past U+10FFFF are not well formed), or nullopt.
-std::optional<std::size_t> FirstInvalidUtf8(std::string_view text) {
-    const auto byteAt = [&](std::size_t i) { return static_cast<std::uint8_t>(text[i]); };
-    std::size_t i = 0;
-    while (i < text.size()) {
-        const std::uint8_t lead = byteAt(i);
-        if (lead < 0x80) {
-            ++i;
-            continue;
-        }
-        std::size_t length;
-        std::uint32_t codePoint;
-        std::uint32_t smallest;
-        if ((lead & 0xe0) == 0xc0) {
-            length = 2, codePoint = lead & 0x1fu, smallest = 0x80;
-        } else if ((lead & 0xf0) == 0xe0) {
-            length = 3, codePoint = lead & 0x0fu, smallest = 0x800;
-        } else if ((lead & 0xf8) == 0xf0) {
-            length = 4, codePoint = lead & 0x07u, smallest = 0x10000;
-        } else {
-            return i;
-        }
-        if (text.size() - i < length) return i;
-        for (std::size_t k = 1; k < length; ++k) {
-            const std::uint8_t next = byteAt(i + k);
-            if ((next & 0xc0) != 0x80) return i;
-            codePoint = codePoint << 6 | (next & 0x3fu);
-        }
-        if (codePoint < smallest || codePoint > 0x10ffff ||
-            (codePoint >= 0xd800 && codePoint <= 0xdfff))
-            return i;
-        i += length;
-    }
-    return std::nullopt;
-}
 
 std::span<const std::uint8_t> AsBytes(std::string_view text) {
     return {reinterpret_cast<const std::uint8_t*>(text.data()), text.size()};

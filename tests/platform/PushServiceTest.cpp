@@ -1,4 +1,7 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <functional>
 
 #include "platform/PushService.h"
 #include "tests/services/ServiceFixture.h"
@@ -88,6 +91,55 @@ TEST_F(PushServiceTest, InboxDeliversGoodFilesAndMovesMalformedOnesAside) {
 
     EXPECT_EQ(push.PollInbox(), 0u) << "nothing is delivered twice";
     EXPECT_EQ(received.size(), 2u);
+}
+
+TEST_F(PushServiceTest, HostileFilesAreRefusedUnreadAndMovedAside) {
+    const fs::path outside = dir.Path() / "outside.json";
+    WriteFile(outside, R"({"sender": "outside", "data": {"link": "https://example.org/"}})");
+    fs::create_directories(inbox());
+    std::string large = R"({"sender": "big", "data": {"k": ")" +
+                        std::string(PushService::kMaxMessageBytes, 'x') + "\"}}";
+    struct Case {
+        const char* name;
+        std::function<void(const fs::path&)> make;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"1-link.json", [&](const fs::path& p) { fs::create_symlink(outside, p); },
+         "not a regular file"},
+        {"2-dangling.json", [&](const fs::path& p) { fs::create_symlink(dir.Path() / "gone", p); },
+         "not a regular file"},
+        {"3-large.json", [&](const fs::path& p) { WriteFile(p, large); }, "larger than 64 KiB"},
+        {"4-pipe.json", [&](const fs::path& p) { ASSERT_EQ(mkfifo(p.c_str(), 0600), 0); },
+         "not a regular file"},
+        {"5-folder.json", [&](const fs::path& p) { fs::create_directories(p); },
+         "not a regular file"},
+    };
+    for (const auto& c : cases) c.make(inbox() / c.name);
+    const std::string head = R"({"sender": "at the limit", "data": {"k": ")";
+    const std::string atLimit =
+        head + std::string(PushService::kMaxMessageBytes - head.size() - 3, 'y') + "\"}}";
+    ASSERT_EQ(atLimit.size(), PushService::kMaxMessageBytes);
+    Drop("6-limit.json", atLimit);
+    PushService push(inbox());
+    Record(push);
+
+    EXPECT_EQ(push.PollInbox(), 1u);
+    ASSERT_EQ(received.size(), 1u);
+    EXPECT_EQ(received[0].from, "at the limit");
+    const auto errors = ErrorTexts();
+    ASSERT_EQ(errors.size(), std::size(cases));
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        SCOPED_TRACE(cases[i].name);
+        EXPECT_NE(errors[i].find(cases[i].name), std::string::npos) << errors[i];
+        EXPECT_NE(errors[i].find(cases[i].reason), std::string::npos) << errors[i];
+        EXPECT_LT(errors[i].size(), 400u);
+        EXPECT_FALSE(fs::exists(fs::symlink_status(inbox() / cases[i].name)));
+        EXPECT_TRUE(fs::exists(fs::symlink_status(inbox() / "rejected" / cases[i].name)));
+    }
+    EXPECT_TRUE(fs::is_symlink(inbox() / "rejected" / "1-link.json")) << "the link, not its target";
+    EXPECT_EQ(ReadText(outside).substr(0, 20), R"({"sender": "outside")") << "left alone";
+    EXPECT_EQ(push.PollInbox(), 0u);
 }
 
 TEST_F(PushServiceTest, RejectedNamesNeverOverwriteEachOther) {

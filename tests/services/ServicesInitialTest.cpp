@@ -153,6 +153,22 @@ TEST_F(ServicesInitialTest, ConsolePushDeliversAtOnceOrSaysWhyNot) {
     EXPECT_EQ(out.str(), "error push messaging is not ready\n");
 }
 
+TEST_F(ServicesInitialTest, LongAndBrokenValuesAreCutAndEscapedInTheLog) {
+    engine->GetLog().TakeNew();
+    const std::string longValue(100000, 'v');
+    PushMessage m = Message(false, {{"k", longValue}, {"j", "bad \xC3\x28 and \xED\xA0\x80"}});
+    m.from = "news\nerror settings: forged line";
+    Push().Deliver(m);
+    const auto errors = ErrorTexts();
+    ASSERT_EQ(errors.size(), 3u);
+    EXPECT_EQ(errors[0], "Received a new message from: news\\x0Aerror settings: forged line");
+    const std::string prefix = "Received a new message Data Value: ";
+    ASSERT_EQ(errors[1].rfind(prefix + "vvvv", 0), 0u);
+    EXPECT_LE(errors[1].size(), prefix.size() + 256 + 3);
+    EXPECT_EQ(errors[1].substr(errors[1].size() - 3), "\xE2\x80\xA6") << "cut with an ellipsis";
+    EXPECT_EQ(errors[2], prefix + "bad \\xC3( and \\xED\\xA0\\x80");
+}
+
 TEST_F(ServicesInitialTest, OnlyWebLinksWithAHostCountAsLinks) {
     struct Row {
         const char* value;
@@ -163,6 +179,8 @@ TEST_F(ServicesInitialTest, OnlyWebLinksWithAHostCountAsLinks) {
         {"http://example.org/a?b=c", true},
         {"HTTP://EXAMPLE.ORG", true},
         {"https://", false},
+        {"https://@example.org", false},
+        {"https://:443/", false},
         {"https:///etc/passwd", false},
         {"file:///etc/passwd", false},
         {"/usr/bin/xterm", false},
