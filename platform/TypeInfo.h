@@ -91,6 +91,22 @@ public:
         return *this;
     }
 
+    // A field read and written through the class's own functions (a property whose setter does
+    // more than store, or one part of a vector).
+    template <class F>
+    TypeBuilder& Property(std::string name, F (*get)(const T&), void (*set)(T&, F)) {
+        FieldInfo field;
+        field.kind = KindOf<F>();
+        field.get = [get](const Component& c) -> FieldValue {
+            return get(static_cast<const T&>(c));
+        };
+        field.set = [set](Component& c, const FieldValue& v) {
+            set(static_cast<T&>(c), std::get<F>(v));
+        };
+        info_.AddField(std::move(name), std::move(field));
+        return *this;
+    }
+
 private:
     template <class F>
     static constexpr FieldKind KindOf() {

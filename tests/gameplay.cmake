@@ -7,6 +7,9 @@ patrol_test_binary(patrol-tests-gameplay
     gameplay/CameraRotateEffectTest.cpp
     gameplay/CheckpointControllerTest.cpp
     gameplay/CollisionScriptTest.cpp
+    gameplay/FollowTargetCameraTest.cpp
+    gameplay/HeliRotorControllerTest.cpp
+    gameplay/HelicopterControllerTest.cpp
     gameplay/Human_Controller1Test.cpp
     gameplay/JoystickTest.cpp
     gameplay/LevelCatalogueTest.cpp

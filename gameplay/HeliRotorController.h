@@ -1,0 +1,31 @@
+#pragma once
+
+#include "platform/Component.h"
+#include "platform/Math.h"
+
+namespace patrol {
+
+// Spins one rotor of the helicopter about one of its local axes, at the rate the helicopter's
+// engine force sets; the other two angles stay as the scene placed them.
+class HeliRotorController : public Component {
+    PATROL_COMPONENT(HeliRotorController)
+
+    enum class Axis { X = 0, Y = 1, Z = 2 };
+    static constexpr float kMaxRotarSpeed = 3000.f;  // degrees/s
+
+    Axis RotateAxis = Axis::Y;  // local axis of the spin; set by the scene
+    float _rotarSpeed = 0.f;    // degrees/s, 0 to kMaxRotarSpeed
+    float rotateDegree = 0.f;   // degrees, the current spin angle, 0 to 360
+    Vector3 OriginalRotate;     // degrees, local Euler angles at the first frame
+
+    float RotarSpeed() const { return _rotarSpeed; }
+    // Stores the rate held within 0 to kMaxRotarSpeed.
+    void SetRotarSpeed(float degreesPerSecond);
+
+    void OnFirstFrame() override;
+    void OnFrame() override;
+    // The local Euler angles for a spin angle: OriginalRotate with the spin axis replaced.
+    Vector3 SpunAngles(float degrees) const;
+};
+
+}  // namespace patrol

@@ -1,0 +1,77 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "gameplay/HeliRotorController.h"
+#include "platform/Engine.h"
+#include "platform/SceneObject.h"
+#include "tests/support/EngineFixture.h"
+
+namespace patrol {
+namespace {
+
+class HeliRotorControllerTest : public test::EngineFixture {
+protected:
+    void Build(HeliRotorController::Axis axis, Vector3 placed) {
+        LoadScene([=, this](Scene& s) {
+            SceneObject& o = s.CreateObject("MainRotor");
+            o.transform().SetLocalRotation(Quaternion::Euler(placed.x, placed.y, placed.z));
+            rotor = &o.AddComponent<HeliRotorController>();
+            rotor->RotateAxis = axis;
+        });
+    }
+    HeliRotorController* rotor = nullptr;
+};
+
+TEST_F(HeliRotorControllerTest, SpeedIsHeldWithinZeroToThreeThousand) {
+    Build(HeliRotorController::Axis::Y, {});
+    const float cases[][2] = {{-5.f, 0.f},      {0.f, 0.f},        {1500.f, 1500.f},
+                              {3000.f, 3000.f}, {3000.5f, 3000.f}, {1e9f, 3000.f}};
+    for (const auto& k : cases) {
+        SCOPED_TRACE(std::to_string(k[0]));
+        rotor->SetRotarSpeed(k[0]);
+        EXPECT_EQ(rotor->RotarSpeed(), k[1]);
+    }
+}
+
+TEST_F(HeliRotorControllerTest, SpinsAboutItsOwnAxisKeepingThePlacedAngles) {
+    using A = HeliRotorController::Axis;
+    struct Case {
+        const char* name;
+        A axis;
+        Vector3 spun;  // local Euler angles after one second at 600 degrees/s (240)
+    };
+    const Vector3 placed{10.f, 30.f, 20.f};
+    const Case cases[] = {
+        {"about x", A::X, {240.f, 30.f, 20.f}},
+        {"about y", A::Y, {10.f, 240.f, 20.f}},
+        {"about z", A::Z, {10.f, 30.f, 240.f}},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        SetUp();
+        Build(k.axis, placed);
+        EXPECT_NEAR(Vector3::Distance(rotor->OriginalRotate, placed), 0.f, 1e-3f);
+        rotor->SetRotarSpeed(600.f);
+        Frames(60);  // one second
+        EXPECT_NEAR(rotor->rotateDegree, 240.f, 0.05f);
+        const Quaternion want = Quaternion::Euler(k.spun.x, k.spun.y, k.spun.z);
+        const Quaternion got = rotor->GetTransform().localRotation();
+        const float dot = want.x * got.x + want.y * got.y + want.z * got.z + want.w * got.w;
+        EXPECT_NEAR(std::abs(dot), 1.f, 1e-5f);
+    }
+}
+
+TEST_F(HeliRotorControllerTest, AngleWrapsWithinAFullTurnAtTheTopSpeed) {
+    Build(HeliRotorController::Axis::Y, {});
+    rotor->SetRotarSpeed(3000.f);
+    for (int i = 0; i < 600; ++i) {
+        Frames(1);
+        ASSERT_GE(rotor->rotateDegree, 0.f);
+        ASSERT_LT(rotor->rotateDegree, 360.f);
+    }
+    EXPECT_NEAR(rotor->rotateDegree, 120.f, 0.5f);  // 10 s x 3000: 83 whole turns and 120 degrees
+}
+
+}  // namespace
+}  // namespace patrol
