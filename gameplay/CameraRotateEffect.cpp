@@ -7,6 +7,7 @@ namespace patrol {
 
 PATROL_DEFINE_COMPONENT(CameraRotateEffect, Component) {
     b.Op("StopIt", &CameraRotateEffect::StopIt)
+        .Invokes("StopIt")
         .Field("speed", &CameraRotateEffect::speed)
         .Field("stop", &CameraRotateEffect::stop);
 }

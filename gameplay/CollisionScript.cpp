@@ -8,7 +8,7 @@
 namespace patrol {
 
 PATROL_DEFINE_COMPONENT(CollisionScript, Component) {
-    b.Op("CallLevelComplete", &CollisionScript::CallLevelComplete);
+    b.Op("CallLevelComplete", &CollisionScript::CallLevelComplete).Invokes("CallLevelComplete");
 }
 
 bool CollisionScript::FinishesWithoutBar() const {

@@ -8,7 +8,10 @@ namespace patrol {
 PATROL_DEFINE_COMPONENT(IndicationText, Component) {
     b.Op("RedIt", &IndicationText::RedIt)
         .Op("WhiteIt", &IndicationText::WhiteIt)
-        .Op("FalseThis", &IndicationText::FalseThis);
+        .Op("FalseThis", &IndicationText::FalseThis)
+        .Invokes("FalseThis")
+        .Invokes("WhiteIt")
+        .Invokes("RedIt");
 }
 
 void IndicationText::OnFirstFrame() {

@@ -12,6 +12,7 @@ namespace patrol {
 
 PATROL_DEFINE_COMPONENT(ParkingBar, Component) {
     b.Op("CallLevelComplete", &ParkingBar::CallLevelComplete)
+        .Invokes("CallLevelComplete")
         .Field("speed", &ParkingBar::speed)
         .Field("fill", &ParkingBar::fill)
         .Field("once", &ParkingBar::once);

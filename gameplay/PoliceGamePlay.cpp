@@ -50,6 +50,9 @@ void Report(const char* label, const std::string& number) {
 }  // namespace
 
 PATROL_DEFINE_COMPONENT(PoliceGamePlay, Component) {
+    // The pause panel's delayed close, and the panel tweens' completions.
+    b.Invokes("FalsePausePanel").Invokes("PauseAd").Invokes("ShowControlles");
+    b.Invokes("FailAndCompleteAd");
     b.Op("StartLevel", &PoliceGamePlay::StartLevel)
         .Op("HideControlles", &PoliceGamePlay::HideControlles)
         .Op("ShowControlles", &PoliceGamePlay::ShowControlles)

@@ -21,6 +21,7 @@ AudioSource* Alarm() {
 
 PATROL_DEFINE_COMPONENT(Timer, Component) {
     b.Op("Indicate", &Timer::Indicate).Op("White", &Timer::White).Field("time", &Timer::time);
+    b.Invokes("Indicate").Invokes("White");
 }
 
 std::string Timer::Label(float secondsLeft) {

@@ -11,7 +11,7 @@
 namespace patrol {
 
 PATROL_DEFINE_COMPONENT(triggerscript, Component) {
-    b.Op("bridgeRigidBody1", &triggerscript::bridgeRigidBody1);
+    b.Op("bridgeRigidBody1", &triggerscript::bridgeRigidBody1).Invokes("bridgeRigidBody1");
 }
 
 namespace {

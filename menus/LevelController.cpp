@@ -13,6 +13,7 @@ namespace patrol {
 
 PATROL_DEFINE_COMPONENT(LevelController, Component) {
     b.Field("pressed", &LevelController::pressed);
+    b.Invokes("LoadGamePlay");
     b.Field("isOk", &LevelController::isOk);
     b.Field("filling", &LevelController::filling);
     b.Field("counter", &LevelController::counter);

@@ -12,6 +12,7 @@ namespace patrol {
 
 PATROL_DEFINE_COMPONENT(MainMenu, Component) {
     b.Field("counter", &MainMenu::counter);
+    b.Invokes("FalseExitPanel");  // the exit panel's shrink tween
     b.Op("Play", &MainMenu::Play);
     b.Op("Exit", &MainMenu::Exit);
     b.Op("No", &MainMenu::No);

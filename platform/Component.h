@@ -106,7 +106,9 @@ public:
     // ---- named operations ----
     // Runs the named operation of this component's class; false when it has none.
     bool CallOperation(std::string_view name, std::optional<int> argument = std::nullopt);
-    // Delayed call of one of this component's operations after `seconds` of scaled time.
+    // Delayed call of one of this component's operations after `seconds` of scaled time. The
+    // operation must be registered (an unknown one is refused and logged at once); declare the
+    // name in the class's table with Invokes() so the scene check covers it.
     void Invoke(std::string_view operation, float seconds);
     void InvokeRepeating(std::string_view operation, float seconds, float repeatSeconds);
     void CancelInvoke(std::string_view operation);

@@ -316,6 +316,12 @@ void Engine::RunFrames(int frames, float unscaledSeconds) {
 
 void Engine::ScheduleCall(Component& target, std::string_view operation, float seconds,
                           float repeatSeconds) {
+    // A name the class does not register can never run: refused now, where the caller is.
+    if (!target.GetType().FindOperation(operation)) {
+        Log::Error("Trying to Invoke method: " + target.GetType().Name() + "." +
+                   std::string(operation) + " couldn't be called.");
+        return;
+    }
     DelayedCall call;
     call.target = target;
     call.operation = std::string(operation);

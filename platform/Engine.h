@@ -168,7 +168,8 @@ public:
     using Physics2DFactory = std::function<std::unique_ptr<PhysicsWorld2D>()>;
     static void SetPhysicsFactories(PhysicsFactory world3D, Physics2DFactory world2D);
 
-    // Delayed calls (Component::Invoke).
+    // Delayed calls (Component::Invoke). An operation the target's class does not register is
+    // refused at once with an error naming class and operation.
     void ScheduleCall(Component& target, std::string_view operation, float seconds,
                       float repeatSeconds);
     void CancelCalls(const Component& target, std::optional<std::string_view> operation);

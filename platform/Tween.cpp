@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "platform/Engine.h"
+#include "platform/Log.h"
 #include "platform/SceneObject.h"
 
 namespace patrol {
@@ -31,11 +32,29 @@ float Ease(EaseType ease, float t) {
     return t;
 }
 
+namespace {
+// Whether some component on `receiver` registers `operation`.
+bool Receives(const SceneObject& receiver, std::string_view operation) {
+    for (const auto& c : receiver.Components())
+        if (c->GetType().FindOperation(operation)) return true;
+    return false;
+}
+}  // namespace
+
 void TweenSystem::ScaleTo(SceneObject& target, const ScaleTweenArgs& args) {
     Stop(target);
     Active a;
     a.target = target;
     a.args = args;
+    if (!args.onComplete.empty()) {
+        const SceneObject& receiver = args.onCompleteTarget ? *args.onCompleteTarget.Get() : target;
+        // Nothing could ever answer it: refused now, where the caller is.
+        if (!Receives(receiver, args.onComplete)) {
+            Log::Error("tween completion " + args.onComplete + " has no receiver on " +
+                       receiver.Name());
+            a.args.onComplete.clear();
+        }
+    }
     a.args.time = std::max(args.time, 0.f);
     a.delayLeft = std::max(args.delay, 0.f);
     tweens_.push_back(std::move(a));

@@ -38,4 +38,11 @@ std::vector<std::string> TypeInfo::FieldNames() const {
     return names;
 }
 
+std::vector<std::string> TypeInfo::DelayedCallNames() const {
+    std::vector<std::string> names;
+    for (const TypeInfo* t = this; t; t = t->base_)
+        names.insert(names.end(), t->delayedCalls_.begin(), t->delayedCalls_.end());
+    return names;
+}
+
 }  // namespace patrol

@@ -43,17 +43,22 @@ public:
 
     std::vector<std::string> OperationNames() const;
     std::vector<std::string> FieldNames() const;
+    // Operations this class calls on itself by name later: delayed calls and tween
+    // completions, with those of its bases. Each must name one of its operations.
+    std::vector<std::string> DelayedCallNames() const;
 
     void AddOperation(std::string name, OperationInfo op) { ops_[std::move(name)] = std::move(op); }
     void AddField(std::string name, FieldInfo field) {
         fields_[std::move(name)] = std::move(field);
     }
+    void AddDelayedCall(std::string name) { delayedCalls_.push_back(std::move(name)); }
 
 private:
     std::string name_;
     const TypeInfo* base_;
     std::map<std::string, OperationInfo, std::less<>> ops_;
     std::map<std::string, FieldInfo, std::less<>> fields_;
+    std::vector<std::string> delayedCalls_;
 };
 
 template <class T>
@@ -75,6 +80,12 @@ public:
     TypeBuilder& Op(std::string name, void (T::*fn)(bool)) {
         info_.AddOperation(std::move(name),
                            {true, [fn](Component& c, int v) { (static_cast<T&>(c).*fn)(v != 0); }});
+        return *this;
+    }
+    // Declares a name this class passes to Invoke, InvokeRepeating or a tween completion, so
+    // that a check of every scene can prove it resolves.
+    TypeBuilder& Invokes(std::string name) {
+        info_.AddDelayedCall(std::move(name));
         return *this;
     }
     template <class F>

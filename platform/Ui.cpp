@@ -96,6 +96,21 @@ void Button::AddBinding(SceneObject& target, std::string component, std::string 
         {Ref<SceneObject>(target), std::move(component), std::move(operation), argument});
 }
 
+bool Button::Bind(Component& component, std::string operation, std::optional<int> argument) {
+    const std::string& type = component.GetType().Name();
+    const OperationInfo* op = component.GetType().FindOperation(operation);
+    const char* problem = !op                         ? "is not a registered operation"
+                          : op->takesInt && !argument ? "needs an int argument"
+                          : !component.OwnerOrNull()  ? "has no object to call it on"
+                                                      : nullptr;
+    if (problem) {
+        Log::Error("button binding " + type + "." + operation + " " + problem);
+        return false;
+    }
+    AddBinding(component.Owner(), type, std::move(operation), argument);
+    return true;
+}
+
 void Button::Click() {
     if (!interactable || !IsActiveAndEnabled()) return;
     // Copies: a handler may load a scene or rebuild this button's bindings.

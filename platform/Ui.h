@@ -98,6 +98,11 @@ class Button : public Component {
 
     void AddBinding(SceneObject& target, std::string component, std::string operation,
                     std::optional<int> argument = std::nullopt);
+    // Binds to `operation` of `component`, its class taken from the component. An operation the
+    // class does not register, or one taking an int bound without `argument`, is refused with
+    // an error naming class and operation; returns whether the binding was added.
+    bool Bind(Component& component, std::string operation,
+              std::optional<int> argument = std::nullopt);
     // What a click does: the bindings, then the listeners (nothing when not interactable).
     void Click();
 

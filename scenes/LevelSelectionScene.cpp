@@ -87,7 +87,7 @@ void BuildLevelSelectionScene(Scene& scene) {
         SceneObject& button =
             ui::ButtonObject(scene, content, "Level" + std::to_string(n), std::to_string(n),
                              {x, kLevelY}, kLevelSize, kLevelColor);
-        ui::Bind(button, controller, "LevelController", "OnClick", n);
+        ui::Bind(button, levels, "OnClick", n);
         SceneObject& lock = ui::Picture(scene, button, "Lock" + std::to_string(n), "lock",
                                         kLockPosition, kLockSize, kLockColor);
         ui::Label(scene, lock, "LockText", "LOCKED", {}, kLockSize, 16);
@@ -106,7 +106,7 @@ void BuildLevelSelectionScene(Scene& scene) {
         if (levelsRef) TurnPage(*levelsRef, 1);
     });
 
-    AddSelectionNavigation(scene, canvas, controller, "LevelController");
+    AddSelectionNavigation(scene, canvas, levels);
 
     // Drawn over everything and swallowing presses while the gameplay scene loads; the big
     // banner and the splash picture come with it.

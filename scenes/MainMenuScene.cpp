@@ -117,7 +117,7 @@ void BuildButtons(const Menu& m) {
     for (const MenuButton& b : kButtons) {
         SceneObject& button =
             ui::ButtonObject(m.scene, m.canvas, b.name, b.caption, b.position, b.size);
-        ui::Bind(button, m.controller, "MainMenu", b.operation);
+        ui::Bind(button, m.menu, b.operation);
         if (std::string(b.name) == "Rate") button.AddComponent<RateUS>();
         if (std::string(b.name) == "MoreApps") button.AddComponent<MoreGames>();
         if (std::string(b.name) == "Play") {
@@ -176,8 +176,8 @@ void BuildPrivacyPage(const Menu& m, SceneObject& moreAppsIcon) {
                          kPrivacyButtonSize, kWithdrawColor);
     SceneObject& privacyClose = ui::ButtonObject(scene, privacy, "PrivacyClose", "CLOSE",
                                                  {280.f, kPrivacyButtonsY}, kPrivacyButtonSize);
-    ui::Bind(accept, privacy, "AdsConsentFirstController", "On_consentokMainbutton");
-    ui::Bind(withdraw, privacy, "AdsConsentFirstController", "On_withdraw");
+    ui::Bind(accept, consent, "On_consentokMainbutton");
+    ui::Bind(withdraw, consent, "On_withdraw");
     privacy.SetActive(false);
 
     Ref<SceneObject> privacyRef(privacy);
@@ -212,8 +212,8 @@ void BuildExitPanel(const Menu& m) {
         ui::ButtonObject(scene, dialog, "Yes", "YES", kYesPosition, kDialogButtonSize, kYesColor);
     SceneObject& no =
         ui::ButtonObject(scene, dialog, "No", "NO", kNoPosition, kDialogButtonSize, kNoColor);
-    ui::Bind(yes, m.controller, "MainMenu", "Yes");
-    ui::Bind(no, m.controller, "MainMenu", "No");
+    ui::Bind(yes, m.menu, "Yes");
+    ui::Bind(no, m.menu, "No");
     exitPanel.transform().SetLocalScale(Vector3::Zero());
     exitPanel.SetActive(false);
     m.menu.exitPanel = exitPanel;

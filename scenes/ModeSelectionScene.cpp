@@ -70,7 +70,7 @@ void BuildModeSelectionScene(Scene& scene) {
     ui::Label(scene, canvas, "Title", "SELECT MODE", kTitlePosition, {600.f, 80.f}, 48);
 
     SceneObject& controller = scene.CreateObject("ModeSelection");
-    controller.AddComponent<ModeSelection>();
+    auto& modes = controller.AddComponent<ModeSelection>();
 
     SceneObject& cards = ui::Group(scene, canvas, "Modes", {0.f, kCardsY});
     SceneObject& scrollbar =
@@ -95,15 +95,15 @@ void BuildModeSelectionScene(Scene& scene) {
         SceneObject& card = ui::ButtonObject(scene, cards, "Mode" + std::to_string(m.mode),
                                              m.caption, {m.x, 0.f}, kCardSize, m.colour);
         ui::Label(scene, card, "Detail", m.detail, kDetailPosition, {kCardSize.x, 40.f}, 20);
-        ui::Bind(card, controller, "ModeSelection", "OnClick", m.mode);
+        ui::Bind(card, modes, "OnClick", m.mode);
         carousel.LevelThumbnails.push_back(card);
     }
 
     SceneObject& previous =
         ui::ButtonObject(scene, canvas, "Previous", "<", kPreviousPosition, kArrowSize);
     SceneObject& next = ui::ButtonObject(scene, canvas, "Next", ">", kNextPosition, kArrowSize);
-    ui::Bind(previous, cards, "SliderMenu", "PreviousButton");
-    ui::Bind(next, cards, "SliderMenu", "NextButton");
+    ui::Bind(previous, carousel, "PreviousButton");
+    ui::Bind(next, carousel, "NextButton");
 
     // Shown once the network is initialised.
     SceneObject& iconAd = ui::Group(scene, canvas, "IconAd", kIconAdPosition, kIconAdSize);
@@ -111,19 +111,19 @@ void BuildModeSelectionScene(Scene& scene) {
     iconAd.SetActive(false);
     scene.CreateObject("ShowScreenAds").AddComponent<ActivateOnFirstFrame>().targets = {iconAd};
 
-    AddSelectionNavigation(scene, canvas, controller, "ModeSelection");
+    AddSelectionNavigation(scene, canvas, modes);
 
     // The overlay: its opening hides the banner and its closing brings it back.
     SceneObject& info = ui::ButtonObject(scene, canvas, "Info", "HOW TO PLAY", kInfoPosition,
                                          {240.f, kSmallButton.y});
-    ui::Bind(info, controller, "ModeSelection", "OnShowPanel");
+    ui::Bind(info, modes, "OnShowPanel");
     SceneObject& panel = ui::Panel(scene, canvas, "InfoPanel", {},
                                    {Canvas::kReferenceWidth, Canvas::kReferenceHeight}, kScrim);
     SceneObject& box = ui::Panel(scene, panel, "InfoBox", {}, kInfoBoxSize, kDialog);
     SceneObject& text = ui::Label(scene, box, "InfoText", "", {0.f, 40.f}, {700.f, 200.f}, 26);
     SceneObject& close =
         ui::ButtonObject(scene, box, "InfoClose", "CLOSE", kInfoClosePosition, kSmallButton);
-    ui::Bind(close, controller, "ModeSelection", "OnClosePanel");
+    ui::Bind(close, modes, "OnClosePanel");
     auto& popUp = panel.AddComponent<PopUp>();
     popUp.pop_up_panel = box;
     popUp.pop_up_text = text.GetComponent<Text>();

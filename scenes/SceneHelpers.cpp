@@ -17,14 +17,13 @@ constexpr Vector2 kSpinPosition{520.f, 290.f};
 constexpr Vector2 kNavigationButton{180.f, 70.f};
 }  // namespace
 
-void AddSelectionNavigation(Scene& scene, SceneObject& canvas, SceneObject& controller,
-                            const std::string& component) {
+void AddSelectionNavigation(Scene& scene, SceneObject& canvas, Component& controller) {
     SceneObject& back =
         ui::ButtonObject(scene, canvas, "Back", "BACK", kBackPosition, kNavigationButton);
-    ui::Bind(back, controller, component, "GotoMenu");
+    ui::Bind(back, controller, "GotoMenu");
     SceneObject& spin =
         ui::ButtonObject(scene, canvas, "Spin", "FREE SPIN", kSpinPosition, kNavigationButton);
-    ui::Bind(spin, controller, component, "GotoSpin");
+    ui::Bind(spin, controller, "GotoSpin");
     spin.transform().SetLocalScale(Vector3::One() * 0.9f);
     spin.AddComponent<ScaleBtnEffect>();
 }

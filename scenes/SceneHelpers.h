@@ -13,10 +13,9 @@ namespace patrol {
 class Scene;
 class SceneObject;
 
-// The selection screens' top row: "Back" bound to `component`.GotoMenu and the pulsing reward
-// button "Spin" bound to `component`.GotoSpin, at the same places on every selection screen.
-void AddSelectionNavigation(Scene& scene, SceneObject& canvas, SceneObject& controller,
-                            const std::string& component);
+// The selection screens' top row: "Back" bound to `controller`.GotoMenu and the pulsing reward
+// button "Spin" bound to `controller`.GotoSpin, at the same places on every selection screen.
+void AddSelectionNavigation(Scene& scene, SceneObject& canvas, Component& controller);
 
 // Small pieces of scene content that the game's components do not provide themselves.
 

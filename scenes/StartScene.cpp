@@ -55,9 +55,9 @@ void BuildStartScene(Scene& scene) {
     controller.UserSplash = splash;
     controller.consentad_untickpanel = page;
     controller.consenttad_tickpanel = ticked;
-    ui::Bind(tick, controllerObject, "AdsConsentFirstController", "On_tickbutton");
-    ui::Bind(untick, controllerObject, "AdsConsentFirstController", "On_Untickbutton");
-    ui::Bind(ok, controllerObject, "AdsConsentFirstController", "On_consentokbutton");
+    ui::Bind(tick, controller, "On_tickbutton");
+    ui::Bind(untick, controller, "On_Untickbutton");
+    ui::Bind(ok, controller, "On_consentokbutton");
 
     policy.AddComponent<Privacy_PolicyUIText>().privacyUI = {policy.GetComponent<Text>()};
 

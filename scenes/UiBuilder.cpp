@@ -60,10 +60,9 @@ SceneObject& ButtonObject(Scene& scene, SceneObject& parent, std::string name, s
     return o;
 }
 
-void Bind(SceneObject& button, SceneObject& target, std::string component, std::string operation,
+bool Bind(SceneObject& button, Component& component, std::string operation,
           std::optional<int> argument) {
-    button.GetComponent<Button>()->AddBinding(target, std::move(component), std::move(operation),
-                                              argument);
+    return button.GetComponent<Button>()->Bind(component, std::move(operation), argument);
 }
 
 }  // namespace patrol::ui

@@ -21,11 +21,13 @@ SceneObject& Label(Scene& scene, SceneObject& parent, std::string name, std::str
                    Vector2 position, Vector2 size = {400.f, 60.f}, int fontSize = 28);
 SceneObject& Picture(Scene& scene, SceneObject& parent, std::string name, std::string sprite,
                      Vector2 position, Vector2 size, Color color = Color::White());
-// A button with a caption child "Text"; bound to `component.operation` on `target` if given.
+// A button with a caption child "Text".
 SceneObject& ButtonObject(Scene& scene, SceneObject& parent, std::string name, std::string caption,
                           Vector2 position, Vector2 size = {220.f, 80.f},
                           Color color = Color{0.13f, 0.35f, 0.75f, 1.f});
-void Bind(SceneObject& button, SceneObject& target, std::string component, std::string operation,
+// Binds a click of `button` to `operation` of `component`, passing `argument` to an operation
+// that takes an int. See Button::Bind: a binding that could never resolve is refused and logged.
+bool Bind(SceneObject& button, Component& component, std::string operation,
           std::optional<int> argument = std::nullopt);
 
 }  // namespace patrol::ui

@@ -1,7 +1,6 @@
 patrol_test_binary(patrol-tests-app
   SOURCES
     app/ConsoleTest.cpp
-    app/SceneBindingsTest.cpp
     platform/SettingsFaultTest.cpp
   LIBS patrol_app)
 

@@ -21,6 +21,7 @@ patrol_test_binary(patrol-tests-gameplay
     gameplay/TrafficDriverTest.cpp
     gameplay/triggerscriptTest.cpp
     scenes/GamePlaySceneTest.cpp
+    scenes/SceneBindingsTest.cpp
     scenes/RampEdgeTest.cpp
     app/MissionCommandTest.cpp
   LIBS patrol_app patrol_scenes patrol_gameplay patrol_services patrol_core patrol_platform)

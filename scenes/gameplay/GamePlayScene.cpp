@@ -18,7 +18,7 @@ void BuildGamePlayScene(Scene& scene) {
     BuildHurdles(scene, c);
     BuildStunts(scene, c);
     BuildTraffic(scene);
-    BuildHud(scene, controllerObject, c);
+    BuildHud(scene, c);
 }
 
 }  // namespace patrol

@@ -106,9 +106,9 @@ constexpr Action kHome{"Home", "Home", "GotoMenu"};
 constexpr Action kNext{"Next", "Next", "NextLevel"};
 constexpr Action kResume{"Resume", "Resume", "Resume"};
 
-SceneObject& Button(Scene& s, SceneObject& parent, SceneObject& controller, const HudButton& b) {
+SceneObject& Button(Scene& s, SceneObject& parent, PoliceGamePlay& c, const HudButton& b) {
     SceneObject& o = ui::ButtonObject(s, parent, b.name, b.caption, b.position, b.size);
-    if (b.operation) ui::Bind(o, controller, "PoliceGamePlay", b.operation);
+    if (b.operation) ui::Bind(o, c, b.operation);
     return o;
 }
 
@@ -127,13 +127,13 @@ SceneObject& Screen(Scene& s, SceneObject& canvas, const char* name, const char*
     return panel;
 }
 
-SceneObject& ActionPanel(Scene& s, SceneObject& canvas, SceneObject& controller, const char* name,
+SceneObject& ActionPanel(Scene& s, SceneObject& canvas, PoliceGamePlay& c, const char* name,
                          const char* title, const std::vector<Action>& actions) {
     SceneObject& p = Screen(s, canvas, name, title);
     float x = -kScreenButtonSpacing * static_cast<float>(actions.size() - 1) * 0.5f;
     for (const Action& a : actions) {
         SceneObject& b = ui::ButtonObject(s, p, a.name, a.caption, {x, kScreenButtonsY});
-        ui::Bind(b, controller, "PoliceGamePlay", a.operation);
+        ui::Bind(b, c, a.operation);
         x += kScreenButtonSpacing;
     }
     p.AddComponent<PanelAds>();
@@ -141,7 +141,7 @@ SceneObject& ActionPanel(Scene& s, SceneObject& canvas, SceneObject& controller,
     return p;
 }
 
-void BuildControls(Scene& s, SceneObject& hud, SceneObject& controller, PoliceGamePlay& c) {
+void BuildControls(Scene& s, SceneObject& hud, PoliceGamePlay& c) {
     SceneObject& controls = ui::Group(s, hud, "Controls");
     for (const Hold& h : kDrivingControls) HoldControl(s, controls, h);
     c.controlBt = controls;
@@ -158,9 +158,9 @@ void BuildControls(Scene& s, SceneObject& hud, SceneObject& controller, PoliceGa
 
     SceneObject& animalUI = ui::Group(s, hud, "AnimalControls");
     HoldControl(s, animalUI, kAnimalJoystick).AddComponent<Joystick>();
-    Button(s, animalUI, controller, kKickButton);
-    Button(s, animalUI, controller, kUpButton);
-    Button(s, animalUI, controller, kIdleButton);
+    Button(s, animalUI, c, kKickButton);
+    Button(s, animalUI, c, kUpButton);
+    Button(s, animalUI, c, kIdleButton);
     animalUI.SetActive(false);
     c.animalUI = animalUI;
 }
@@ -179,7 +179,7 @@ void BuildParkingBar(Scene& s, SceneObject& hud, PoliceGamePlay& c) {
     c.parkingBar = bar;
 }
 
-void BuildPanels(Scene& s, SceneObject& controller, PoliceGamePlay& c) {
+void BuildPanels(Scene& s, PoliceGamePlay& c) {
     SceneObject& panels = ui::Canvas(s, "Panels", 10);
     SceneObject& story = ui::Panel(s, panels, "StoryPanel", {}, kStorySize, kPanelColor);
     ui::Label(s, story, "Title", "Mission", kStoryTitlePosition, kStoryTitleSize, kTitleFontSize);
@@ -187,17 +187,15 @@ void BuildPanels(Scene& s, SceneObject& controller, PoliceGamePlay& c) {
         ui::Label(s, story, "StoryText", "", kStoryTextPosition, kStoryTextSize, kStoryFontSize);
     story.AddComponent<TextReading>().thisText = storyText.GetComponent<Text>();
     SceneObject& go = ui::ButtonObject(s, story, "Play", "Start", kStoryPlayPosition);
-    ui::Bind(go, controller, "PoliceGamePlay", "StartLevel");
+    ui::Bind(go, c, "StartLevel");
     c.storyPanel = story;
 
-    c.pausePanel =
-        ActionPanel(s, panels, controller, "PausePanel", "Paused", {kResume, kReplay, kHome});
+    c.pausePanel = ActionPanel(s, panels, c, "PausePanel", "Paused", {kResume, kReplay, kHome});
     c.gameOverPanel =
-        ActionPanel(s, panels, controller, "GameOverPanel", "Mission failed", {kReplay, kHome});
-    c.timeOverPanel =
-        ActionPanel(s, panels, controller, "TimeOverPanel", "Time is up", {kReplay, kHome});
-    c.levelCompletePanel = ActionPanel(s, panels, controller, "LevelCompletePanel",
-                                       "Mission complete", {kNext, kReplay, kHome});
+        ActionPanel(s, panels, c, "GameOverPanel", "Mission failed", {kReplay, kHome});
+    c.timeOverPanel = ActionPanel(s, panels, c, "TimeOverPanel", "Time is up", {kReplay, kHome});
+    c.levelCompletePanel = ActionPanel(s, panels, c, "LevelCompletePanel", "Mission complete",
+                                       {kNext, kReplay, kHome});
     SceneObject& complete = Screen(s, panels, "GameCompletePanel", "All missions complete");
     complete.SetActive(false);
     c.gameCompletePanel = complete;
@@ -205,7 +203,7 @@ void BuildPanels(Scene& s, SceneObject& controller, PoliceGamePlay& c) {
 
 }  // namespace
 
-void BuildHud(Scene& s, SceneObject& controller, PoliceGamePlay& c) {
+void BuildHud(Scene& s, PoliceGamePlay& c) {
     SceneObject& hud = ui::Canvas(s, "HUD", 1);
     // Camera drag area, first so that every control lies over it.
     ui::Group(s, hud, "MobileDrag", {0.f, 0.f}, kFullScreen).AddComponent<HoldButton>();
@@ -220,11 +218,11 @@ void BuildHud(Scene& s, SceneObject& controller, PoliceGamePlay& c) {
     map.AddComponent<Minimap>();
     c.map = map;
 
-    c.respawnBt = Button(s, hud, controller, kRespawnButton);
-    c.camBt = Button(s, hud, controller, kCameraButton);
-    Button(s, hud, controller, kPauseButton);
+    c.respawnBt = Button(s, hud, c, kRespawnButton);
+    c.camBt = Button(s, hud, c, kCameraButton);
+    Button(s, hud, c, kPauseButton);
 
-    BuildControls(s, hud, controller, c);
+    BuildControls(s, hud, c);
     BuildParkingBar(s, hud, c);
 
     SceneObject& hint =
@@ -234,7 +232,7 @@ void BuildHud(Scene& s, SceneObject& controller, PoliceGamePlay& c) {
     hint.SetActive(false);
     c.indicationText = hint;
 
-    BuildPanels(s, controller, c);
+    BuildPanels(s, c);
 }
 
 }  // namespace patrol::gameplay_scene

@@ -58,7 +58,7 @@ void BuildMarkers(Scene& s, PoliceGamePlay& c);
 void BuildHurdles(Scene& s, PoliceGamePlay& c);
 void BuildStunts(Scene& s, PoliceGamePlay& c);
 void BuildTraffic(Scene& s);
-void BuildHud(Scene& s, SceneObject& controller, PoliceGamePlay& c);
+void BuildHud(Scene& s, PoliceGamePlay& c);
 
 }  // namespace gameplay_scene
 }  // namespace patrol

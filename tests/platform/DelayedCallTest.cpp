@@ -98,6 +98,14 @@ TEST_F(DelayedCallTest, UnknownNameIsLoggedAndTheGameGoesOn) {
     EXPECT_EQ(Names(), (std::vector<std::string>{"A"}));
 }
 
+TEST_F(DelayedCallTest, UnknownNameIsRefusedWhenScheduled) {
+    c->Invoke("NoSuchOperation", 5.f);
+    c->InvokeRepeating("AlsoMissing", 1.f, 1.f);
+    EXPECT_EQ(engine->PendingCallCount(), 0u);
+    EXPECT_TRUE(Logged("Trying to Invoke method: Caller.NoSuchOperation couldn't be called."));
+    EXPECT_TRUE(Logged("Trying to Invoke method: Caller.AlsoMissing couldn't be called."));
+}
+
 TEST_F(DelayedCallTest, DestroyedTargetDropsItsCalls) {
     c->Invoke("A", 0.1f);
     c->Owner().Destroy();

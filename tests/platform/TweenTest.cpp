@@ -135,5 +135,17 @@ TEST_F(TweenTest, DestroyedTargetEndsTheTween) {
     EXPECT_EQ(engine->Tweens().Count(), 0u);
 }
 
+TEST_F(TweenTest, CompletionNoComponentAnswersIsRefusedWhenTheTweenStarts) {
+    ScaleTweenArgs a;
+    a.time = 0.1f;
+    a.onComplete = "Missing";
+    a.onCompleteTarget = controller->Owner();
+    Tween::ScaleTo(*panel, a);
+    EXPECT_TRUE(Logged("tween completion Missing has no receiver on controller"));
+    Seconds(0.2);
+    EXPECT_EQ(ScaleX(), 1.f) << "the tween itself still runs";
+    EXPECT_TRUE(controller->doneAt.empty());
+}
+
 }  // namespace
 }  // namespace patrol

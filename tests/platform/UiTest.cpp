@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -125,6 +126,46 @@ TEST_F(UiTest, BindingsPassTheirIntAndBrokenOnesAreReported) {
     EXPECT_EQ(gClicks, (std::vector<std::string>{"level 3", "level", "bad"}));
     EXPECT_TRUE(
         Logged("button binding Target.Missing does not resolve: Target has no operation Missing"));
+}
+
+TEST_F(UiTest, TypedBindingTakesTheClassFromTheComponentAndRefusesWhatCannotResolve) {
+    struct Case {
+        const char* name;
+        const char* operation;
+        std::optional<int> argument;
+        bool bound;
+        const char* error;  // logged when refused
+    };
+    const Case cases[] = {
+        {"plain", "Hit", std::nullopt, true, ""},
+        {"with its int", "Level", 4, true, ""},
+        {"unregistered", "Missing", std::nullopt, false,
+         "button binding Target.Missing is not a registered operation"},
+        {"int missing", "Level", std::nullopt, false,
+         "button binding Target.Level needs an int argument"},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        SetUp();
+        Target* target = nullptr;
+        Button* button = nullptr;
+        LoadScene([&](Scene& s) {
+            target = &s.CreateObject("ctl").AddComponent<Target>();
+            SceneObject& c = MakeCanvas(s, "canvas", 0);
+            SceneObject& b = s.CreateObject("button", &c);
+            b.AddComponent<UiRect>();
+            button = &b.AddComponent<Button>();
+        });
+        EXPECT_EQ(button->Bind(*target, k.operation, k.argument), k.bound);
+        if (k.bound) {
+            ASSERT_EQ(button->onClick.size(), 1u);
+            EXPECT_EQ(button->onClick[0].component, "Target");
+            EXPECT_EQ(CheckBinding(button->onClick[0]), std::nullopt);
+        } else {
+            EXPECT_TRUE(button->onClick.empty());
+            EXPECT_TRUE(Logged(k.error));
+        }
+    }
 }
 
 TEST_F(UiTest, HoldButtonIsPressedWhileThePointerIsDown) {

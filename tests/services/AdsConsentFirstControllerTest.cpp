@@ -27,11 +27,12 @@ protected:
             AddServiceObjects(s);
             SceneObject& canvas = ui::Canvas(s, "Canvas");
             SceneObject& privacy = s.CreateObject("PrivacyPage", &canvas);
-            privacy.AddComponent<AdsConsentFirstController>().SetEnabled(false);
-            ui::Bind(ui::ButtonObject(s, privacy, "Withdraw", "Withdraw", {}), privacy,
-                     "AdsConsentFirstController", "On_withdraw");
-            ui::Bind(ui::ButtonObject(s, privacy, "Accept", "Accept", {0.f, -100.f}), privacy,
-                     "AdsConsentFirstController", "On_consentokMainbutton");
+            auto& consent = privacy.AddComponent<AdsConsentFirstController>();
+            consent.SetEnabled(false);
+            ui::Bind(ui::ButtonObject(s, privacy, "Withdraw", "Withdraw", {}), consent,
+                     "On_withdraw");
+            ui::Bind(ui::ButtonObject(s, privacy, "Accept", "Accept", {0.f, -100.f}), consent,
+                     "On_consentokMainbutton");
         });
         engine->Scenes().LoadScene(0);
         Frames(1);
