@@ -10,15 +10,8 @@ void AdNetwork::SetCallbackTarget(SceneObject* target) {
     callbackTarget_ = target;
 }
 
-std::vector<std::string> AdNetwork::TakeRequests() {
-    std::vector<std::string> out(requests_.begin() + static_cast<std::ptrdiff_t>(cursor_),
-                                 requests_.end());
-    cursor_ = requests_.size();
-    return out;
-}
-
 void AdNetwork::Record(std::string request) {
-    requests_.push_back(std::move(request));
+    requests_.Push(std::move(request));
 }
 
 namespace {

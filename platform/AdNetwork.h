@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/Ref.h"
+#include "platform/TailBuffer.h"
 
 namespace patrol {
 
@@ -37,15 +38,18 @@ public:
     void SetCallbackTarget(SceneObject* target);
     SceneObject* CallbackTarget() const { return callbackTarget_.Get(); }
 
-    // Every request made, as "<request> <args...>", since the previous call (console `ads`).
-    std::vector<std::string> TakeRequests();
-    const std::vector<std::string>& Requests() const { return requests_; }
+    static constexpr std::size_t kKeptRequests = 2000;
+
+    // Every request made, as "<request> <args...>", since the previous call and still kept
+    // (console `ads`).
+    std::vector<std::string> TakeRequests() { return requests_.TakeNew(); }
+    // The newest requests (at most kKeptRequests).
+    const std::vector<std::string>& Requests() const { return requests_.Items(); }
     void Record(std::string request);
 
 private:
     Ref<SceneObject> callbackTarget_;
-    std::vector<std::string> requests_;
-    std::size_t cursor_ = 0;
+    TailBuffer<std::string> requests_{kKeptRequests};
 };
 
 // The local network: no real ads. It keeps the visible state (banner, interstitial, native and

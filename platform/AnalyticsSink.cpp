@@ -15,15 +15,8 @@ void AnalyticsSink::LogEvent(std::string_view name) {
         failNext_.clear();
         throw std::runtime_error(error);
     }
-    events_.emplace_back(name);
+    events_.Push(std::string(name));
     if (file_) file_ << nlohmann::json{{"event", std::string(name)}}.dump() << '\n' << std::flush;
-}
-
-std::vector<std::string> AnalyticsSink::TakeNew() {
-    std::vector<std::string> out(events_.begin() + static_cast<std::ptrdiff_t>(cursor_),
-                                 events_.end());
-    cursor_ = events_.size();
-    return out;
 }
 
 }  // namespace patrol

@@ -7,6 +7,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/TailBuffer.h"
+
 namespace patrol {
 
 // The analytics SDK's event side: events by name, no parameters. The local sink keeps them in
@@ -15,15 +17,18 @@ class AnalyticsSink {
 public:
     explicit AnalyticsSink(const std::filesystem::path& file = {});
 
+    static constexpr std::size_t kKeptEvents = 2000;  // in memory; the file keeps every event
+
     void LogEvent(std::string_view name);
-    const std::vector<std::string>& Events() const { return events_; }
-    std::vector<std::string> TakeNew();
+    // The newest events (at most kKeptEvents).
+    const std::vector<std::string>& Events() const { return events_.Items(); }
+    // Events since the previous call and still kept (the console's `events`).
+    std::vector<std::string> TakeNew() { return events_.TakeNew(); }
     // When set, the next LogEvent fails with this error text (tests of the facade's guard).
     void FailNext(std::string error) { failNext_ = std::move(error); }
 
 private:
-    std::vector<std::string> events_;
-    std::size_t cursor_ = 0;
+    TailBuffer<std::string> events_{kKeptEvents};
     std::ofstream file_;
     std::string failNext_;
 };

@@ -30,27 +30,20 @@ void Log::Write(Level level, std::string_view raw) {
                            return static_cast<unsigned char>(c) < 0x20 || c == 0x7f;
                        });
     const std::string text = clean ? std::string(raw) : Printable(raw, kLogLineBytes);
-    lines_.push_back({level, text});
+    lines_.Push({level, text});
     const char* tag = level == Level::Info ? "info " : "error ";
     if (file_) file_ << tag << text << '\n' << std::flush;
     if (echo_) std::cerr << tag << text << '\n';
 }
 
-std::vector<Log::Line> Log::TakeNew() {
-    std::vector<Line> out(lines_.begin() + static_cast<std::ptrdiff_t>(cursor_), lines_.end());
-    cursor_ = lines_.size();
-    return out;
-}
-
 bool Log::Contains(std::string_view text) const {
-    for (const auto& l : lines_)
+    for (const auto& l : lines_.Items())
         if (l.text == text) return true;
     return false;
 }
 
 void Log::Clear() {
-    lines_.clear();
-    cursor_ = 0;
+    lines_.Clear();
 }
 
 }  // namespace patrol

@@ -7,6 +7,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/TailBuffer.h"
+
 namespace patrol {
 
 // The debug log: informational and error lines, kept in memory for tests and the console and
@@ -24,18 +26,20 @@ public:
     static void Info(std::string_view text);
     static void Error(std::string_view text);
 
+    static constexpr std::size_t kKeptLines = 2000;  // in memory; the file keeps every line
+
     void Write(Level level, std::string_view text);
-    const std::vector<Line>& Lines() const { return lines_; }
-    // Lines written since the previous call (the console's `log`).
-    std::vector<Line> TakeNew();
+    // The newest lines (at most kKeptLines).
+    const std::vector<Line>& Lines() const { return lines_.Items(); }
+    // Lines written since the previous call and still kept (the console's `log`).
+    std::vector<Line> TakeNew() { return lines_.TakeNew(); }
     bool Contains(std::string_view text) const;
     void Clear();
     // Echo every line to standard error as well (desktop runs).
     void SetEcho(bool echo) { echo_ = echo; }
 
 private:
-    std::vector<Line> lines_;
-    std::size_t cursor_ = 0;
+    TailBuffer<Line> lines_{kKeptLines};
     std::ofstream file_;
     bool echo_ = false;
 };
