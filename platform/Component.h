@@ -145,7 +145,8 @@ private:
         Routine routine;
         bool stopped = false;
     };
-    // Resumes the routines waiting for `kind`; returns false once none are left.
+    // Resumes the routines now due: with `endOfFrame`, those waiting for the end of the frame;
+    // otherwise those waiting for a time or the next frame. Returns false once none are left.
     bool ResumeRoutines(bool endOfFrame);
     void PruneRoutines();
     // Routines keep running while the component is disabled, but not once its object is

@@ -116,10 +116,8 @@ void Button::Click() {
     // Copies: a handler may load a scene or rebuild this button's bindings.
     auto bindings = onClick;
     auto handlers = listeners;
-    Ref<Button> self(this);
     for (const auto& b : bindings) CallBinding(b);
     for (const auto& h : handlers) h();
-    (void)self;
 }
 
 void Button::OnPointerClick(const PointerEvent&) {
