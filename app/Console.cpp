@@ -145,7 +145,12 @@ void Console::Error(std::string_view reason) {
 }
 
 void Console::RunFrames(int frames) {
-    for (int i = 0; i < frames && !engine_.App().QuitRequested(); ++i) engine_.Frame(kFrameSeconds);
+    for (int i = 0; i < frames && !engine_.App().QuitRequested(); ++i) {
+        if (frameRunner_)
+            frameRunner_();
+        else
+            engine_.Frame(kFrameSeconds);
+    }
 }
 
 bool Console::Execute(std::string_view line) {

@@ -41,6 +41,9 @@ public:
     void Error(std::string_view reason);
     void RunFrames(int frames);
     Engine& GetEngine() { return engine_; }
+    // How one frame of kFrameSeconds runs; the desktop draws and plays it too. Default: the
+    // engine's frame alone.
+    void SetFrameRunner(std::function<void()> runner) { frameRunner_ = std::move(runner); }
 
 private:
     void Dispatch(std::string_view command, std::string_view args);
@@ -88,6 +91,7 @@ private:
     std::map<std::string, Handler, std::less<>> extra_;
     std::vector<HeldPointer> held_;
     int nextPointer_ = kFirstPointer;
+    std::function<void()> frameRunner_;
 };
 
 // Splits off the first whitespace-separated word; `rest` gets the remainder, trimmed.

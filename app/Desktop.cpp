@@ -4,11 +4,15 @@
 #include <epoxy/gl.h>
 #include <stb/stb_image_write.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <cstdlib>
+#include <fstream>
 #include <iostream>
 #include <memory>
 #include <vector>
 
+#include "app/Console.h"
 #include "app/desktop/AudioOut.h"
 #include "app/desktop/Renderer.h"
 #include "platform/Application.h"
@@ -52,18 +56,13 @@ const char* KeyName(SDL_Keycode key) {
     }
 }
 
-// Window pixels to the canvas's reference pixels (origin bottom-left).
-Vector2 ToCanvas(int x, int y, int width, int height) {
-    return {
-        static_cast<float>(x) * Canvas::kReferenceWidth / static_cast<float>(std::max(width, 1)),
-        Canvas::kReferenceHeight - static_cast<float>(y) * Canvas::kReferenceHeight /
-                                       static_cast<float>(std::max(height, 1))};
-}
-
 bool SaveScreenshot(const std::string& path, int width, int height) {
-    std::vector<unsigned char> pixels(static_cast<std::size_t>(width * height * 4));
+    std::vector<unsigned char> pixels(static_cast<std::size_t>(width) *
+                                      static_cast<std::size_t>(height) * 4);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+    // The window is opaque; the alpha left by blended UI would make the file see-through.
+    for (std::size_t i = 3; i < pixels.size(); i += 4) pixels[i] = 255;
     stbi_flip_vertically_on_write(1);
     return stbi_write_png(path.c_str(), width, height, 4, pixels.data(), width * 4) != 0;
 }
@@ -78,6 +77,196 @@ struct SdlWindow {
     }
 };
 
+double Seconds(Uint64 from, Uint64 to) {
+    return static_cast<double>(to - from) / static_cast<double>(SDL_GetPerformanceFrequency());
+}
+
+// The window, the engine and the front-end pieces; one frame at a time.
+class DesktopGame {
+public:
+    DesktopGame(SdlWindow& sdl, Engine& engine, Renderer& renderer, AudioOut& audio,
+                std::ofstream* stats)
+        : sdl_(sdl), engine_(engine), renderer_(renderer), audio_(audio), stats_(stats) {}
+
+    bool Running() const { return running_ && !engine_.App().QuitRequested(); }
+    double Played() const { return played_; }
+
+    // One frame: input, the engine step of `dt` s (wall time when 0), drawing, sound, swap,
+    // and the frame cap when `capped`.
+    void Frame(float fixedDt, bool capped) {
+        const Uint64 start = SDL_GetPerformanceCounter();
+        if (lastStart_ && stats_)
+            *stats_ << lastBusyMs_ << ' ' << Seconds(lastStart_, start) * 1000.0 << '\n';
+        PumpEvents();
+        float dt = fixedDt;
+        if (dt <= 0.f) {
+            // A long stall (window dragged, debugger) must not fast-forward the game.
+            dt = lastStart_ ? static_cast<float>(Seconds(lastStart_, start)) : 1.f / 60.f;
+            dt = std::clamp(dt, 1.f / 240.f, 0.1f);
+        }
+        lastStart_ = start;
+        engine_.Frame(dt);
+        played_ += dt;
+        if (engine_.App().NoticeSerial() != noticeSerial_) {
+            noticeSerial_ = engine_.App().NoticeSerial();
+            noticeUntil_ = played_ + Application::kNoticeSeconds;
+        }
+        Draw();
+        audio_.Mix(engine_.Audio(), dt);
+        // Busy time ends when the GL work is done; the swap may wait for the display.
+        if (stats_) glFinish();
+        const Uint64 done = SDL_GetPerformanceCounter();
+        lastBusyMs_ = Seconds(start, done) * 1000.0;
+        CountFps(done);
+        SDL_GL_SwapWindow(sdl_.window);
+        if (capped) {
+            // Without vsync, keep to about 60 frames a second.
+            const double spent = Seconds(start, SDL_GetPerformanceCounter());
+            if (spent < 1.0 / 60.0)
+                SDL_Delay(static_cast<Uint32>((1.0 / 60.0 - spent) * 1000.0));
+        }
+    }
+
+    // Draws the current state again and saves it; the game does not move on.
+    bool Screenshot(const std::string& path) {
+        Draw();
+        int width = 0, height = 0;
+        SDL_GL_GetDrawableSize(sdl_.window, &width, &height);
+        return SaveScreenshot(path, width, height);
+    }
+
+    void FlushStats() {
+        if (lastStart_ && stats_)
+            *stats_ << lastBusyMs_ << ' '
+                    << Seconds(lastStart_, SDL_GetPerformanceCounter()) * 1000.0 << '\n';
+        lastStart_ = 0;
+    }
+
+private:
+    void Draw() {
+        int width = 0, height = 0;
+        SDL_GL_GetDrawableSize(sdl_.window, &width, &height);
+        renderer_.SetOverlay(showFps_ ? fpsText_ : std::string());
+        renderer_.SetNotice(played_ < noticeUntil_ ? engine_.App().Notice() : std::string());
+        renderer_.Draw(engine_.Scenes().Active(), width, height);
+    }
+
+    void CountFps(Uint64 now) {
+        ++fpsFrames_;
+        if (!fpsSince_) fpsSince_ = now;
+        const double span = Seconds(fpsSince_, now);
+        if (span >= 0.5) {
+            char text[32];
+            std::snprintf(text, sizeof text, "%.0f fps", static_cast<double>(fpsFrames_) / span);
+            fpsText_ = text;
+            fpsFrames_ = 0;
+            fpsSince_ = now;
+        }
+    }
+
+    Vector2 ToCanvas(int x, int y) const {
+        int winW = 0, winH = 0, drawW = 0, drawH = 0;
+        SDL_GetWindowSize(sdl_.window, &winW, &winH);
+        SDL_GL_GetDrawableSize(sdl_.window, &drawW, &drawH);
+        // Mouse positions are in window units; the drawable may be denser (high DPI).
+        const float sx = static_cast<float>(drawW) / static_cast<float>(std::max(winW, 1));
+        const float sy = static_cast<float>(drawH) / static_cast<float>(std::max(winH, 1));
+        return UiFit::For(drawW, drawH)
+            .ToCanvas(static_cast<float>(x) * sx, static_cast<float>(y) * sy);
+    }
+
+    void PumpEvents() {
+        SDL_Event e;
+        while (SDL_PollEvent(&e)) {
+            switch (e.type) {
+                case SDL_QUIT:
+                    running_ = false;
+                    break;
+                case SDL_MOUSEBUTTONDOWN:
+                case SDL_MOUSEBUTTONUP:
+                    if (e.button.button == SDL_BUTTON_LEFT)
+                        engine_.Ui().QueuePointer(e.type == SDL_MOUSEBUTTONDOWN
+                                                      ? UiSystem::PointerAction::Down
+                                                      : UiSystem::PointerAction::Up,
+                                                  ToCanvas(e.button.x, e.button.y));
+                    break;
+                case SDL_MOUSEMOTION:
+                    if (e.motion.state & SDL_BUTTON_LMASK)
+                        engine_.Ui().QueuePointer(UiSystem::PointerAction::Move,
+                                                  ToCanvas(e.motion.x, e.motion.y));
+                    break;
+                case SDL_MOUSEWHEEL:
+                    renderer_.Scroll(static_cast<float>(e.wheel.y));
+                    break;
+                case SDL_KEYDOWN:
+                case SDL_KEYUP:
+                    if (e.key.repeat) break;
+                    if (e.type == SDL_KEYDOWN && e.key.keysym.sym == SDLK_F11) {
+                        fullscreen_ = !fullscreen_;
+                        SDL_SetWindowFullscreen(sdl_.window,
+                                                fullscreen_ ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+                        break;
+                    }
+                    if (e.type == SDL_KEYDOWN && e.key.keysym.sym == SDLK_F3) {
+                        showFps_ = !showFps_;
+                        break;
+                    }
+                    if (const char* name = KeyName(e.key.keysym.sym))
+                        engine_.GetInput().SetKey(name, e.type == SDL_KEYDOWN);
+                    break;
+                default:
+                    break;
+            }
+        }
+    }
+
+    SdlWindow& sdl_;
+    Engine& engine_;
+    Renderer& renderer_;
+    AudioOut& audio_;
+    std::ofstream* stats_;
+    bool running_ = true;
+    bool fullscreen_ = false;
+    bool showFps_ = false;
+    double played_ = 0.0;
+    int noticeSerial_ = 0;
+    double noticeUntil_ = 0.0;  // s of play time
+    Uint64 lastStart_ = 0;
+    double lastBusyMs_ = 0.0;
+    Uint64 fpsSince_ = 0;
+    int fpsFrames_ = 0;
+    std::string fpsText_ = "-- fps";
+};
+
+int RunScript(DesktopGame& game, Engine& engine, const std::string& script) {
+    Console console(engine, std::cout);
+    AddGameCommands(console);
+    console.SetFrameRunner([&] { game.Frame(Console::kFrameSeconds, false); });
+    console.AddCommand("screenshot", [&](Console& c, std::string_view args) {
+        if (args.empty()) return c.Error("screenshot needs <file.png>");
+        const std::string path(args);
+        if (!game.Screenshot(path)) return c.Error("could not write " + path);
+        c.Print("ok");
+    });
+    // The start scene is up (and has had its first frame) before the first command.
+    console.RunFrames(1);
+    std::ifstream file;
+    std::istream* in = &std::cin;
+    if (script != "-") {
+        file.open(script);
+        if (!file) {
+            std::cerr << "patrol-haul: cannot read script " << script << '\n';
+            return 2;
+        }
+        in = &file;
+    }
+    std::string line;
+    while (game.Running() && !console.QuitRequested() && std::getline(*in, line))
+        console.Execute(line);
+    game.FlushStats();
+    return console.ExitCode();
+}
+
 }  // namespace
 
 int RunDesktop(const GameOptions& options, const DesktopOptions& desktop) {
@@ -88,6 +277,15 @@ int RunDesktop(const GameOptions& options, const DesktopOptions& desktop) {
         std::cerr << "patrol-haul: no display found. Run the game without a window with\n"
                      "  patrol-haul --headless [--script FILE]\n";
         return 1;
+    }
+    std::ofstream stats;
+    if (!desktop.frameStats.empty()) {
+        stats.open(desktop.frameStats);
+        if (!stats) {
+            std::cerr << "patrol-haul: cannot write frame stats to " << desktop.frameStats
+                      << '\n';
+            return 2;
+        }
     }
     SdlWindow sdl;
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
@@ -107,7 +305,8 @@ int RunDesktop(const GameOptions& options, const DesktopOptions& desktop) {
                   << "\n  try: patrol-haul --headless\n";
         return 1;
     }
-    SDL_GL_SetSwapInterval(1);  // may fail (virtual displays): the frame cap below still holds
+    SDL_SetWindowMinimumSize(sdl.window, 480, 270);
+    SDL_GL_SetSwapInterval(1);  // may fail (virtual displays): the frame cap still holds
 
     auto engine = StartGame(options);
     engine->GetLog().SetEcho(true);
@@ -117,71 +316,18 @@ int RunDesktop(const GameOptions& options, const DesktopOptions& desktop) {
         return 1;
     }
     AudioOut audio;
+    DesktopGame game(sdl, *engine, renderer, audio, stats.is_open() ? &stats : nullptr);
+    if (!desktop.script.empty()) return RunScript(game, *engine, desktop.script);
 
-    Uint64 last = SDL_GetPerformanceCounter();
-    const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
-    double played = 0.0;
-    int noticeSerial = 0;
-    double noticeUntil = 0.0;  // s of play time
-    bool running = true;
-    while (running && !engine->App().QuitRequested()) {
-        int width = 0, height = 0;
-        SDL_GL_GetDrawableSize(sdl.window, &width, &height);
-        int winW = 0, winH = 0;
-        SDL_GetWindowSize(sdl.window, &winW, &winH);
-        SDL_Event e;
-        while (SDL_PollEvent(&e)) {
-            switch (e.type) {
-                case SDL_QUIT:
-                    running = false;
-                    break;
-                case SDL_MOUSEBUTTONDOWN:
-                case SDL_MOUSEBUTTONUP:
-                    if (e.button.button == SDL_BUTTON_LEFT)
-                        engine->Ui().QueuePointer(e.type == SDL_MOUSEBUTTONDOWN
-                                                      ? UiSystem::PointerAction::Down
-                                                      : UiSystem::PointerAction::Up,
-                                                  ToCanvas(e.button.x, e.button.y, winW, winH));
-                    break;
-                case SDL_MOUSEMOTION:
-                    if (e.motion.state & SDL_BUTTON_LMASK)
-                        engine->Ui().QueuePointer(UiSystem::PointerAction::Move,
-                                                  ToCanvas(e.motion.x, e.motion.y, winW, winH));
-                    break;
-                case SDL_KEYDOWN:
-                case SDL_KEYUP:
-                    if (e.key.repeat) break;
-                    if (const char* name = KeyName(e.key.keysym.sym))
-                        engine->GetInput().SetKey(name, e.type == SDL_KEYDOWN);
-                    break;
-                default:
-                    break;
-            }
-        }
-        const Uint64 now = SDL_GetPerformanceCounter();
-        // A long stall (window dragged, debugger) must not fast-forward the game.
-        float dt = static_cast<float>(static_cast<double>(now - last) / frequency);
-        last = now;
-        dt = std::clamp(dt, 1.f / 240.f, 0.1f);
-        engine->Frame(dt);
-        played += dt;
-        renderer.Draw(engine->Scenes().Active(), width, height);
-        if (engine->App().NoticeSerial() != noticeSerial) {
-            noticeSerial = engine->App().NoticeSerial();
-            noticeUntil = played + Application::kNoticeSeconds;
-        }
-        if (played < noticeUntil) renderer.DrawNotice(engine->App().Notice(), width, height);
-        audio.Mix(engine->Audio(), dt);
-        if (desktop.quitAfter > 0.f && played >= desktop.quitAfter) {
-            if (!desktop.screenshot.empty() && !SaveScreenshot(desktop.screenshot, width, height))
+    while (game.Running()) {
+        game.Frame(0.f, true);
+        if (desktop.quitAfter > 0.f && game.Played() >= desktop.quitAfter) {
+            if (!desktop.screenshot.empty() && !game.Screenshot(desktop.screenshot))
                 std::cerr << "patrol-haul: could not write " << desktop.screenshot << '\n';
-            running = false;
+            break;
         }
-        SDL_GL_SwapWindow(sdl.window);
-        // Without vsync, keep to about 60 frames a second.
-        const double spent = static_cast<double>(SDL_GetPerformanceCounter() - now) / frequency;
-        if (spent < 1.0 / 60.0) SDL_Delay(static_cast<Uint32>((1.0 / 60.0 - spent) * 1000.0));
     }
+    game.FlushStats();
     return 0;
 }
 

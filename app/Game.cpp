@@ -75,6 +75,10 @@ void PushCommand(Console& console, std::string_view args) {
 
 void AddGameCommands(Console& console) {
     console.AddCommand("push", PushCommand);
+    // The desktop build replaces it with one that saves the window.
+    console.AddCommand("screenshot", [](Console& c, std::string_view) {
+        c.Error("screenshot needs the desktop build");
+    });
     console.AddCommand("mission", [](Console& c, std::string_view args) {
         if (!args.empty()) return c.Error("mission takes no argument");
         if (auto line = PoliceGamePlay::MissionLine()) return c.Print(*line);

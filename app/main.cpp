@@ -13,7 +13,7 @@ int main(int argc, char** argv) {
     std::string assetsDir;
     std::uint64_t seed = 0;
     cli.add_flag("--headless", headless, "Run without a window (tests, scripts, autopilot)");
-    cli.add_option("--script", script, "Console script to run headless (FILE, or - for stdin)");
+    cli.add_option("--script", script, "Console script (FILE, or - for stdin)");
     cli.add_option("--data-dir", dataDir, "Where settings, log and analytics live");
     cli.add_option("--assets-dir", assetsDir, "Shipped assets folder");
     std::string startScene;
@@ -23,6 +23,8 @@ int main(int argc, char** argv) {
     patrol::DesktopOptions desktop;
     cli.add_option("--screenshot", desktop.screenshot, "Desktop: save the window as PNG at quit");
     cli.add_option("--quit-after", desktop.quitAfter, "Desktop: quit after this many seconds");
+    cli.add_option("--frame-stats", desktop.frameStats,
+                   "Desktop: write '<busy ms> <interval ms>' per frame to FILE");
     CLI11_PARSE(cli, argc, argv);
 
     patrol::GameOptions options;
@@ -30,14 +32,11 @@ int main(int argc, char** argv) {
     options.assetsDir = assetsDir;
     options.startScene = startScene;
     if (seedOption->count()) options.seed = seed;
-    if (!script.empty() && !headless) {
-        std::cerr << "patrol-haul: --script needs --headless\n";
-        return 2;
-    }
     if (headless) {
         options.headless = true;
         return patrol::RunHeadless(options, script);
     }
     options.headless = false;
+    desktop.script = script;
     return patrol::RunDesktop(options, desktop);
 }

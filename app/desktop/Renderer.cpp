@@ -214,6 +214,8 @@ struct Renderer::Impl {
     std::map<const void*, GLuint> pictures;
     std::vector<std::shared_ptr<const Texture>> pictureOwners;
     int frame = 0;
+    std::string overlay;
+    float scroll = 0.f;
 
     GLuint MakeMesh(const std::vector<float>& data, GLuint& vbo) {
         GLuint vao = 0;
@@ -396,6 +398,30 @@ Renderer::~Renderer() {
     glDeleteProgram(r.meshProgram);
     glDeleteProgram(r.uiProgram);
     TTF_Quit();
+}
+
+UiFit UiFit::For(int windowWidth, int windowHeight) {
+    UiFit f;
+    const float w = static_cast<float>(std::max(windowWidth, 1));
+    const float h = static_cast<float>(std::max(windowHeight, 1));
+    f.scale = std::min(w / Canvas::kReferenceWidth, h / Canvas::kReferenceHeight);
+    f.offsetX = (w - Canvas::kReferenceWidth * f.scale) * 0.5f;
+    f.offsetY = (h - Canvas::kReferenceHeight * f.scale) * 0.5f;
+    f.windowHeight = windowHeight;
+    return f;
+}
+
+Vector2 UiFit::ToCanvas(float x, float y) const {
+    const float fromBottom = static_cast<float>(windowHeight) - y;
+    return {(x - offsetX) / scale, (fromBottom - offsetY) / scale};
+}
+
+void Renderer::SetOverlay(std::string text) {
+    impl_->overlay = std::move(text);
+}
+
+void Renderer::Scroll(float notches) {
+    impl_->scroll += notches;
 }
 
 bool Renderer::Ready() const {

@@ -3,12 +3,28 @@
 #include <memory>
 #include <string>
 
+#include "platform/Math.h"
+
 namespace patrol {
 
 class Scene;
 
-// Draws the active scene with OpenGL 3.3 core: the 3D objects through the active camera with
-// the highest depth, then the UI canvases in sorting order. Needs a current GL context.
+// Where the 1280x720 reference canvas sits in a window: scaled to fit with its aspect kept,
+// centred (the 3D view fills the whole window behind it).
+struct UiFit {
+    float scale = 1.f;     // window pixels per canvas pixel
+    float offsetX = 0.f;   // window pixels from the left to the canvas's left edge
+    float offsetY = 0.f;   // window pixels from the bottom to the canvas's bottom edge
+    int windowHeight = 0;  // window pixels
+
+    static UiFit For(int windowWidth, int windowHeight);
+    // A window point (origin top-left, as the mouse reports it) in canvas pixels (origin
+    // bottom-left).
+    Vector2 ToCanvas(float x, float y) const;
+};
+
+// Draws the active scene with OpenGL 3.3 core: the 3D objects through the drawn camera, then
+// the UI canvases in sorting order. Needs a current GL context.
 class Renderer {
 public:
     Renderer();
@@ -21,8 +37,12 @@ public:
     const char* Error() const;
 
     void Draw(Scene* scene, int windowWidth, int windowHeight);
-    // A one-line message in a dark band across the top of the picture, over everything.
-    void DrawNotice(const std::string& text, int windowWidth, int windowHeight);
+    // A line drawn over everything in the top-left corner (frames per second); empty = none.
+    void SetOverlay(std::string text);
+    // A one-line message in a dark band across the top of the picture; empty = none.
+    void SetNotice(std::string text);
+    // Mouse wheel notches (up positive): scrolls a long text that does not fit its box.
+    void Scroll(float notches);
 
 private:
     struct Impl;
