@@ -122,8 +122,7 @@ public:
         if (capped) {
             // Without vsync, keep to about 60 frames a second.
             const double spent = Seconds(start, SDL_GetPerformanceCounter());
-            if (spent < 1.0 / 60.0)
-                SDL_Delay(static_cast<Uint32>((1.0 / 60.0 - spent) * 1000.0));
+            if (spent < 1.0 / 60.0) SDL_Delay(static_cast<Uint32>((1.0 / 60.0 - spent) * 1000.0));
         }
     }
 
@@ -282,8 +281,7 @@ int RunDesktop(const GameOptions& options, const DesktopOptions& desktop) {
     if (!desktop.frameStats.empty()) {
         stats.open(desktop.frameStats);
         if (!stats) {
-            std::cerr << "patrol-haul: cannot write frame stats to " << desktop.frameStats
-                      << '\n';
+            std::cerr << "patrol-haul: cannot write frame stats to " << desktop.frameStats << '\n';
             return 2;
         }
     }

@@ -90,6 +90,8 @@ public:
     bool rewardedShowing = false;
     std::map<int, bool> nativeShowing;
     std::vector<std::pair<Ref<SceneObject>, int>> icons;
+    float RewardedSecondsLeft() const { return rewardedShowing ? rewardedLeft_ : 0.f; }
+    float InterstitialSecondsLeft() const { return interstitialShowing ? interstitialLeft_ : 0.f; }
 
 private:
     struct PendingCallback {

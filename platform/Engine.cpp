@@ -12,6 +12,7 @@
 #include "platform/Physics.h"
 #include "platform/PushService.h"
 #include "platform/Random.h"
+#include "platform/Render.h"
 #include "platform/Settings.h"
 #include "platform/Tween.h"
 #include "platform/Ui.h"
@@ -175,6 +176,7 @@ Engine::Engine(EngineOptions options) : options_(std::move(options)) {
     ui_ = std::make_unique<UiSystem>();
     input_ = std::make_unique<Input>();
     audio_ = std::make_unique<AudioSystem>();
+    render_ = std::make_unique<RenderRegistry>();
     ads_ = std::make_unique<LocalAdNetwork>();
     analytics_ = std::make_unique<AnalyticsSink>(onDisk ? options_.dataDir / "analytics.jsonl"
                                                         : std::filesystem::path{});

@@ -20,6 +20,7 @@ class TweenSystem;
 class UiSystem;
 class Input;
 class AudioSystem;
+class RenderRegistry;
 class Settings;
 class Log;
 class Random;
@@ -154,6 +155,7 @@ public:
     UiSystem& Ui() { return *ui_; }
     Input& GetInput() { return *input_; }
     AudioSystem& Audio() { return *audio_; }
+    RenderRegistry& Render() { return *render_; }
     Settings& GetSettings() { return *settings_; }
     Log& GetLog() { return *log_; }
     Random& GetRandom() { return *random_; }
@@ -207,6 +209,7 @@ private:
     std::unique_ptr<UiSystem> ui_;
     std::unique_ptr<Input> input_;
     std::unique_ptr<AudioSystem> audio_;
+    std::unique_ptr<RenderRegistry> render_;
     std::unique_ptr<Application> app_;
     std::unique_ptr<AdNetwork> ads_;
     std::unique_ptr<AnalyticsSink> analytics_;

@@ -13,6 +13,16 @@ PATROL_DEFINE_COMPONENT(Canvas, Component) {
     b.Field("sortingOrder", &Canvas::sortingOrder);
 }
 PATROL_DEFINE_COMPONENT(UiRect, Component) {}
+
+void Canvas::OnCreated() {
+    serial_ = Engine::Get().Render().NextSerial();
+}
+void Canvas::OnEnabled() {
+    Engine::Get().Render().Add(*this, serial_);
+}
+void Canvas::OnDisabled() {
+    Engine::Get().Render().Remove(*this);
+}
 PATROL_DEFINE_COMPONENT(Graphic, Component) {
     b.Field("raycastTarget", &Graphic::raycastTarget);
 }
@@ -214,7 +224,7 @@ SceneObject* UiSystem::HitTest(Vector2 p) const {
     if (!scene) return nullptr;
     std::vector<std::pair<Canvas*, int>> canvases;
     int order = 0;
-    for (Canvas* c : scene->FindAll<Canvas>()) canvases.push_back({c, order++});
+    for (Canvas* c : Engine::Get().Render().Canvases()) canvases.push_back({c, order++});
     std::stable_sort(canvases.begin(), canvases.end(), [](const auto& a, const auto& b) {
         if (a.first->sortingOrder != b.first->sortingOrder)
             return a.first->sortingOrder > b.first->sortingOrder;
@@ -225,6 +235,12 @@ SceneObject* UiSystem::HitTest(Vector2 p) const {
         if (SceneObject* hit = HitInTree(canvas->Owner(), p)) return hit;
     }
     return nullptr;
+}
+
+bool UiSystem::Held(const SceneObject& object) const {
+    for (const auto& [id, on] : pressedOn_)
+        if (on.Get() == &object) return true;
+    return false;
 }
 
 SceneObject* UiSystem::Receiver(SceneObject* hit) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
@@ -25,6 +26,13 @@ class Canvas : public Component {
     int sortingOrder = 0;
     static constexpr float kReferenceWidth = 1280.f;
     static constexpr float kReferenceHeight = 720.f;
+
+    void OnCreated() override;
+    void OnEnabled() override;
+    void OnDisabled() override;
+
+private:
+    std::uint64_t serial_ = 0;  // creation order: later canvases draw over earlier equals
 };
 
 // The rectangle of a UI object: its centre is the transform's position (relative to the parent
@@ -173,6 +181,8 @@ public:
     void Press(SceneObject& object);
     // Pointers (fingers, mouse buttons) currently held down on the screen.
     int PointersDown() const { return static_cast<int>(pressedOn_.size()); }
+    // Whether a pointer went down on this object and is still held (a button drawn pressed).
+    bool Held(const SceneObject& object) const;
 
 private:
     struct Queued {

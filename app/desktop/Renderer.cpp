@@ -1,404 +1,241 @@
 #include "app/desktop/Renderer.h"
 
-#include <SDL_ttf.h>
 #include <epoxy/gl.h>
 
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <map>
 #include <string>
-#include <tuple>
 #include <vector>
 
+#include "app/desktop/GlUtil.h"
+#include "app/desktop/UiPainter.h"
+#include "platform/AdNetwork.h"
+#include "platform/Engine.h"
 #include "platform/Math.h"
 #include "platform/Render.h"
 #include "platform/Scene.h"
 #include "platform/SceneObject.h"
-#include "platform/Texture.h"
 #include "platform/Ui.h"
 
 namespace patrol {
 
 namespace {
 
-using Mat4 = std::array<float, 16>;  // column-major, as GL wants it
-
-Mat4 Multiply(const Mat4& a, const Mat4& b) {
-    Mat4 r{};
-    for (std::size_t c = 0; c < 4; ++c)
-        for (std::size_t row = 0; row < 4; ++row) {
-            float sum = 0.f;
-            for (std::size_t k = 0; k < 4; ++k) sum += a[k * 4 + row] * b[c * 4 + k];
-            r[c * 4 + row] = sum;
-        }
-    return r;
-}
-
-Mat4 Perspective(float fovYDegrees, float aspect, float nearZ, float farZ) {
-    const float f = 1.f / std::tan(fovYDegrees * Quaternion::kDegToRad * 0.5f);
-    Mat4 m{};
-    m[0] = f / aspect;
-    m[5] = f;
-    m[10] = (farZ + nearZ) / (nearZ - farZ);
-    m[11] = -1.f;
-    m[14] = 2.f * farZ * nearZ / (nearZ - farZ);
-    return m;
-}
-
-Mat4 Ortho(float width, float height) {
-    Mat4 m{};
-    m[0] = 2.f / width;
-    m[5] = 2.f / height;
-    m[10] = -1.f;
-    m[12] = -1.f;
-    m[13] = -1.f;
-    m[15] = 1.f;
-    return m;
-}
-
-// World from the object's frame, with an extra local size (the mesh is a unit shape).
-Mat4 ModelMatrix(const Transform& t, Vector3 size) {
-    const Quaternion q = t.rotation();
-    const Vector3 s = t.lossyScale().Scaled(size);
-    const Vector3 x = q.Rotate({1.f, 0.f, 0.f}) * s.x;
-    const Vector3 y = q.Rotate({0.f, 1.f, 0.f}) * s.y;
-    const Vector3 z = q.Rotate({0.f, 0.f, 1.f}) * s.z;
-    const Vector3 p = t.position();
-    return {x.x, x.y, x.z, 0.f, y.x, y.y, y.z, 0.f, z.x, z.y, z.z, 0.f, p.x, p.y, p.z, 1.f};
-}
+using gl::Mat4;
 
 // The camera looks along its +Z; GL's eye space looks along -Z.
-Mat4 ViewMatrix(const Transform& t) {
-    const Quaternion q = t.rotation();
-    const Vector3 r = q.Rotate({1.f, 0.f, 0.f});
-    const Vector3 u = q.Rotate({0.f, 1.f, 0.f});
-    const Vector3 f = q.Rotate({0.f, 0.f, 1.f});
-    const Vector3 p = t.position();
+Mat4 ViewMatrix(Vector3 r, Vector3 u, Vector3 f, Vector3 p) {
     return {r.x, u.x, -f.x, 0.f, r.y,       u.y,       -f.y,     0.f,
             r.z, u.z, -f.z, 0.f, -r.Dot(p), -u.Dot(p), f.Dot(p), 1.f};
 }
 
-GLuint Compile(GLenum kind, const char* source, std::string& error) {
-    GLuint s = glCreateShader(kind);
-    glShaderSource(s, 1, &source, nullptr);
-    glCompileShader(s);
-    GLint ok = 0;
-    glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
-    if (!ok) {
-        char log[1024];
-        glGetShaderInfoLog(s, sizeof log, nullptr, log);
-        error = log;
-    }
-    return s;
-}
-
-GLuint Link(const char* vs, const char* fs, std::string& error) {
-    GLuint p = glCreateProgram();
-    GLuint v = Compile(GL_VERTEX_SHADER, vs, error);
-    GLuint f = Compile(GL_FRAGMENT_SHADER, fs, error);
-    glAttachShader(p, v);
-    glAttachShader(p, f);
-    glLinkProgram(p);
-    glDeleteShader(v);
-    glDeleteShader(f);
-    GLint ok = 0;
-    glGetProgramiv(p, GL_LINK_STATUS, &ok);
-    if (!ok) {
-        char log[1024];
-        glGetProgramInfoLog(p, sizeof log, nullptr, log);
-        error = log;
-    }
-    return p;
-}
-
+// Every mesh is one instance of a unit shape: a model matrix, a colour and the material's
+// look (glow, water, shine, blob shadow), so a frame is a handful of draws whatever the count.
 constexpr const char* kMeshVs = R"(#version 330 core
 layout(location = 0) in vec3 pos;
 layout(location = 1) in vec3 normal;
-uniform mat4 mvp;
-uniform mat4 model;
+layout(location = 2) in vec4 m0;
+layout(location = 3) in vec4 m1;
+layout(location = 4) in vec4 m2;
+layout(location = 5) in vec4 m3;
+layout(location = 6) in vec4 color;
+layout(location = 7) in vec4 params;
+uniform mat4 viewProj;
+out vec3 worldPos;
 out vec3 worldNormal;
+out vec3 localPos;
+out vec4 vColor;
+out vec4 vParams;
 void main() {
-    worldNormal = mat3(model) * normal;
-    gl_Position = mvp * vec4(pos, 1.0);
+    mat4 model = mat4(m0, m1, m2, m3);
+    vec4 w = model * vec4(pos, 1.0);
+    // Inverse transpose of rotation * scale: the rotation over the squared scale.
+    vec3 s2 = vec3(dot(m0.xyz, m0.xyz), dot(m1.xyz, m1.xyz), dot(m2.xyz, m2.xyz));
+    worldNormal = mat3(model) * (normal / max(s2, vec3(1e-8)));
+    worldPos = w.xyz;
+    localPos = pos;
+    vColor = color;
+    vParams = params;
+    gl_Position = viewProj * w;
 })";
+
 constexpr const char* kMeshFs = R"(#version 330 core
+in vec3 worldPos;
 in vec3 worldNormal;
-uniform vec4 color;
+in vec3 localPos;
+in vec4 vColor;
+in vec4 vParams;  // glow, water, shine, blob shadow
+uniform vec3 sunDir;     // the way the light travels
+uniform vec3 sunColor;
+uniform vec3 ambient;
+uniform vec3 skyColor;
+uniform vec3 fogColor;
+uniform float fogDensity;
+uniform vec3 camPos;
+uniform float time;
 out vec4 frag;
 void main() {
+    if (vParams.w > 0.5) {
+        float d = length(localPos.xz * 2.0);
+        frag = vec4(0.0, 0.0, 0.0, (1.0 - smoothstep(0.3, 1.0, d)) * vColor.a);
+        return;
+    }
     vec3 n = normalize(worldNormal);
-    float light = 0.45 + 0.55 * max(dot(n, normalize(vec3(0.4, 0.9, -0.3))), 0.0);
-    frag = vec4(color.rgb * light, color.a);
+    if (!gl_FrontFacing) n = -n;
+    vec3 v = normalize(camPos - worldPos);
+    vec3 l = -sunDir;
+    vec3 base = vColor.rgb;
+    float alpha = vColor.a;
+    float shine = vParams.z;
+    float power = 24.0;
+    if (vParams.y > 0.5) {
+        vec2 p = worldPos.xz;
+        n = normalize(vec3(0.07 * sin(p.x * 0.35 + time * 1.7) + 0.05 * sin(p.y * 0.9 - time * 2.3),
+                           1.0,
+                           0.07 * cos(p.y * 0.3 + time * 1.1) + 0.05 * cos(p.x * 0.8 + time * 2.0)));
+        shine = 1.2;
+        power = 90.0;
+    }
+    float diffuse = max(dot(n, l), 0.0);
+    float hemi = 0.6 + 0.4 * n.y;
+    vec3 lit = base * (ambient * hemi + sunColor * diffuse);
+    vec3 h = normalize(l + v);
+    vec3 spec = sunColor * shine * pow(max(dot(n, h), 0.0), power) * step(0.0, diffuse);
+    vec3 colour = lit + spec;
+    if (vParams.y > 0.5) {
+        float fresnel = pow(1.0 - max(dot(n, v), 0.0), 3.0);
+        colour = mix(colour, skyColor, 0.25 + 0.6 * fresnel) + spec;
+        alpha = max(alpha, 0.85);
+    }
+    if (vParams.x > 0.0) {
+        float pulse = 0.6 + 0.4 * sin(time * 4.0);
+        colour = mix(colour, base * 1.3 + 0.15, vParams.x * pulse);
+        alpha = mix(alpha, min(alpha + 0.25, 1.0), vParams.x * pulse);
+    }
+    float fog = 1.0 - exp(-fogDensity * length(camPos - worldPos));
+    frag = vec4(mix(colour, fogColor, fog), alpha);
 })";
-constexpr const char* kUiVs = R"(#version 330 core
-layout(location = 0) in vec2 pos;
-layout(location = 1) in vec2 uv;
-uniform mat4 proj;
-out vec2 texCoord;
+
+// The sky: a gradient from the horizon to the zenith around the view direction, with the sun.
+constexpr const char* kSkyVs = R"(#version 330 core
+out vec2 ndc;
 void main() {
-    texCoord = uv;
-    gl_Position = proj * vec4(pos, 0.0, 1.0);
+    vec2 p = vec2((gl_VertexID == 1) ? 3.0 : -1.0, (gl_VertexID == 2) ? 3.0 : -1.0);
+    ndc = p;
+    gl_Position = vec4(p, 0.9999, 1.0);
 })";
-constexpr const char* kUiFs = R"(#version 330 core
-in vec2 texCoord;
-uniform vec4 color;
-uniform sampler2D tex;
-uniform int textured;
+constexpr const char* kSkyFs = R"(#version 330 core
+in vec2 ndc;
+uniform vec3 right;
+uniform vec3 up;
+uniform vec3 forward;
+uniform vec2 tanHalf;
+uniform vec3 zenith;
+uniform vec3 horizon;
+uniform vec3 ground;
+uniform vec3 sunDir;
+uniform vec3 sunColor;
 out vec4 frag;
 void main() {
-    frag = textured == 1 ? texture(tex, texCoord) * color : color;
+    vec3 d = normalize(forward + ndc.x * tanHalf.x * right + ndc.y * tanHalf.y * up);
+    vec3 c = d.y > 0.0 ? mix(horizon, zenith, pow(d.y, 0.6)) : mix(horizon, ground, min(-d.y * 6.0, 1.0));
+    float s = max(dot(d, -sunDir), 0.0);
+    c += sunColor * (pow(s, 600.0) * 1.5 + pow(s, 12.0) * 0.18);
+    frag = vec4(c, 1.0);
 })";
 
-// Unit shapes centred on the origin (a ramp rises from -Z to +Z), as position + normal.
-std::vector<float> BoxVertices() {
-    std::vector<float> v;
-    const float faces[6][3] = {{1, 0, 0}, {-1, 0, 0}, {0, 1, 0}, {0, -1, 0}, {0, 0, 1}, {0, 0, -1}};
-    for (const auto& n : faces) {
-        Vector3 normal{n[0], n[1], n[2]};
-        Vector3 a = std::abs(normal.y) > 0.5f ? Vector3{1, 0, 0} : Vector3{0, 1, 0};
-        Vector3 b = normal.Cross(a);
-        Vector3 c = normal * 0.5f;
-        Vector3 corners[4] = {c + (a + b) * 0.5f, c + (a - b) * 0.5f, c + (-a - b) * 0.5f,
-                              c + (-a + b) * 0.5f};
-        for (int i : {0, 1, 2, 0, 2, 3})
-            v.insert(v.end(),
-                     {corners[i].x, corners[i].y, corners[i].z, normal.x, normal.y, normal.z});
+constexpr const char* kRainVs = R"(#version 330 core
+layout(location = 0) in vec3 pos;
+uniform mat4 viewProj;
+void main() { gl_Position = viewProj * vec4(pos, 1.0); })";
+constexpr const char* kRainFs = R"(#version 330 core
+uniform vec4 color;
+out vec4 frag;
+void main() { frag = color; })";
+
+enum ShapeIndex { kBox, kSphere, kCylinder, kPlane, kRamp, kShapeCount };
+
+int IndexOf(MeshRenderer::Shape s) {
+    switch (s) {
+        case MeshRenderer::Shape::Box:
+            return kBox;
+        case MeshRenderer::Shape::Sphere:
+            return kSphere;
+        case MeshRenderer::Shape::Cylinder:
+            return kCylinder;
+        case MeshRenderer::Shape::Plane:
+            return kPlane;
+        case MeshRenderer::Shape::Ramp:
+            return kRamp;
     }
-    return v;
+    return kBox;
 }
 
-std::vector<float> RampVertices() {
-    std::vector<float> v;
-    auto tri = [&](Vector3 a, Vector3 b, Vector3 c) {
-        Vector3 n = (b - a).Cross(c - a).Normalized();
-        for (Vector3 p : {a, b, c}) v.insert(v.end(), {p.x, p.y, p.z, n.x, n.y, n.z});
-    };
-    const Vector3 bl{-0.5f, -0.5f, -0.5f}, br{0.5f, -0.5f, -0.5f}, fl{-0.5f, -0.5f, 0.5f},
-        fr{0.5f, -0.5f, 0.5f}, tl{-0.5f, 0.5f, 0.5f}, tr{0.5f, 0.5f, 0.5f};
-    tri(bl, tl, tr);  // slope
-    tri(bl, tr, br);
-    tri(fl, fr, tr);  // high end
-    tri(fl, tr, tl);
-    tri(bl, br, fr);  // bottom
-    tri(bl, fr, fl);
-    tri(bl, fl, tl);  // sides
-    tri(br, tr, fr);
-    return v;
-}
+struct Instance {
+    std::array<float, 16> model;
+    Color color;
+    std::array<float, 4> params;  // glow, water, shine, blob shadow
+};
+static_assert(sizeof(Instance) == 24 * sizeof(float));
 
-struct TextKey {
-    std::string text;
-    int size;
-    int wrapWidth;  // px; 0 = one line
-    bool operator<(const TextKey& o) const {
-        return std::tie(size, wrapWidth, text) < std::tie(o.size, o.wrapWidth, o.text);
-    }
-};
-struct TextTexture {
-    GLuint id = 0;
-    int width = 0;
-    int height = 0;
-    int lastUsed = 0;
-};
+Vector3 Mix(Vector3 a, Vector3 b, float t) {
+    return a + (b - a) * t;
+}
+Vector3 Rgb(Color c) {
+    return {c.r, c.g, c.b};
+}
 
 }  // namespace
 
 struct Renderer::Impl {
     std::string error;
-    GLuint meshProgram = 0, uiProgram = 0;
-    GLuint boxVao = 0, boxVbo = 0, rampVao = 0, rampVbo = 0, quadVao = 0, quadVbo = 0;
-    GLsizei boxCount = 0, rampCount = 0;
-    std::map<int, TTF_Font*> fonts;
-    std::map<TextKey, TextTexture> texts;
-    std::map<const void*, GLuint> pictures;
-    std::vector<std::shared_ptr<const Texture>> pictureOwners;
-    int frame = 0;
+    GLuint meshProgram = 0, skyProgram = 0, rainProgram = 0;
+    std::array<gl::Mesh, kShapeCount> shapes;
+    GLuint instanceVbo = 0;
+    GLuint skyVao = 0;
+    GLuint rainVao = 0, rainVbo = 0;
+    std::unique_ptr<UiPainter> ui;
     std::string overlay;
-    float scroll = 0.f;
+    std::string notice;
+    // Per frame: the visible instances per shape, opaque first, then see-through.
+    std::array<std::vector<Instance>, kShapeCount> opaque, blended;
+    std::vector<Instance> shadows;
+    std::vector<float> rainLines;
+    float time = 0.f;  // s, for the water, the glow and the rain
 
-    GLuint MakeMesh(const std::vector<float>& data, GLuint& vbo) {
-        GLuint vao = 0;
-        glGenVertexArrays(1, &vao);
-        glGenBuffers(1, &vbo);
-        glBindVertexArray(vao);
-        glBindBuffer(GL_ARRAY_BUFFER, vbo);
-        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.size() * sizeof(float)),
-                     data.data(), GL_STATIC_DRAW);
-        glEnableVertexAttribArray(0);
-        glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 6 * sizeof(float), nullptr);
-        glEnableVertexAttribArray(1);
-        glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, 6 * sizeof(float),
-                              reinterpret_cast<void*>(3 * sizeof(float)));
-        return vao;
+    void Uniforms3D(const Mat4& viewProj, Vector3 sunDir, Vector3 sunColor, Vector3 ambient,
+                    Vector3 sky, Vector3 fog, float fogDensity, Vector3 camPos) const {
+        glUseProgram(meshProgram);
+        auto loc = [&](const char* n) { return glGetUniformLocation(meshProgram, n); };
+        glUniformMatrix4fv(loc("viewProj"), 1, GL_FALSE, viewProj.data());
+        glUniform3f(loc("sunDir"), sunDir.x, sunDir.y, sunDir.z);
+        glUniform3f(loc("sunColor"), sunColor.x, sunColor.y, sunColor.z);
+        glUniform3f(loc("ambient"), ambient.x, ambient.y, ambient.z);
+        glUniform3f(loc("skyColor"), sky.x, sky.y, sky.z);
+        glUniform3f(loc("fogColor"), fog.x, fog.y, fog.z);
+        glUniform1f(loc("fogDensity"), fogDensity);
+        glUniform3f(loc("camPos"), camPos.x, camPos.y, camPos.z);
+        glUniform1f(loc("time"), time);
     }
 
-    TTF_Font* Font(int size) {
-        auto it = fonts.find(size);
-        if (it != fonts.end()) return it->second;
-        TTF_Font* f = nullptr;
-        for (const char* path : {"/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf",
-                                 "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"})
-            if ((f = TTF_OpenFont(path, size))) break;
-        fonts[size] = f;
-        return f;
-    }
-
-    const TextTexture* Text(const std::string& text, int size, int wrapWidth = 0) {
-        if (text.empty()) return nullptr;
-        TextKey key{text, size, wrapWidth};
-        auto it = texts.find(key);
-        if (it != texts.end()) {
-            it->second.lastUsed = frame;
-            return &it->second;
+    void DrawInstances(int shape, const std::vector<Instance>& list) {
+        if (list.empty()) return;
+        glBindVertexArray(shapes[static_cast<std::size_t>(shape)].vao);
+        glBindBuffer(GL_ARRAY_BUFFER, instanceVbo);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(list.size() * sizeof(Instance)),
+                     list.data(), GL_STREAM_DRAW);
+        for (GLuint i = 0; i < 6; ++i) {
+            glEnableVertexAttribArray(2 + i);
+            glVertexAttribPointer(
+                2 + i, 4, GL_FLOAT, GL_FALSE, sizeof(Instance),
+                reinterpret_cast<void*>(static_cast<std::size_t>(i) * 4 * sizeof(float)));
+            glVertexAttribDivisor(2 + i, 1);
         }
-        TTF_Font* font = Font(size);
-        if (!font) return nullptr;
-        const SDL_Color white{255, 255, 255, 255};
-        SDL_Surface* s = wrapWidth > 0
-                             ? TTF_RenderUTF8_Blended_Wrapped(font, text.c_str(), white,
-                                                              static_cast<Uint32>(wrapWidth))
-                             : TTF_RenderUTF8_Blended(font, text.c_str(), white);
-        if (!s) return nullptr;
-        SDL_Surface* rgba = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ABGR8888, 0);
-        SDL_FreeSurface(s);
-        if (!rgba) return nullptr;
-        TextTexture t;
-        t.width = rgba->w;
-        t.height = rgba->h;
-        t.lastUsed = frame;
-        glGenTextures(1, &t.id);
-        glBindTexture(GL_TEXTURE_2D, t.id);
-        glPixelStorei(GL_UNPACK_ROW_LENGTH, rgba->pitch / 4);
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, rgba->w, rgba->h, 0, GL_RGBA, GL_UNSIGNED_BYTE,
-                     rgba->pixels);
-        glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-        SDL_FreeSurface(rgba);
-        return &(texts[key] = t);
-    }
-
-    void Quad(float x0, float y0, float x1, float y1, Color c, GLuint texture = 0) {
-        const float v[] = {x0, y0, 0, 1, x1, y0, 1, 1, x1, y1, 1, 0,
-                           x0, y0, 0, 1, x1, y1, 1, 0, x0, y1, 0, 0};
-        glBindBuffer(GL_ARRAY_BUFFER, quadVbo);
-        glBufferSubData(GL_ARRAY_BUFFER, 0, sizeof v, v);
-        glUniform4f(glGetUniformLocation(uiProgram, "color"), c.r, c.g, c.b, c.a);
-        glUniform1i(glGetUniformLocation(uiProgram, "textured"), texture ? 1 : 0);
-        if (texture) glBindTexture(GL_TEXTURE_2D, texture);
-        glDrawArrays(GL_TRIANGLES, 0, 6);
-    }
-
-    void DrawUiTree(SceneObject& o) {
-        if (!o.ActiveInHierarchy()) return;
-        if (auto* rect = o.GetComponent<UiRect>()) {
-            auto box = rect->ScreenBox();
-            if (auto* img = o.GetComponent<Image>(); img && img->Enabled()) {
-                float x1 = box.max.x;
-                if (img->kind == Image::Kind::Filled)
-                    x1 = box.min.x + (box.max.x - box.min.x) * img->fillAmount();
-                if (x1 > box.min.x && box.max.y > box.min.y)
-                    Quad(box.min.x, box.min.y, x1, box.max.y, img->color, Picture(img->picture));
-            }
-            if (auto* text = o.GetComponent<patrol::Text>(); text && text->Enabled()) {
-                const float scale = (box.max.y - box.min.y) / std::max(rect->size.y, 1.f);
-                const int size = std::clamp(
-                    static_cast<int>(std::lround(static_cast<float>(text->fontSize) * scale)), 6,
-                    120);
-                const float avail = box.max.x - box.min.x;
-                const TextTexture* t = Text(text->text, size);
-                // Too long for one line: wrap it to the box, in canvas pixels.
-                if (t && static_cast<float>(t->width) > avail && avail > 8.f)
-                    t = Text(text->text, size, static_cast<int>(avail));
-                if (t) {
-                    // Centred; shrunk to fit the box when it still does not.
-                    float w = static_cast<float>(t->width), h = static_cast<float>(t->height);
-                    const float boxH = box.max.y - box.min.y;
-                    float fit = 1.f;
-                    if (w > avail && w > 0.f) fit = avail / w;
-                    if (h * fit > boxH && h > 0.f) fit = boxH / h;
-                    w *= fit;
-                    h *= fit;
-                    const float cx = (box.min.x + box.max.x) * 0.5f,
-                                cy = (box.min.y + box.max.y) * 0.5f;
-                    Quad(cx - w / 2, cy - h / 2, cx + w / 2, cy + h / 2, text->color, t->id);
-                }
-            }
-        }
-        for (Transform* child : o.transform().Children()) DrawUiTree(child->Owner());
-    }
-
-    GLuint Picture(const std::shared_ptr<const Sprite>& sprite) {
-        if (!sprite || !sprite->texture || sprite->texture->Pixels().empty()) return 0;
-        const Texture* tex = sprite->texture.get();
-        auto it = pictures.find(tex);
-        if (it != pictures.end()) return it->second;
-        GLuint id = 0;
-        glGenTextures(1, &id);
-        glBindTexture(GL_TEXTURE_2D, id);
-        glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, tex->width(), tex->height(), 0, GL_RGBA,
-                     GL_UNSIGNED_BYTE, tex->Pixels().data());
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-        pictureOwners.push_back(sprite->texture);  // keeps the key alive while cached
-        return pictures[tex] = id;
-    }
-
-    void EvictTexts() {
-        for (auto it = texts.begin(); it != texts.end();) {
-            if (frame - it->second.lastUsed > 120) {
-                glDeleteTextures(1, &it->second.id);
-                it = texts.erase(it);
-            } else {
-                ++it;
-            }
-        }
+        glDrawArraysInstanced(GL_TRIANGLES, 0, shapes[static_cast<std::size_t>(shape)].vertices,
+                              static_cast<GLsizei>(list.size()));
     }
 };
-
-Renderer::Renderer() : impl_(std::make_unique<Impl>()) {
-    Impl& r = *impl_;
-    if (TTF_Init() != 0) r.error = TTF_GetError();
-    r.meshProgram = Link(kMeshVs, kMeshFs, r.error);
-    r.uiProgram = Link(kUiVs, kUiFs, r.error);
-    auto box = BoxVertices();
-    auto ramp = RampVertices();
-    r.boxVao = r.MakeMesh(box, r.boxVbo);
-    r.boxCount = static_cast<GLsizei>(box.size() / 6);
-    r.rampVao = r.MakeMesh(ramp, r.rampVbo);
-    r.rampCount = static_cast<GLsizei>(ramp.size() / 6);
-    glGenVertexArrays(1, &r.quadVao);
-    glGenBuffers(1, &r.quadVbo);
-    glBindVertexArray(r.quadVao);
-    glBindBuffer(GL_ARRAY_BUFFER, r.quadVbo);
-    glBufferData(GL_ARRAY_BUFFER, 24 * sizeof(float), nullptr, GL_DYNAMIC_DRAW);
-    glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 4 * sizeof(float), nullptr);
-    glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, 4 * sizeof(float),
-                          reinterpret_cast<void*>(2 * sizeof(float)));
-    if (!r.Font(24) && r.error.empty())
-        r.error = "no DejaVu font found (package fonts-dejavu-core)";
-}
-
-Renderer::~Renderer() {
-    Impl& r = *impl_;
-    for (auto& [key, t] : r.texts) glDeleteTextures(1, &t.id);
-    for (auto& [key, id] : r.pictures) glDeleteTextures(1, &id);
-    for (auto& [size, f] : r.fonts)
-        if (f) TTF_CloseFont(f);
-    GLuint vaos[] = {r.boxVao, r.rampVao, r.quadVao};
-    GLuint vbos[] = {r.boxVbo, r.rampVbo, r.quadVbo};
-    glDeleteVertexArrays(3, vaos);
-    glDeleteBuffers(3, vbos);
-    glDeleteProgram(r.meshProgram);
-    glDeleteProgram(r.uiProgram);
-    TTF_Quit();
-}
 
 UiFit UiFit::For(int windowWidth, int windowHeight) {
     UiFit f;
@@ -416,12 +253,39 @@ Vector2 UiFit::ToCanvas(float x, float y) const {
     return {(x - offsetX) / scale, (fromBottom - offsetY) / scale};
 }
 
-void Renderer::SetOverlay(std::string text) {
-    impl_->overlay = std::move(text);
+Renderer::Renderer() : impl_(std::make_unique<Impl>()) {
+    Impl& r = *impl_;
+    r.meshProgram = gl::Program(kMeshVs, kMeshFs, r.error);
+    r.skyProgram = gl::Program(kSkyVs, kSkyFs, r.error);
+    r.rainProgram = gl::Program(kRainVs, kRainFs, r.error);
+    r.shapes[kBox].Upload(gl::BoxVertices());
+    r.shapes[kSphere].Upload(gl::SphereVertices(16, 10));
+    r.shapes[kCylinder].Upload(gl::CylinderVertices(18));
+    r.shapes[kPlane].Upload(gl::PlaneVertices());
+    r.shapes[kRamp].Upload(gl::RampVertices());
+    glGenBuffers(1, &r.instanceVbo);
+    glGenVertexArrays(1, &r.skyVao);
+    glGenVertexArrays(1, &r.rainVao);
+    glGenBuffers(1, &r.rainVbo);
+    glBindVertexArray(r.rainVao);
+    glBindBuffer(GL_ARRAY_BUFFER, r.rainVbo);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 3 * sizeof(float), nullptr);
+    r.ui = std::make_unique<UiPainter>();
+    if (r.error.empty()) r.error = r.ui->Error();
 }
 
-void Renderer::Scroll(float notches) {
-    impl_->scroll += notches;
+Renderer::~Renderer() {
+    Impl& r = *impl_;
+    r.ui.reset();
+    for (auto& m : r.shapes) m.Release();
+    glDeleteBuffers(1, &r.instanceVbo);
+    glDeleteBuffers(1, &r.rainVbo);
+    GLuint vaos[] = {r.skyVao, r.rainVao};
+    glDeleteVertexArrays(2, vaos);
+    glDeleteProgram(r.meshProgram);
+    glDeleteProgram(r.skyProgram);
+    glDeleteProgram(r.rainProgram);
 }
 
 bool Renderer::Ready() const {
@@ -431,87 +295,201 @@ const char* Renderer::Error() const {
     return impl_->error.c_str();
 }
 
-void Renderer::Draw(Scene* scene, int width, int height) {
-    Impl& r = *impl_;
-    ++r.frame;
-    Color sky{0.45f, 0.62f, 0.82f, 1.f};
-    if (auto s = RenderSettings::skybox()) sky = s->color;
-    glViewport(0, 0, width, height);
-    glClearColor(sky.r, sky.g, sky.b, 1.f);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    if (!scene) return;
-
-    // 3D: through the active camera with the highest depth.
-    Camera* camera = Camera::Drawn(*scene);
-    if (camera) {
-        glEnable(GL_DEPTH_TEST);
-        glDisable(GL_CULL_FACE);
-        glDisable(GL_BLEND);
-        glUseProgram(r.meshProgram);
-        const Mat4 proj = Perspective(
-            camera->fieldOfView,
-            static_cast<float>(width) / static_cast<float>(std::max(height, 1)), 0.3f, 1500.f);
-        const Mat4 viewProj = Multiply(proj, ViewMatrix(camera->Owner().transform()));
-        const GLint mvpLoc = glGetUniformLocation(r.meshProgram, "mvp");
-        const GLint modelLoc = glGetUniformLocation(r.meshProgram, "model");
-        const GLint colorLoc = glGetUniformLocation(r.meshProgram, "color");
-        for (MeshRenderer* m : scene->FindAll<MeshRenderer>()) {
-            if (!m->Enabled()) continue;
-            const Mat4 model = ModelMatrix(m->Owner().transform(), m->size);
-            const Mat4 mvp = Multiply(viewProj, model);
-            glUniformMatrix4fv(mvpLoc, 1, GL_FALSE, mvp.data());
-            glUniformMatrix4fv(modelLoc, 1, GL_FALSE, model.data());
-            const Color c = m->material ? m->material->color : Color::White();
-            glUniform4f(colorLoc, c.r, c.g, c.b, c.a);
-            if (m->shape == MeshRenderer::Shape::Ramp) {
-                glBindVertexArray(r.rampVao);
-                glDrawArrays(GL_TRIANGLES, 0, r.rampCount);
-            } else {
-                glBindVertexArray(r.boxVao);
-                glDrawArrays(GL_TRIANGLES, 0, r.boxCount);
-            }
-        }
-    }
-
-    // UI: canvases from the lowest sorting order up, each tree in sibling order.
-    glDisable(GL_DEPTH_TEST);
-    glEnable(GL_BLEND);
-    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-    glUseProgram(r.uiProgram);
-    glBindVertexArray(r.quadVao);
-    glActiveTexture(GL_TEXTURE0);
-    glUniform1i(glGetUniformLocation(r.uiProgram, "tex"), 0);
-    const Mat4 ortho = Ortho(Canvas::kReferenceWidth, Canvas::kReferenceHeight);
-    glUniformMatrix4fv(glGetUniformLocation(r.uiProgram, "proj"), 1, GL_FALSE, ortho.data());
-    std::vector<Canvas*> canvases = scene->FindAll<Canvas>();
-    std::stable_sort(canvases.begin(), canvases.end(),
-                     [](Canvas* a, Canvas* b) { return a->sortingOrder < b->sortingOrder; });
-    for (Canvas* c : canvases)
-        if (c->Enabled()) r.DrawUiTree(c->Owner());
-    if (r.frame % 60 == 0) r.EvictTexts();
+void Renderer::SetOverlay(std::string text) {
+    impl_->overlay = std::move(text);
 }
 
-void Renderer::DrawNotice(const std::string& text, int width, int height) {
+void Renderer::SetNotice(std::string text) {
+    impl_->notice = std::move(text);
+}
+
+void Renderer::Scroll(float notches) {
+    impl_->ui->Scroll(notches);
+}
+
+void Renderer::Draw(Scene* scene, int width, int height) {
     Impl& r = *impl_;
+    Engine* engine = Engine::TryGet();
+    if (engine) r.time = static_cast<float>(std::fmod(engine->GetClock().unscaledTime, 3600.0));
     glViewport(0, 0, width, height);
-    glDisable(GL_DEPTH_TEST);
-    glEnable(GL_BLEND);
-    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-    glUseProgram(r.uiProgram);
-    glBindVertexArray(r.quadVao);
-    glActiveTexture(GL_TEXTURE0);
-    glUniform1i(glGetUniformLocation(r.uiProgram, "tex"), 0);
-    const Mat4 ortho = Ortho(Canvas::kReferenceWidth, Canvas::kReferenceHeight);
-    glUniformMatrix4fv(glGetUniformLocation(r.uiProgram, "proj"), 1, GL_FALSE, ortho.data());
-    const float w = Canvas::kReferenceWidth, h = Canvas::kReferenceHeight;
-    const float band = 64.f;
-    r.Quad(0.f, h - band, w, h, Color{0.1f, 0.1f, 0.12f, 0.85f});
-    if (const TextTexture* t = r.Text(text, 32)) {
-        const float tw = static_cast<float>(t->width), th = static_cast<float>(t->height);
-        const float cy = h - band / 2;
-        r.Quad(w / 2 - tw / 2, cy - th / 2, w / 2 + tw / 2, cy + th / 2,
-               Color{1.f, 0.85f, 0.3f, 1.f}, t->id);
+    glDepthMask(GL_TRUE);
+    glClearColor(0.08f, 0.1f, 0.14f, 1.f);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    if (!scene || !engine) return;
+    RenderRegistry& registry = engine->Render();
+
+    if (Camera* camera = Camera::Drawn(*scene)) {
+        const Transform& ct = camera->Owner().transform();
+        const Quaternion q = ct.rotation();
+        const Vector3 right = q.Rotate({1.f, 0.f, 0.f}), up = q.Rotate({0.f, 1.f, 0.f}),
+                      forward = q.Rotate({0.f, 0.f, 1.f}), eye = ct.position();
+        const float aspect = static_cast<float>(width) / static_cast<float>(std::max(height, 1));
+        const Mat4 proj =
+            gl::Perspective(camera->fieldOfView, aspect, camera->nearClip, camera->farClip);
+        const Mat4 viewProj = gl::Multiply(proj, ViewMatrix(right, up, forward, eye));
+        const auto planes = gl::FrustumPlanes(viewProj);
+
+        // Light: the first enabled sun, the ambient and the fog of the render settings. A
+        // sun left level with the horizon would light nothing from above: it is tipped down.
+        Vector3 sunDir{-0.35f, -0.85f, 0.4f};
+        Vector3 sunColor{1.f, 0.96f, 0.88f};
+        if (!registry.Lights().empty()) {
+            const Light& light = *registry.Lights().front();
+            sunDir = light.Owner().transform().rotation().Rotate({0.f, 0.f, 1.f});
+            const Color c = light.color;
+            sunColor = Vector3{c.r, c.g, c.b} * light.intensity;
+        }
+        if (sunDir.y > -0.45f)
+            sunDir = Vector3{sunDir.x, -0.45f - std::max(sunDir.y, 0.f), sunDir.z};
+        sunDir = sunDir.Normalized();
+        const bool raining = !registry.Rain().empty();
+        Vector3 skyBase{0.55f, 0.75f, 0.95f};
+        if (auto sky = RenderSettings::skybox()) skyBase = Rgb(sky->color);
+        Vector3 zenith = Mix(skyBase, Vector3{0.12f, 0.25f, 0.55f}, 0.45f);
+        Vector3 horizon = Mix(skyBase, Vector3{1.f, 1.f, 1.f}, 0.3f);
+        float fogDensity = RenderSettings::fogDensity();
+        Vector3 ambient = Rgb(RenderSettings::ambientLight());
+        if (raining) {
+            // Rain: a low grey lid, thick air and flat light.
+            const RainFall& rain = *registry.Rain().front();
+            fogDensity = std::max(fogDensity, rain.fogDensity);
+            zenith = Mix(zenith, Vector3{0.28f, 0.3f, 0.34f}, 0.7f);
+            horizon = Mix(horizon, Vector3{0.5f, 0.52f, 0.56f}, 0.6f);
+            sunColor = sunColor * 0.6f;
+            ambient = ambient * 0.85f;
+        }
+        const Vector3 groundTone = horizon * 0.55f;
+        const float tanY = std::tan(camera->fieldOfView * Quaternion::kDegToRad * 0.5f);
+
+        glDisable(GL_BLEND);
+        glEnable(GL_DEPTH_TEST);
+        glDepthFunc(GL_LEQUAL);
+        glDepthMask(GL_FALSE);
+        glUseProgram(r.skyProgram);
+        auto sloc = [&](const char* n) { return glGetUniformLocation(r.skyProgram, n); };
+        glUniform3f(sloc("right"), right.x, right.y, right.z);
+        glUniform3f(sloc("up"), up.x, up.y, up.z);
+        glUniform3f(sloc("forward"), forward.x, forward.y, forward.z);
+        glUniform2f(sloc("tanHalf"), tanY * aspect, tanY);
+        glUniform3f(sloc("zenith"), zenith.x, zenith.y, zenith.z);
+        glUniform3f(sloc("horizon"), horizon.x, horizon.y, horizon.z);
+        glUniform3f(sloc("ground"), groundTone.x, groundTone.y, groundTone.z);
+        glUniform3f(sloc("sunDir"), sunDir.x, sunDir.y, sunDir.z);
+        const Vector3 sunSeen = raining ? Vector3{} : sunColor;
+        glUniform3f(sloc("sunColor"), sunSeen.x, sunSeen.y, sunSeen.z);
+        glBindVertexArray(r.skyVao);
+        glDrawArrays(GL_TRIANGLES, 0, 3);
+        glDepthMask(GL_TRUE);
+
+        // Gather the visible meshes into one instance list per shape.
+        for (auto& l : r.opaque) l.clear();
+        for (auto& l : r.blended) l.clear();
+        for (MeshRenderer* m : registry.Meshes()) {
+            const Transform& t = m->Owner().transform();
+            const Quaternion rot = t.rotation();
+            const Vector3 s = t.lossyScale().Scaled(m->size);
+            const Vector3 p = t.position();
+            const float radius = 0.5f * std::sqrt(s.x * s.x + s.y * s.y + s.z * s.z);
+            if (!gl::SphereVisible(planes, p, radius)) continue;
+            const Vector3 x = rot.Rotate({1.f, 0.f, 0.f}) * s.x;
+            const Vector3 y = rot.Rotate({0.f, 1.f, 0.f}) * s.y;
+            const Vector3 z = rot.Rotate({0.f, 0.f, 1.f}) * s.z;
+            Instance in{
+                {x.x, x.y, x.z, 0.f, y.x, y.y, y.z, 0.f, z.x, z.y, z.z, 0.f, p.x, p.y, p.z, 1.f},
+                Color::White(),
+                {0.f, 0.f, 0.25f, 0.f}};
+            if (const Material* mat = m->material.get()) {
+                in.color = mat->color;
+                in.params = {mat->GetFloat("_Glow"), mat->GetFloat("_Water"),
+                             mat->GetFloat("_Shine", 0.25f), 0.f};
+            }
+            const bool seeThrough = in.color.a < 0.99f || in.params[0] > 0.f || in.params[1] > 0.f;
+            (seeThrough ? r.blended : r.opaque)[static_cast<std::size_t>(IndexOf(m->shape))]
+                .push_back(in);
+        }
+        r.shadows.clear();
+        for (BlobShadow* b : registry.Shadows()) {
+            const Transform& t = b->Owner().transform();
+            const Vector3 p = t.position();
+            const Vector3 f = t.rotation().Rotate({0.f, 0.f, 1.f});
+            Vector3 along = Vector3{f.x, 0.f, f.z};
+            along = along.Length() > 1e-3f ? along.Normalized() : Vector3{0.f, 0.f, 1.f};
+            const Vector3 across{along.z, 0.f, -along.x};
+            // Higher above the ground, the shadow spreads and fades.
+            const float lift = std::clamp((p.y - b->groundY) * 0.08f, 0.f, 0.6f);
+            const Vector3 c{p.x, b->groundY + 0.04f, p.z};
+            const float w = b->size.x * (1.f + lift), l = b->size.y * (1.f + lift);
+            if (!gl::SphereVisible(planes, c, std::max(w, l))) continue;
+            const Vector3 ax = across * w, az = along * l;
+            r.shadows.push_back({{ax.x, ax.y, ax.z, 0.f, 0.f, 1.f, 0.f, 0.f, az.x, az.y, az.z, 0.f,
+                                  c.x, c.y, c.z, 1.f},
+                                 {0.f, 0.f, 0.f, b->opacity * (1.f - lift)},
+                                 {0.f, 0.f, 0.f, 1.f}});
+        }
+
+        r.Uniforms3D(viewProj, sunDir, sunColor, ambient, horizon, horizon, fogDensity, eye);
+        glDisable(GL_CULL_FACE);
+        for (int i = 0; i < kShapeCount; ++i)
+            r.DrawInstances(i, r.opaque[static_cast<std::size_t>(i)]);
+        glEnable(GL_BLEND);
+        glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+        glDepthMask(GL_FALSE);
+        glEnable(GL_POLYGON_OFFSET_FILL);
+        glPolygonOffset(-1.f, -2.f);
+        r.DrawInstances(kPlane, r.shadows);
+        glDisable(GL_POLYGON_OFFSET_FILL);
+        for (int i = 0; i < kShapeCount; ++i)
+            r.DrawInstances(i, r.blended[static_cast<std::size_t>(i)]);
+
+        if (raining) {
+            // Streaks in a box that travels with the camera; each drop falls and wraps round.
+            const RainFall& rain = *registry.Rain().front();
+            const int drops = std::clamp(rain.drops, 0, 5000);
+            r.rainLines.clear();
+            constexpr float kBox = 36.f, kHeight = 24.f;
+            const Vector3 centre = eye + Vector3{forward.x, 0.f, forward.z} * (kBox * 0.4f);
+            for (int i = 0; i < drops; ++i) {
+                const auto u = static_cast<std::uint32_t>(i) * 2654435761u;
+                const float fx = static_cast<float>(u & 0xffffu) / 65535.f;
+                const float fz = static_cast<float>((u >> 16) & 0xffffu) / 65535.f;
+                const float phase = static_cast<float>((u >> 7) % 1000u) / 1000.f;
+                float px = centre.x + (fx - 0.5f) * kBox;
+                float pz = centre.z + (fz - 0.5f) * kBox;
+                // Snap the box to a grid so the drops stay put in the world as the camera moves.
+                px = std::floor(px / kBox) * kBox + std::fmod(fx * kBox + 1000.f * kBox, kBox);
+                pz = std::floor(pz / kBox) * kBox + std::fmod(fz * kBox + 1000.f * kBox, kBox);
+                if (px < centre.x - kBox * 0.5f) px += kBox;
+                if (pz < centre.z - kBox * 0.5f) pz += kBox;
+                const float fall = std::fmod(phase * kHeight + r.time * rain.fallSpeed, kHeight);
+                const float py = eye.y + kHeight * 0.5f - fall;
+                r.rainLines.insert(r.rainLines.end(),
+                                   {px, py, pz, px + 0.08f, py - 0.7f, pz + 0.04f});
+            }
+            glUseProgram(r.rainProgram);
+            glUniformMatrix4fv(glGetUniformLocation(r.rainProgram, "viewProj"), 1, GL_FALSE,
+                               viewProj.data());
+            glUniform4f(glGetUniformLocation(r.rainProgram, "color"), 0.75f, 0.8f, 0.9f, 0.45f);
+            glBindVertexArray(r.rainVao);
+            glBindBuffer(GL_ARRAY_BUFFER, r.rainVbo);
+            glBufferData(GL_ARRAY_BUFFER,
+                         static_cast<GLsizeiptr>(r.rainLines.size() * sizeof(float)),
+                         r.rainLines.data(), GL_STREAM_DRAW);
+            glDrawArrays(GL_LINES, 0, static_cast<GLsizei>(r.rainLines.size() / 3));
+        }
+        glDepthMask(GL_TRUE);
     }
+
+    // UI: canvases from the lowest sorting order up (creation order among equals), each tree
+    // in sibling order; then the ad network's overlays and the frame-rate line.
+    std::vector<Canvas*> canvases = registry.Canvases();
+    std::stable_sort(canvases.begin(), canvases.end(),
+                     [](Canvas* a, Canvas* b) { return a->sortingOrder < b->sortingOrder; });
+    r.ui->Begin(UiFit::For(width, height), width, height);
+    for (Canvas* c : canvases) r.ui->DrawCanvas(*c);
+    if (const auto* ads = dynamic_cast<const LocalAdNetwork*>(&engine->Ads())) r.ui->DrawAds(*ads);
+    r.ui->DrawNotice(r.notice);
+    r.ui->DrawOverlay(r.overlay);
+    r.ui->End();
 }
 
 }  // namespace patrol

@@ -1,0 +1,479 @@
+#include "app/desktop/UiPainter.h"
+
+#include <SDL_ttf.h>
+
+#include <algorithm>
+#include <cmath>
+#include <tuple>
+
+#include "platform/AdNetwork.h"
+#include "platform/Engine.h"
+#include "platform/SceneObject.h"
+#include "platform/Texture.h"
+#include "platform/Ui.h"
+
+namespace patrol {
+
+namespace {
+
+constexpr const char* kVs = R"(#version 330 core
+layout(location = 0) in vec2 pos;
+layout(location = 1) in vec2 uv;
+uniform mat4 proj;
+out vec2 texCoord;
+void main() {
+    texCoord = uv;
+    gl_Position = proj * vec4(pos, 0.0, 1.0);
+})";
+
+// Rounded rectangles are a signed distance from the box, smoothed over one window pixel.
+constexpr const char* kFs = R"(#version 330 core
+in vec2 texCoord;
+uniform vec4 color;
+uniform sampler2D tex;
+uniform int textured;
+uniform vec2 size;     // canvas px
+uniform float radius;  // canvas px
+uniform float shade;
+uniform float pixel;   // canvas px per window px
+out vec4 frag;
+void main() {
+    vec4 c = textured == 1 ? texture(tex, texCoord) * color : color;
+    if (radius > 0.0) {
+        vec2 p = (texCoord - 0.5) * size;
+        vec2 q = abs(p) - (size * 0.5 - vec2(radius));
+        float d = length(max(q, 0.0)) + min(max(q.x, q.y), 0.0) - radius;
+        c.a *= clamp(0.5 - d / pixel, 0.0, 1.0);
+    }
+    c.rgb *= 1.0 + shade * (0.5 - texCoord.y) * 2.0;
+    frag = c;
+})";
+
+constexpr Color kShadow{0.f, 0.f, 0.f, 0.35f};
+
+Color Scaled(Color c, float k) {
+    return {c.r * k, c.g * k, c.b * k, c.a};
+}
+
+Color Greyed(Color c) {
+    const float grey = c.r * 0.3f + c.g * 0.59f + c.b * 0.11f;
+    return {grey * 0.8f, grey * 0.8f, grey * 0.8f, c.a * 0.7f};
+}
+
+bool TakesPointer(const SceneObject& o) {
+    for (const auto& c : o.Components())
+        if (c->IsActiveAndEnabled() && c->HandlesPointer()) return true;
+    return false;
+}
+
+}  // namespace
+
+bool UiPainter::TextKey::operator<(const TextKey& o) const {
+    return std::tie(size, wrapWidth, text) < std::tie(o.size, o.wrapWidth, o.text);
+}
+
+UiPainter::UiPainter() {
+    if (TTF_Init() != 0) error_ = TTF_GetError();
+    program_ = gl::Program(kVs, kFs, error_);
+    projLoc_ = glGetUniformLocation(program_, "proj");
+    colorLoc_ = glGetUniformLocation(program_, "color");
+    texturedLoc_ = glGetUniformLocation(program_, "textured");
+    sizeLoc_ = glGetUniformLocation(program_, "size");
+    radiusLoc_ = glGetUniformLocation(program_, "radius");
+    shadeLoc_ = glGetUniformLocation(program_, "shade");
+    pixelLoc_ = glGetUniformLocation(program_, "pixel");
+    glGenVertexArrays(1, &vao_);
+    glGenBuffers(1, &vbo_);
+    glBindVertexArray(vao_);
+    glBindBuffer(GL_ARRAY_BUFFER, vbo_);
+    glBufferData(GL_ARRAY_BUFFER, 4096 * sizeof(float), nullptr, GL_DYNAMIC_DRAW);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 4 * sizeof(float), nullptr);
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, 4 * sizeof(float),
+                          reinterpret_cast<void*>(2 * sizeof(float)));
+    if (!Font(24) && error_.empty()) error_ = "no DejaVu font found (package fonts-dejavu-core)";
+}
+
+UiPainter::~UiPainter() {
+    for (auto& [key, t] : texts_) glDeleteTextures(1, &t.id);
+    for (auto& [key, id] : pictures_) glDeleteTextures(1, &id);
+    for (auto& [size, f] : fonts_)
+        if (f) TTF_CloseFont(f);
+    glDeleteBuffers(1, &vbo_);
+    glDeleteVertexArrays(1, &vao_);
+    glDeleteProgram(program_);
+    TTF_Quit();
+}
+
+void UiPainter::Begin(const UiFit& fit, int windowWidth, int windowHeight) {
+    ++frame_;
+    fit_ = fit;
+    windowWidth_ = windowWidth;
+    windowHeight_ = windowHeight;
+    // Scroll what overflowed last frame; the offsets are clamped when drawn.
+    if (pendingScroll_ != 0.f)
+        for (const Text* t : overflowing_) scrolls_[t] -= pendingScroll_ * 40.f;
+    pendingScroll_ = 0.f;
+    overflowing_.clear();
+    glViewport(static_cast<GLint>(std::lround(fit.offsetX)),
+               static_cast<GLint>(std::lround(fit.offsetY)),
+               static_cast<GLsizei>(std::lround(Canvas::kReferenceWidth * fit.scale)),
+               static_cast<GLsizei>(std::lround(Canvas::kReferenceHeight * fit.scale)));
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_BLEND);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    glUseProgram(program_);
+    glBindVertexArray(vao_);
+    glBindBuffer(GL_ARRAY_BUFFER, vbo_);
+    glActiveTexture(GL_TEXTURE0);
+    glUniform1i(glGetUniformLocation(program_, "tex"), 0);
+    const gl::Mat4 ortho = gl::Ortho(Canvas::kReferenceWidth, Canvas::kReferenceHeight);
+    glUniformMatrix4fv(projLoc_, 1, GL_FALSE, ortho.data());
+    glUniform1f(pixelLoc_, 1.f / std::max(fit.scale, 0.01f));
+}
+
+void UiPainter::End() {
+    glDisable(GL_SCISSOR_TEST);
+    glViewport(0, 0, windowWidth_, windowHeight_);
+    if (frame_ % 60 == 0) Evict();
+}
+
+void UiPainter::Draw(const float* vertices, int count, GLenum mode) {
+    glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(count) * 4 * sizeof(float),
+                    vertices);
+    glDrawArrays(mode, 0, count);
+}
+
+void UiPainter::Rect(float x0, float y0, float x1, float y1, Color c, float radius, float shade) {
+    if (x1 <= x0 || y1 <= y0 || c.a <= 0.f) return;
+    const float v[] = {x0, y0, 0, 1, x1, y0, 1, 1, x1, y1, 1, 0,
+                       x0, y0, 0, 1, x1, y1, 1, 0, x0, y1, 0, 0};
+    glUniform4f(colorLoc_, c.r, c.g, c.b, c.a);
+    glUniform1i(texturedLoc_, 0);
+    glUniform2f(sizeLoc_, x1 - x0, y1 - y0);
+    glUniform1f(radiusLoc_, std::min({radius, (x1 - x0) * 0.5f, (y1 - y0) * 0.5f}));
+    glUniform1f(shadeLoc_, shade);
+    Draw(v, 6, GL_TRIANGLES);
+}
+
+void UiPainter::Picture(float x0, float y0, float x1, float y1, GLuint texture, Color tint) {
+    if (x1 <= x0 || y1 <= y0) return;
+    const float v[] = {x0, y0, 0, 1, x1, y0, 1, 1, x1, y1, 1, 0,
+                       x0, y0, 0, 1, x1, y1, 1, 0, x0, y1, 0, 0};
+    glUniform4f(colorLoc_, tint.r, tint.g, tint.b, tint.a);
+    glUniform1i(texturedLoc_, 1);
+    glUniform1f(radiusLoc_, 0.f);
+    glUniform1f(shadeLoc_, 0.f);
+    glBindTexture(GL_TEXTURE_2D, texture);
+    Draw(v, 6, GL_TRIANGLES);
+}
+
+void UiPainter::Polygon(const std::vector<Vector2>& points, Color c) {
+    if (points.size() < 3) return;
+    std::vector<float> v;
+    const std::size_t count = std::min<std::size_t>(points.size(), 1000);
+    v.reserve(count * 4);
+    for (std::size_t i = 0; i < count; ++i) v.insert(v.end(), {points[i].x, points[i].y, 0, 0});
+    glUniform4f(colorLoc_, c.r, c.g, c.b, c.a);
+    glUniform1i(texturedLoc_, 0);
+    glUniform1f(radiusLoc_, 0.f);
+    glUniform1f(shadeLoc_, 0.f);
+    Draw(v.data(), static_cast<int>(count), GL_TRIANGLE_FAN);
+}
+
+TTF_Font* UiPainter::Font(int size) {
+    auto it = fonts_.find(size);
+    if (it != fonts_.end()) return it->second;
+    TTF_Font* f = nullptr;
+    for (const char* path : {"/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf",
+                             "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"})
+        if ((f = TTF_OpenFont(path, size))) break;
+    fonts_[size] = f;
+    return f;
+}
+
+const UiPainter::TextTexture* UiPainter::Render(const std::string& text, int size, int wrap) {
+    if (text.empty()) return nullptr;
+    TextKey key{text, size, wrap};
+    if (auto it = texts_.find(key); it != texts_.end()) {
+        it->second.lastUsed = frame_;
+        return &it->second;
+    }
+    TTF_Font* font = Font(size);
+    if (!font) return nullptr;
+    const SDL_Color white{255, 255, 255, 255};
+    SDL_Surface* s = wrap > 0 ? TTF_RenderUTF8_Blended_Wrapped(font, text.c_str(), white,
+                                                               static_cast<Uint32>(wrap))
+                              : TTF_RenderUTF8_Blended(font, text.c_str(), white);
+    if (!s) return nullptr;
+    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ABGR8888, 0);
+    SDL_FreeSurface(s);
+    if (!rgba) return nullptr;
+    TextTexture t;
+    t.width = rgba->w;
+    t.height = rgba->h;
+    t.lastUsed = frame_;
+    glGenTextures(1, &t.id);
+    glBindTexture(GL_TEXTURE_2D, t.id);
+    glPixelStorei(GL_UNPACK_ROW_LENGTH, rgba->pitch / 4);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, rgba->w, rgba->h, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                 rgba->pixels);
+    glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    SDL_FreeSurface(rgba);
+    return &(texts_[key] = t);
+}
+
+float UiPainter::Label(const std::string& text, float cx, float cy, float sizePx, Color color) {
+    const int px = std::max(1, static_cast<int>(std::lround(sizePx * fit_.scale)));
+    const TextTexture* t = Render(text, px, 0);
+    if (!t) return 0.f;
+    const float w = static_cast<float>(t->width) / fit_.scale;
+    const float h = static_cast<float>(t->height) / fit_.scale;
+    Picture(cx - w / 2, cy - h / 2, cx + w / 2, cy + h / 2, t->id, color);
+    return w;
+}
+
+GLuint UiPainter::PictureTexture(const std::shared_ptr<const Sprite>& sprite) {
+    if (!sprite || !sprite->texture || sprite->texture->Pixels().empty()) return 0;
+    const Texture* tex = sprite->texture.get();
+    if (auto it = pictures_.find(tex); it != pictures_.end()) return it->second;
+    GLuint id = 0;
+    glGenTextures(1, &id);
+    glBindTexture(GL_TEXTURE_2D, id);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, tex->width(), tex->height(), 0, GL_RGBA,
+                 GL_UNSIGNED_BYTE, tex->Pixels().data());
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    pictureOwners_.push_back(sprite->texture);  // keeps the key alive while cached
+    return pictures_[tex] = id;
+}
+
+void UiPainter::DrawCanvas(Canvas& canvas) {
+    DrawTree(canvas.Owner());
+}
+
+void UiPainter::DrawTree(SceneObject& o) {
+    if (!o.ActiveInHierarchy()) return;
+    if (auto* rect = o.GetComponent<UiRect>()) {
+        const UiRect::Box box = rect->ScreenBox();
+        DrawImage(o, box.min.x, box.min.y, box.max.x, box.max.y);
+        if (auto* text = o.GetComponent<patrol::Text>(); text && text->Enabled()) {
+            const float rectScale = (box.max.y - box.min.y) / std::max(rect->size.y, 1.f);
+            DrawText(*text, box.min.x, box.min.y, box.max.x, box.max.y, rectScale);
+        }
+    }
+    for (Transform* child : o.transform().Children()) DrawTree(child->Owner());
+}
+
+void UiPainter::DrawImage(SceneObject& o, float x0, float y0, float x1, float y1) {
+    auto* img = o.GetComponent<Image>();
+    if (!img || !img->Enabled()) return;
+    const float w = x1 - x0, h = y1 - y0;
+    if (w <= 0.f || h <= 0.f) return;
+    if (GLuint picture = PictureTexture(img->picture)) {
+        float fx1 = img->kind == Image::Kind::Filled ? x0 + w * img->fillAmount() : x1;
+        Picture(x0, y0, fx1, y1, picture, img->color);
+        return;
+    }
+    Color c = img->color;
+    const auto* button = o.GetComponent<Button>();
+    const bool control = TakesPointer(o);
+    const bool held = control && Engine::Get().Ui().Held(o);
+    const bool fullScreen =
+        w >= Canvas::kReferenceWidth - 2.f && h >= Canvas::kReferenceHeight - 2.f;
+    const bool round = control && std::abs(w - h) < 2.f;  // sticks and round buttons
+    const float radius = fullScreen ? 0.f
+                         : round    ? w * 0.5f
+                                    : std::min(16.f, std::min(w, h) * 0.3f);
+    if (button && !button->interactable) c = Greyed(c);
+
+    if (auto* slider = o.GetComponent<Slider>()) {
+        // Track, fill up to the value and a knob, along the longer side.
+        const float span = slider->maxValue - slider->minValue;
+        const float t =
+            span != 0.f ? std::clamp((slider->value - slider->minValue) / span, 0.f, 1.f) : 0.f;
+        Rect(x0, y0, x1, y1, c, std::min(w, h) * 0.5f);
+        const Color fill{0.25f, 0.7f, 1.f, 0.9f};
+        const float knob = std::min(w, h) * 0.9f;
+        if (h > w) {
+            const float ky = y0 + knob * 0.5f + (h - knob) * t;
+            Rect(x0 + w * 0.3f, y0, x1 - w * 0.3f, ky, fill, w * 0.2f);
+            Rect(x0 + (w - knob) / 2 + 2, ky - knob / 2 - 3, x0 + (w + knob) / 2 + 2,
+                 ky + knob / 2 - 3, kShadow, knob / 2);
+            Rect(x0 + (w - knob) / 2, ky - knob / 2, x0 + (w + knob) / 2, ky + knob / 2,
+                 Color::White(), knob / 2, 0.25f);
+        } else {
+            const float kx = x0 + knob * 0.5f + (w - knob) * t;
+            Rect(x0, y0 + h * 0.3f, kx, y1 - h * 0.3f, fill, h * 0.2f);
+            Rect(kx - knob / 2, y0 + (h - knob) / 2, kx + knob / 2, y0 + (h + knob) / 2,
+                 Color::White(), knob / 2, 0.25f);
+        }
+        return;
+    }
+    if (auto* bar = o.GetComponent<Scrollbar>()) {
+        Rect(x0, y0, x1, y1, c, std::min(w, h) * 0.5f);
+        const float size = std::clamp(bar->size, 0.05f, 1.f);
+        const float hx0 = x0 + (w - w * size) * std::clamp(bar->value, 0.f, 1.f);
+        Rect(hx0, y0, hx0 + w * size, y1, {0.9f, 0.92f, 1.f, 0.9f}, std::min(w, h) * 0.5f);
+        return;
+    }
+    if (img->kind == Image::Kind::Filled) {
+        const float fx1 = x0 + w * img->fillAmount();
+        Rect(x0, y0, fx1, y1, c, std::min(radius, h * 0.5f), 0.2f);
+        return;
+    }
+    if (control && !fullScreen && c.a > 0.05f) {
+        // A raised button: a drop shadow, a lit top; pressed, it sinks and the light flips.
+        const float sink = held ? 3.f : 0.f;
+        if (!held) Rect(x0 + 2.f, y0 - 4.f, x1 + 2.f, y1 - 4.f, kShadow, radius);
+        const Color face = held ? Scaled(c, 0.8f) : c;
+        Rect(x0, y0 - sink, x1, y1 - sink, face, radius, held ? -0.15f : 0.22f);
+        if (!round)
+            Rect(x0 + 3.f, y1 - sink - std::min(h * 0.45f, 18.f), x1 - 3.f, y1 - sink - 2.f,
+                 {1.f, 1.f, 1.f, held ? 0.04f : 0.12f}, std::max(radius - 3.f, 0.f));
+        return;
+    }
+    Rect(x0, y0, x1, y1, c, radius, fullScreen ? 0.f : 0.06f);
+}
+
+void UiPainter::DrawText(Text& text, float x0, float y0, float x1, float y1, float rectScale) {
+    if (text.text.empty()) return;
+    const float boxW = x1 - x0, boxH = y1 - y0;
+    if (boxW <= 1.f || boxH <= 1.f) return;
+    float sizePx = std::max(static_cast<float>(text.fontSize) * rectScale, kMinTextPx);
+    // Shrink a line that does not fit, but never below the readable size; past that it wraps.
+    const int windowPx = [&] { return static_cast<int>(std::lround(sizePx * fit_.scale)); }();
+    const TextTexture* t = Render(text.text, std::max(windowPx, 1), 0);
+    if (!t) return;
+    const float lineW = static_cast<float>(t->width) / fit_.scale;
+    if (lineW > boxW && text.text.find('\n') == std::string::npos) {
+        const float fit = std::max(boxW / lineW * sizePx, kMinTextPx);
+        if (fit < sizePx &&
+            static_cast<float>(t->height) / fit_.scale * fit / sizePx <= boxH * 1.05f &&
+            fit >= sizePx * 0.6f)
+            sizePx = fit;
+    }
+    const int px = std::max(1, static_cast<int>(std::lround(sizePx * fit_.scale)));
+    const int wrap = static_cast<int>(boxW * fit_.scale);
+    t = Render(text.text, px, 0);
+    if (t && static_cast<float>(t->width) / fit_.scale > boxW + 1.f)
+        t = Render(text.text, px, wrap);
+    if (!t) return;
+    const float w = static_cast<float>(t->width) / fit_.scale;
+    const float h = static_cast<float>(t->height) / fit_.scale;
+    const float cx = (x0 + x1) * 0.5f;
+    const Color shadow{0.f, 0.f, 0.f, 0.35f * text.color.a};
+    const bool lightInk = text.color.r + text.color.g + text.color.b > 1.8f;
+    if (h <= boxH + 1.f) {
+        const float cy = (y0 + y1) * 0.5f;
+        if (lightInk)
+            Picture(cx - w / 2 + 1.5f, cy - h / 2 - 1.5f, cx + w / 2 + 1.5f, cy + h / 2 - 1.5f,
+                    t->id, shadow);
+        Picture(cx - w / 2, cy - h / 2, cx + w / 2, cy + h / 2, t->id, text.color);
+        return;
+    }
+    // Taller than its box: it scrolls (mouse wheel) inside the box, with a scroll bar.
+    overflowing_.push_back(&text);
+    float& offset = scrolls_[&text];
+    offset = std::clamp(offset, 0.f, h - boxH);
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(static_cast<GLint>(fit_.offsetX + x0 * fit_.scale),
+              static_cast<GLint>(fit_.offsetY + y0 * fit_.scale),
+              static_cast<GLsizei>(boxW * fit_.scale), static_cast<GLsizei>(boxH * fit_.scale));
+    const float top = y1 + offset;
+    Picture(cx - w / 2, top - h, cx + w / 2, top, t->id, text.color);
+    glDisable(GL_SCISSOR_TEST);
+    const float track = boxH, handle = std::max(boxH * boxH / h, 24.f);
+    const float handleTop = y1 - (track - handle) * (offset / std::max(h - boxH, 1.f));
+    Rect(x1 - 6.f, y0, x1, y1, {0.f, 0.f, 0.f, 0.15f}, 3.f);
+    Rect(x1 - 6.f, handleTop - handle, x1, handleTop, {0.2f, 0.3f, 0.5f, 0.7f}, 3.f);
+}
+
+void UiPainter::DrawAds(const LocalAdNetwork& ads) {
+    const Color card{0.97f, 0.97f, 0.99f, 1.f}, ink{0.15f, 0.17f, 0.22f, 1.f};
+    const Color accent{0.95f, 0.6f, 0.1f, 1.f};
+    auto adTag = [&](float x, float y) {
+        Rect(x, y - 22.f, x + 38.f, y, accent, 5.f);
+        Label("Ad", x + 19.f, y - 11.f, 14.f, Color::White());
+    };
+    if (ads.bannerPlacement >= 0) {
+        // The two big banners sit in the top corners; the smart banner is a strip at the bottom.
+        float x0 = 276.f, y0 = 0.f, x1 = 1004.f, y1 = 90.f;
+        if (ads.bannerPlacement == 0) x0 = 960.f, x1 = 1260.f, y0 = 450.f, y1 = 700.f;
+        if (ads.bannerPlacement == 1) x0 = 20.f, x1 = 320.f, y0 = 450.f, y1 = 700.f;
+        Rect(x0, y0, x1, y1, card, 8.f, 0.05f);
+        Rect(x0 + 12.f, y0 + 12.f, x0 + 12.f + (y1 - y0 - 24.f), y1 - 12.f, accent, 10.f);
+        Label("Patrol Haul Pro", (x0 + x1) * 0.5f + 30.f, (y0 + y1) * 0.5f, 20.f, ink);
+        adTag(x1 - 44.f, y1 - 6.f);
+    }
+    for (const auto& [placement, showing] : ads.nativeShowing) {
+        if (!showing) continue;
+        Rect(40.f, 110.f, 420.f, 250.f, card, 12.f, 0.05f);
+        Rect(56.f, 126.f, 164.f, 234.f, {0.2f, 0.55f, 0.9f, 1.f}, 14.f);
+        Label("Try our new game", 290.f, 200.f, 18.f, ink);
+        Rect(200.f, 130.f, 380.f, 170.f, accent, 12.f, 0.2f);
+        Label("Install", 290.f, 150.f, 16.f, Color::White());
+        adTag(372.f, 244.f);
+    }
+    for (const auto& [icon, placement] : ads.icons) {
+        SceneObject* o = icon.Get();
+        UiRect* rect = o ? o->GetComponent<UiRect>() : nullptr;
+        if (!rect || !o->ActiveInHierarchy()) continue;
+        const UiRect::Box b = rect->ScreenBox();
+        Rect(b.min.x, b.min.y, b.max.x, b.max.y, {0.2f, 0.55f, 0.9f, 1.f}, 14.f, 0.2f);
+        Label("Ad", (b.min.x + b.max.x) * 0.5f, (b.min.y + b.max.y) * 0.5f, 16.f, Color::White());
+    }
+    if (ads.interstitialShowing || ads.rewardedShowing) {
+        Rect(0.f, 0.f, Canvas::kReferenceWidth, Canvas::kReferenceHeight,
+             {0.02f, 0.03f, 0.06f, 0.92f});
+        Rect(240.f, 110.f, 1040.f, 610.f, card, 18.f, 0.04f);
+        Rect(270.f, 260.f, 1010.f, 580.f, {0.15f, 0.4f, 0.75f, 1.f}, 12.f, 0.3f);
+        Label("Patrol Haul Pro", 640.f, 440.f, 44.f, Color::White());
+        Label("More trucks, more cities", 640.f, 380.f, 24.f, {0.9f, 0.95f, 1.f, 1.f});
+        adTag(270.f, 600.f);
+        if (ads.rewardedShowing) {
+            const int left = static_cast<int>(std::ceil(ads.RewardedSecondsLeft()));
+            Label("Reward in " + std::to_string(left) + " s", 640.f, 190.f, 28.f, ink);
+        } else {
+            Label("Close the ad to go on", 640.f, 190.f, 24.f, ink);
+            Rect(990.f, 560.f, 1030.f, 600.f, {0.2f, 0.2f, 0.25f, 0.85f}, 20.f);
+            Label("X", 1010.f, 580.f, 20.f, Color::White());
+        }
+    }
+}
+
+void UiPainter::DrawOverlay(const std::string& text) {
+    if (text.empty()) return;
+    Rect(8.f, 680.f, 128.f, 712.f, {0.f, 0.f, 0.f, 0.55f}, 8.f);
+    Label(text, 68.f, 696.f, 18.f, {0.6f, 1.f, 0.6f, 1.f});
+}
+
+void UiPainter::DrawNotice(const std::string& text) {
+    if (text.empty()) return;
+    const float band = 64.f, top = Canvas::kReferenceHeight;
+    Rect(0.f, top - band, Canvas::kReferenceWidth, top, {0.1f, 0.1f, 0.12f, 0.85f});
+    Label(text, Canvas::kReferenceWidth * 0.5f, top - band * 0.5f, 28.f, {1.f, 0.85f, 0.3f, 1.f});
+}
+
+void UiPainter::Evict() {
+    for (auto it = texts_.begin(); it != texts_.end();) {
+        if (frame_ - it->second.lastUsed > 120) {
+            glDeleteTextures(1, &it->second.id);
+            it = texts_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    if (scrolls_.size() > 64) scrolls_.clear();
+}
+
+}  // namespace patrol

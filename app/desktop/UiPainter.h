@@ -1,0 +1,102 @@
+#pragma once
+
+#include <epoxy/gl.h>
+
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/desktop/GlUtil.h"
+#include "app/desktop/Renderer.h"
+#include "platform/Math.h"
+
+typedef struct _TTF_Font TTF_Font;
+
+namespace patrol {
+
+class SceneObject;
+class Canvas;
+class Text;
+class Texture;
+class LocalAdNetwork;
+struct Sprite;
+
+// Draws the UI model in canvas pixels (1280x720, origin bottom-left), fitted to the window:
+// rounded panels, button states, sliders and knobs, wrapped text that never drops below the
+// readable size (long texts scroll instead), pictures, fill bars and the ad overlays. The 2D
+// primitives are public so other drawn UI (the reward wheels) can use them between Begin and
+// End.
+class UiPainter {
+public:
+    static constexpr float kMinTextPx = 14.f;  // canvas px: readable at 720 lines
+
+    UiPainter();
+    ~UiPainter();
+    UiPainter(const UiPainter&) = delete;
+    UiPainter& operator=(const UiPainter&) = delete;
+
+    const std::string& Error() const { return error_; }
+
+    void Begin(const UiFit& fit, int windowWidth, int windowHeight);
+    void End();
+
+    void DrawCanvas(Canvas& canvas);
+    void DrawAds(const LocalAdNetwork& ads);
+    void DrawOverlay(const std::string& text);
+    // A message in a dark band across the top; empty draws nothing.
+    void DrawNotice(const std::string& text);
+    void Scroll(float notches) { pendingScroll_ += notches; }
+
+    // Primitives, in canvas pixels. `radius` rounds the corners; `shade` > 0 lightens the top
+    // and darkens the bottom (raised), < 0 the reverse (pressed).
+    void Rect(float x0, float y0, float x1, float y1, Color color, float radius = 0.f,
+              float shade = 0.f);
+    void Picture(float x0, float y0, float x1, float y1, GLuint texture, Color tint);
+    // A filled convex or star-shaped polygon around its first point (a triangle fan).
+    void Polygon(const std::vector<Vector2>& points, Color color);
+    // A line of text centred at (cx, cy); returns its width in canvas px.
+    float Label(const std::string& text, float cx, float cy, float sizePx, Color color);
+
+private:
+    struct TextTexture {
+        GLuint id = 0;
+        int width = 0;   // window px
+        int height = 0;  // window px
+        int lastUsed = 0;
+    };
+    struct TextKey {
+        std::string text;
+        int size;
+        int wrapWidth;
+        bool operator<(const TextKey& o) const;
+    };
+
+    void DrawTree(SceneObject& o);
+    void DrawImage(SceneObject& o, float x0, float y0, float x1, float y1);
+    void DrawText(Text& text, float x0, float y0, float x1, float y1, float rectScale);
+    TTF_Font* Font(int pixelSize);
+    const TextTexture* Render(const std::string& text, int pixelSize, int wrapWidth);
+    GLuint PictureTexture(const std::shared_ptr<const Sprite>& sprite);
+    void Draw(const float* vertices, int count, GLenum mode);
+    void Evict();
+
+    std::string error_;
+    GLuint program_ = 0;
+    GLuint vao_ = 0, vbo_ = 0;
+    GLint projLoc_ = -1, colorLoc_ = -1, texturedLoc_ = -1, sizeLoc_ = -1, radiusLoc_ = -1,
+          shadeLoc_ = -1, pixelLoc_ = -1;
+    UiFit fit_;
+    int windowWidth_ = 0, windowHeight_ = 0;
+    int frame_ = 0;
+    std::map<int, TTF_Font*> fonts_;
+    std::map<TextKey, TextTexture> texts_;
+    std::map<const Texture*, GLuint> pictures_;
+    std::vector<std::shared_ptr<const Texture>> pictureOwners_;
+    // Scroll offsets (canvas px) of texts taller than their box, by text component.
+    std::map<const Text*, float> scrolls_;
+    std::vector<const Text*> overflowing_;
+    float pendingScroll_ = 0.f;
+};
+
+}  // namespace patrol
