@@ -141,7 +141,8 @@ void UiPainter::End() {
 }
 
 void UiPainter::Draw(const float* vertices, int count, GLenum mode) {
-    glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(count) * 4 * sizeof(float),
+    glBufferSubData(GL_ARRAY_BUFFER, 0,
+                    static_cast<GLsizeiptr>(static_cast<std::size_t>(count) * 4 * sizeof(float)),
                     vertices);
     glDrawArrays(mode, 0, count);
 }
