@@ -1,11 +1,7 @@
 patrol_test_binary(patrol-tests-app
   SOURCES
     app/ConsoleTest.cpp
-<<<<<<< HEAD
-=======
-    app/SceneBindingsTest.cpp
     app/SoakTest.cpp
->>>>>>> de29855 (Log, analytics events and ad requests keep a bounded tail in memory; soak test of every mission)
     platform/SettingsFaultTest.cpp
   LIBS patrol_app)
 
