@@ -20,6 +20,7 @@ patrol_test_binary(patrol-tests-gameplay
     gameplay/TimerTest.cpp
     gameplay/TrafficDriverTest.cpp
     gameplay/triggerscriptTest.cpp
+    scenes/AnimalMissionTest.cpp
     scenes/GamePlaySceneTest.cpp
     scenes/SceneBindingsTest.cpp
     scenes/RampEdgeTest.cpp

@@ -335,6 +335,30 @@ StuntCourse StuntCourseOf(int level) {
     Vector3 at, dir;
     AlongPolyline(route, total * 0.375f, at, dir);
     course.coins.push_back(at + Vector3{0.f, 1.f, 0.f});
+
+    // Metres along the route's ground stretch; the truck run (level 3) has room for a bridge.
+    struct Stretch {
+        float bridge, planks, fires;  // negative: none
+    };
+    // clang-format off
+    constexpr Stretch kStretches[] = {
+        /* 1 */ {-1.f, 4.f, 9.f},  /* 2 */ {-1.f, 4.f, 9.f},   /* 3 */ {15.f, -1.f, 45.f},
+        /* 4 */ {-1.f, 6.f, 14.f}, /* 5 */ {-1.f, 6.f, 14.f},  /* 6 */ {-1.f, -1.f, -1.f},
+        /* 7 */ {-1.f, 4.f, 9.f},  /* 8 */ {-1.f, 4.f, 9.f},   /* 9 */ {-1.f, -1.f, -1.f},
+        /* 10 */ {-1.f, -1.f, 5.f},
+    };
+    // clang-format on
+    const Stretch& stretch = kStretches[level - 1];
+    const std::vector<Vector3> ground = GroundPart(route);
+    auto poseAt = [&ground](float s) -> std::optional<Pose> {
+        if (s < 0.f) return std::nullopt;
+        Vector3 p, d;
+        AlongPolyline(ground, s, p, d);
+        return Pose{p, std::atan2(d.x, d.z) / Quaternion::kDegToRad};
+    };
+    course.bridge = poseAt(stretch.bridge);
+    course.planks = poseAt(stretch.planks);
+    course.fires = poseAt(stretch.fires);
     return course;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -92,6 +93,11 @@ struct StuntCourse {
     std::vector<Vector3> rings;   // trigger volumes named "Circle"
     std::vector<Vector3> coins;   // trigger volumes named "default"
     bool checkpoints = false;     // the checkpoint chain with its guide arrow
+    // Pieces laid on the route's ground stretch, each at the point where the route reaches it
+    // and facing the way the route runs there.
+    std::optional<Pose> bridge;  // a low bridge whose last section collapses under the vehicle
+    std::optional<Pose> planks;  // a volume that starts the two planks moving beside the way
+    std::optional<Pose> fires;   // a volume that lights the fire openers lining the way ahead
 };
 StuntCourse StuntCourseOf(int level);
 

@@ -18,6 +18,7 @@ void BuildGamePlayScene(Scene& scene) {
     BuildHurdles(scene, c);
     BuildStunts(scene, c);
     BuildTraffic(scene);
+    BuildAmbient(scene);
     BuildHud(scene, c);
 }
 

@@ -2,6 +2,7 @@
 // the parking bar, the hint) and the panels over it (briefing, pause, loss, time-out, win).
 
 #include <array>
+#include <utility>
 #include <vector>
 
 #include "gameplay/IndicationText.h"
@@ -45,8 +46,11 @@ constexpr HudButton kRespawnButton{
     "RespawnButton", "Respawn", {540.f, 300.f}, {180.f, 70.f}, "Respawn"};
 constexpr HudButton kCameraButton{"CameraButton", "Camera", {540.f, 210.f}, {180.f, 70.f}, nullptr};
 constexpr HudButton kPauseButton{"PauseButton", "II", {540.f, 120.f}, {90.f, 70.f}, "Pause"};
+// The two actions are operations of the walked animal, not of the mission controller.
 constexpr HudButton kKickButton{"Kick", "Kick", {540.f, -250.f}, {140.f, 90.f}, nullptr};
 constexpr HudButton kUpButton{"Up", "Up", {380.f, -250.f}, {140.f, 90.f}, nullptr};
+constexpr const char* kKickOperation = "Kick";
+constexpr const char* kUpOperation = "_downstate";
 constexpr HudButton kIdleButton{"Idle", "Stand", {540.f, -140.f}, {140.f, 70.f}, "PlayIdle"};
 
 // Controls held down rather than clicked.
@@ -158,8 +162,16 @@ void BuildControls(Scene& s, SceneObject& hud, PoliceGamePlay& c) {
 
     SceneObject& animalUI = ui::Group(s, hud, "AnimalControls");
     HoldControl(s, animalUI, kAnimalJoystick).AddComponent<Joystick>();
-    Button(s, animalUI, c, kKickButton);
-    Button(s, animalUI, c, kUpButton);
+    // The actions go to the animal this mission walks; the other one stays switched off and
+    // untouched.
+    const std::pair<HudButton, const char*> actions[] = {{kKickButton, kKickOperation},
+                                                         {kUpButton, kUpOperation}};
+    for (const auto& [look, op] : actions) {
+        auto& button = *Button(s, animalUI, c, look).GetComponent<patrol::Button>();
+        button.listeners.push_back([mission = Ref<PoliceGamePlay>(c), op = op] {
+            if (mission && mission->mainPlayer) mission->mainPlayer->SendMessage(op);
+        });
+    }
     Button(s, animalUI, c, kIdleButton);
     animalUI.SetActive(false);
     c.animalUI = animalUI;

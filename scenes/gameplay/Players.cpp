@@ -60,14 +60,6 @@ constexpr Load kTruckCars2{"truckCars2", {0.f, 2.f, -1.f}, {1.9f, 1.5f, 8.f}, Co
 constexpr Load kBigTruckCars{"Cars", {0.f, 2.2f, -1.f}, {1.9f, 1.5f, 10.f}, Color::Black()};
 constexpr Load kBigTruckAnimals{"Animals", {0.f, 2.3f, -1.f}, {1.f, 1.7f, 8.f}, kHorse};
 
-// The animals on foot: height and length, m.
-constexpr float kDogHeight = 0.8f, kDogLength = 1.1f;
-constexpr float kHorseHeight = 1.7f, kHorseLength = 2.2f;
-constexpr float kAnimalMassPerMetre = 60.f;  // kg per metre of height
-constexpr float kAnimalRadius = 0.4f;        // m
-constexpr float kAnimalWidth = 0.6f;         // m
-constexpr float kAnimalOrbitDistance = 6.f, kAnimalOrbitHeight = 3.f;
-
 // The flown helicopter.
 constexpr float kHeliMass = 3000.f;  // kg
 constexpr Vector3 kHeliHullSize{3.2f, 3.f, 14.f};
@@ -109,23 +101,6 @@ SceneObject& Vehicle(Scene& s, const char* name, Kind kind, Color color) {
     Draw(body, MeshRenderer::Shape::Box, size, color);
     OrbitCamera(s, o, size.z + kOrbitBeyondLength, size.y + kOrbitAboveRoof);
     CamTarget(s, o, size.y);
-    return o;
-}
-
-SceneObject& Animal(Scene& s, const char* name, float height, float length, Color color) {
-    SceneObject& o = s.CreateObject(name);
-    o.SetTag("Player");
-    auto& body = o.AddComponent<Rigidbody>();
-    body.freezeRotation = true;
-    body.mass = height * kAnimalMassPerMetre;
-    auto& capsule = o.AddComponent<CapsuleCollider>();
-    capsule.radius = kAnimalRadius;
-    capsule.height = height;
-    o.AddComponent<CollisionScript>();
-    Draw(Group(s, "Body", &o), MeshRenderer::Shape::Box, {kAnimalWidth, height, length}, color);
-    OrbitCamera(s, o, kAnimalOrbitDistance, kAnimalOrbitHeight);
-    CamTarget(s, o, height);
-    o.SetActive(false);
     return o;
 }
 
@@ -213,10 +188,7 @@ void BuildPlayers(Scene& s, PoliceGamePlay& c) {
         v->SetActive(false);
     }
 
-    c.animal1 = Animal(s, "animal1", kDogHeight, kDogLength, kDog);
-    c.animal2 = Animal(s, "animal2", kHorseHeight, kHorseLength, kHorse);
-    AimCamera(*c.animal1, c.animalCam);
-    AimCamera(*c.animal2, c.animalCam);
+    BuildAnimals(s, c);
 
     BuildFlownHelicopter(s, c);
 }

@@ -54,10 +54,12 @@ void BuildCameras(Scene& s, PoliceGamePlay& c);
 void BuildWorld(Scene& s, PoliceGamePlay& c);
 void BuildCarriers(Scene& s, PoliceGamePlay& c);
 void BuildPlayers(Scene& s, PoliceGamePlay& c);
+void BuildAnimals(Scene& s, PoliceGamePlay& c);  // part of the players
 void BuildMarkers(Scene& s, PoliceGamePlay& c);
 void BuildHurdles(Scene& s, PoliceGamePlay& c);
 void BuildStunts(Scene& s, PoliceGamePlay& c);
 void BuildTraffic(Scene& s);
+void BuildAmbient(Scene& s);  // birds, wind wheels and signs; nothing reads them
 void BuildHud(Scene& s, PoliceGamePlay& c);
 
 }  // namespace gameplay_scene

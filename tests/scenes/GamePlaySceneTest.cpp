@@ -13,6 +13,7 @@
 #include "gameplay/PoliceGamePlay.h"
 #include "gameplay/Timer.h"
 #include "gameplay/TrafficDriver.h"
+#include "platform/Animation.h"
 #include "platform/Audio.h"
 #include "platform/Engine.h"
 #include "platform/Physics.h"
@@ -209,6 +210,31 @@ bool DriveRoute(Engine& engine, PoliceGamePlay& c, const std::vector<Vector3>& r
     return m.levelComplete;
 }
 
+// What the vehicle set off on its way through a stunt course: every coin and ring it drove
+// through is gone, the planks rock, the fires burn, the bridge's last section has dropped.
+void ExpectCourseSetOff(PoliceGamePlay& c, int level) {
+    const layout::StuntCourse course = layout::StuntCourseOf(level);
+    if (!course.present) return;
+    SceneObject& set = *c.mode4Levels[static_cast<std::size_t>(level - 1)];
+    int coinsLeft = 0, flamesOut = 0;
+    for (Transform* child : set.transform().Children()) {
+        SceneObject& o = child->Owner();
+        if (o.Name() == "default" || o.Name() == "Circle") coinsLeft += o.ActiveSelf() ? 1 : 0;
+        if (o.Name() == "Burner") flamesOut += o.FindChild("Flame")->ActiveSelf() ? 0 : 1;
+    }
+    EXPECT_EQ(coinsLeft, 0);
+    EXPECT_EQ(flamesOut, 0);
+    if (course.planks) {
+        for (const char* plank : {"DownPlank", "UpPlank"})
+            EXPECT_TRUE(set.FindChild(plank)->GetComponent<Animator>()->Enabled()) << plank;
+    }
+    if (course.bridge) {
+        auto* section = set.FindChild("Bridge/BridgeSection")->GetComponent<Rigidbody>();
+        EXPECT_FALSE(section->isKinematic());
+        EXPECT_LT(section->position().y, 0.2f);  // resting on the ground
+    }
+}
+
 TEST_F(GamePlaySceneTest, EveryRoadMissionIsWonByDrivingItsRoute) {
     for (int mode = 1; mode <= 4; ++mode)
         for (int level : {1, 2, 3, 4, 5, 7, 8, 9, 10}) {
@@ -221,6 +247,7 @@ TEST_F(GamePlaySceneTest, EveryRoadMissionIsWonByDrivingItsRoute) {
             EXPECT_TRUE(DriveRoute(*engine, c, layout::Route(mode, level), countdown, seconds))
                 << "at " << c.mainPlayer->transform().position().x << ","
                 << c.mainPlayer->transform().position().z << " after " << seconds << " s";
+            if (mode == 4) ExpectCourseSetOff(c, level);
             if (mode == 4 && level == 3) {
                 // The stunt course's checkpoint chain lies on this route: all passed.
                 auto* chain = ActiveScene().FindFirst<CheckpointController>();
