@@ -20,7 +20,7 @@ void RegisterScenes(SceneManager& scenes) {
 
 void AddServiceObjects(Scene& scene) {
     SceneObject& ads = scene.CreateObject("TandrelAds");
-    ads.AddComponent<TandrelAds>().userConsent = true;
+    ads.AddComponent<TandrelAds>();  // its consent flag is the player's stored answer
     scene.CreateObject("PlayerPrefManager").AddComponent<PlayerPrefManager>();
     scene.CreateObject("ServicesInitial").AddComponent<ServicesInitial>();
 }

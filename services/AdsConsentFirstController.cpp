@@ -6,6 +6,7 @@
 #include "platform/Settings.h"
 #include "services/GameFiles.h"
 #include "services/PictureLoader.h"
+#include "services/TandrelAds.h"
 
 namespace patrol {
 
@@ -78,19 +79,25 @@ void AdsConsentFirstController::On_Untickbutton() {
 }
 
 void AdsConsentFirstController::On_consentokbutton() {
+    // The box's state is the ticked overlay: read before the page is put away.
+    const SceneObject* ticked = consenttad_tickpanel.Get();
+    const bool personalised = ticked && ticked->ActiveSelf();
     SetActive(UserSplash, true);
     SetActive(consentad_untickpanel, false);
     SetActive(consenttad_tickpanel, false);
     Settings::SetInt("ConsentAd", 1);
+    Settings::SetInt(TandrelAds::kPersonalisedAdsKey, personalised ? 1 : 0);
     StartRoutine(WaitForMainMenu());
 }
 
 void AdsConsentFirstController::On_consentokMainbutton() {
     Settings::SetInt("ConsentAd", 1);
+    Settings::SetInt(TandrelAds::kPersonalisedAdsKey, 1);
 }
 
 void AdsConsentFirstController::On_withdraw() {
     Settings::SetInt("ConsentAd", 0);
+    Settings::SetInt(TandrelAds::kPersonalisedAdsKey, 0);
 }
 
 }  // namespace patrol

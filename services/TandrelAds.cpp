@@ -6,6 +6,7 @@
 #include "platform/Log.h"
 #include "platform/RegisteredInstance.h"
 #include "platform/SceneObject.h"
+#include "platform/Settings.h"
 #include "platform/Ui.h"
 #include "rewards/ExchangeCoins.h"
 #include "rewards/GetFreeTurn.h"
@@ -65,6 +66,7 @@ void TandrelAds::OnFirstFrame() {
 void TandrelAds::initializeAds() {
     // The network's callbacks are messages to the object that carries this facade.
     if (SceneObject* o = OwnerOrNull()) Network().SetCallbackTarget(o);
+    userConsent = Settings::GetInt(kPersonalisedAdsKey, 0) == 1;
     Network().Initialize(userConsent);
     Network().LoadRewardedVideo(SceneIndex);
     HideBanner();

@@ -58,6 +58,7 @@ protected:
         RegisterScenes(engine->Scenes());
         Settings::SetString("GameId", "abc");
         Settings::SetInt("ConsentAd", 1);
+        Settings::SetInt("PersonalisedAds", 1);  // the player ticked the box
     }
     static void Write(const std::filesystem::path& path, const std::string& content) {
         std::ofstream(path, std::ios::binary) << content;

@@ -1,5 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
+#include "platform/AdNetwork.h"
+#include "platform/Engine.h"
 #include "platform/Settings.h"
 #include "platform/Texture.h"
 #include "platform/Ui.h"
@@ -125,6 +130,46 @@ TEST_F(AdsConsentFirstControllerTest, TickThenUntickTogglesTheOverlayAndStoresNo
     EXPECT_FALSE(Active("consenttad_tickpanel"));
     EXPECT_EQ(engine->GetSettings().KindOf("ConsentAd"), 0) << "nothing stored";
     EXPECT_TRUE(Active("consentad_untickpanel"));
+}
+
+TEST_F(AdsConsentFirstControllerTest, TheAdNetworkHearsThePlayersActualAnswer) {
+    // The consent flag of the latest `initialize` the network received.
+    const auto lastInitialize = [this] {
+        std::string last = "none";
+        for (const auto& r : engine->Ads().TakeRequests())
+            if (r.rfind("initialize ", 0) == 0) last = r;
+        return last;
+    };
+    EXPECT_EQ(lastInitialize(), "initialize false") << "the page is up, no answer given yet";
+    struct Row {
+        const char* name;
+        std::vector<const char*> onConsentPage;  // then OK
+        std::vector<const char*> onPrivacyPage;
+        int stored;
+        const char* heard;  // by the next scene's facade
+    };
+    const Row rows[] = {
+        {"OK, box unticked", {}, {}, 0, "initialize false"},
+        {"ticked, OK", {"TickButton"}, {}, 1, "initialize true"},
+        {"ticked, unticked, OK", {"TickButton", "UntickButton"}, {}, 0, "initialize false"},
+        {"ticked, OK, withdrawn", {"TickButton"}, {"Withdraw"}, 0, "initialize false"},
+        {"OK unticked, accepted later", {}, {"Accept"}, 1, "initialize true"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        Settings::SetInt("ConsentAd", 0);
+        Relaunch();
+        for (const char* button : row.onConsentPage) Press(button);
+        Press("OkButton");
+        Seconds(3.1);
+        ASSERT_EQ(BuildIndex(), 1);
+        for (const char* button : row.onPrivacyPage) Press(button);
+        EXPECT_EQ(Settings::GetInt("PersonalisedAds", -1), row.stored);
+        engine->Ads().TakeRequests();
+        engine->Scenes().LoadScene(1);
+        Frames(2);
+        EXPECT_EQ(lastInitialize(), row.heard);
+    }
 }
 
 TEST_F(AdsConsentFirstControllerTest, ConsentPageShowsTheDecryptedPolicy) {

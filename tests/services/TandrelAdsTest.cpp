@@ -1,12 +1,14 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "platform/AdNetwork.h"
 #include "platform/Application.h"
 #include "platform/Log.h"
+#include "platform/Settings.h"
 #include "services/TandrelAds.h"
 #include "tests/support/EngineFixture.h"
 
@@ -37,13 +39,30 @@ protected:
     }
 };
 
-TEST_F(TandrelAdsTest, InitialisesOnItsFirstFrame) {
-    StartEngine();
-    LoadScene([](Scene& s) { s.CreateObject("Ads").AddComponent<TandrelAds>().userConsent = true; },
-              2, "PoliceModeSelection");
-    EXPECT_EQ(engine->Ads().TakeRequests(),
-              (std::vector<std::string>{"initialize true", "loadRewardedVideo 2", "hideBanner"}));
-    EXPECT_EQ(TandrelAds::Instance()->SceneIndex, 2);
+TEST_F(TandrelAdsTest, InitialisesOnItsFirstFrameWithThePlayersStoredAnswer) {
+    struct Row {
+        const char* name;
+        std::optional<int> stored;  // "PersonalisedAds"
+        const char* initialize;
+    };
+    const Row rows[] = {
+        {"not answered yet", std::nullopt, "initialize false"},
+        {"ticked and accepted", 1, "initialize true"},
+        {"declined or withdrawn", 0, "initialize false"},
+        {"an edited value", 7, "initialize false"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        StartEngine();
+        if (row.stored) Settings::SetInt("PersonalisedAds", *row.stored);
+        // Whatever the scene put in the field, the stored answer is what the network hears.
+        LoadScene(
+            [](Scene& s) { s.CreateObject("Ads").AddComponent<TandrelAds>().userConsent = true; },
+            2, "PoliceModeSelection");
+        EXPECT_EQ(engine->Ads().TakeRequests(),
+                  (std::vector<std::string>{row.initialize, "loadRewardedVideo 2", "hideBanner"}));
+        EXPECT_EQ(TandrelAds::Instance()->SceneIndex, 2);
+    }
 }
 
 TEST_F(TandrelAdsTest, EachOperationLogsAndCallsTheNetworkInOrder) {
