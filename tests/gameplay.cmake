@@ -22,6 +22,7 @@ patrol_test_binary(patrol-tests-gameplay
     gameplay/triggerscriptTest.cpp
     scenes/AnimalMissionTest.cpp
     scenes/GamePlaySceneTest.cpp
+    scenes/HelicopterFlightTest.cpp
     scenes/SceneBindingsTest.cpp
     scenes/RampEdgeTest.cpp
     app/MissionCommandTest.cpp

@@ -156,7 +156,8 @@ void BuildControls(Scene& s, SceneObject& hud, PoliceGamePlay& c) {
     auto& slider = lift.AddComponent<Slider>();
     slider.value = 0.5f;  // neutral; released anywhere it springs back here
     lift.AddComponent<PointerDownCheck>();
-    HoldControl(s, heliUI, kHeliJoystick).AddComponent<Joystick>();
+    auto& stick = HoldControl(s, heliUI, kHeliJoystick).AddComponent<Joystick>();
+    WireHelicopterControls(c, slider, stick);
     heliUI.SetActive(false);
     c.heliUI = heliUI;
 

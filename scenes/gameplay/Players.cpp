@@ -60,15 +60,6 @@ constexpr Load kTruckCars2{"truckCars2", {0.f, 2.f, -1.f}, {1.9f, 1.5f, 8.f}, Co
 constexpr Load kBigTruckCars{"Cars", {0.f, 2.2f, -1.f}, {1.9f, 1.5f, 10.f}, Color::Black()};
 constexpr Load kBigTruckAnimals{"Animals", {0.f, 2.3f, -1.f}, {1.f, 1.7f, 8.f}, kHorse};
 
-// The flown helicopter.
-constexpr float kHeliMass = 3000.f;  // kg
-constexpr Vector3 kHeliHullSize{3.2f, 3.f, 14.f};
-constexpr Vector3 kHeliHullCentre{0.f, 1.6f, 0.f};
-constexpr Vector3 kHeliRotorAt{0.f, 3.4f, 0.f};
-constexpr Vector3 kHeliRotorSize{14.f, 0.1f, 0.4f};
-constexpr float kHeliOrbitDistance = 22.f, kHeliOrbitHeight = 9.f;
-constexpr float kHeliCamTarget = 3.f;  // m above its origin
-
 // The chase cameras: distance behind and height above the followed target, m.
 struct ChaseCamera {
     const char* name;
@@ -76,7 +67,6 @@ struct ChaseCamera {
     float height;
 };
 constexpr ChaseCamera kMainCamera{"MainCamera", 11.f, 4.5f};
-constexpr ChaseCamera kHeliCamera{"HeliCamera", 24.f, 9.f};
 constexpr ChaseCamera kAnimalCamera{"AnimalCamera", 6.f, 2.5f};
 
 // The drawn marks of the parking zone and the landing zone, m.
@@ -113,26 +103,6 @@ SceneObject& LimoBody(Scene& s, SceneObject& limo, const char* name, Color color
     return body;
 }
 
-void BuildFlownHelicopter(Scene& s, PoliceGamePlay& c) {
-    SceneObject& heli = s.CreateObject("heli");
-    heli.SetTag("Player");
-    heli.AddComponent<Rigidbody>().mass = kHeliMass;
-    auto& hull = heli.AddComponent<BoxCollider>();
-    hull.size = kHeliHullSize;
-    hull.center = kHeliHullCentre;
-    heli.AddComponent<CollisionScript>();
-    Draw(Group(s, "Body", &heli), MeshRenderer::Shape::Box, hull.size, kHelicopter)
-        .Owner()
-        .transform()
-        .SetLocalPosition(hull.center);
-    DrawnBox(s, "Rotor", &heli, kHeliRotorAt, kHeliRotorSize, Color::Black(), false);
-    OrbitCamera(s, heli, kHeliOrbitDistance, kHeliOrbitHeight);
-    CamTarget(s, heli, kHeliCamTarget);
-    AimCamera(heli, c.heliCam);
-    heli.SetActive(false);
-    c.heli = heli;
-}
-
 std::vector<Ref<SceneObject>> Markers(Scene& s, SceneObject& root, const std::string& array,
                                       const std::vector<Pose>& poses) {
     std::vector<Ref<SceneObject>> out;
@@ -157,7 +127,7 @@ void BuildCameras(Scene& s, PoliceGamePlay& c) {
         return o;
     };
     c.mCam = camera(kMainCamera);
-    c.heliCam = camera(kHeliCamera);
+    BuildHelicopterCamera(s, c);
     c.animalCam = camera(kAnimalCamera);
 }
 

@@ -10,7 +10,9 @@
 
 namespace patrol {
 
+class Joystick;
 class PoliceGamePlay;
+class Slider;
 
 namespace gameplay_scene {
 
@@ -55,6 +57,11 @@ void BuildWorld(Scene& s, PoliceGamePlay& c);
 void BuildCarriers(Scene& s, PoliceGamePlay& c);
 void BuildPlayers(Scene& s, PoliceGamePlay& c);
 void BuildAnimals(Scene& s, PoliceGamePlay& c);  // part of the players
+// The helicopter's camera rig (with the cameras), the helicopter itself (with the players), and
+// its lever and stick once the HUD has them.
+void BuildHelicopterCamera(Scene& s, PoliceGamePlay& c);
+void BuildFlownHelicopter(Scene& s, PoliceGamePlay& c);
+void WireHelicopterControls(PoliceGamePlay& c, Slider& lift, Joystick& stick);
 void BuildMarkers(Scene& s, PoliceGamePlay& c);
 void BuildHurdles(Scene& s, PoliceGamePlay& c);
 void BuildStunts(Scene& s, PoliceGamePlay& c);

@@ -7,6 +7,7 @@
 #include "core/Manager.h"
 #include "gameplay/AssignCamTarget.h"
 #include "gameplay/CameraRotateEffect.h"
+#include "gameplay/FollowTargetCamera.h"
 #include "gameplay/PoliceGamePlay.h"
 #include "platform/Engine.h"
 #include "platform/Input.h"
@@ -79,6 +80,17 @@ TEST_F(GamePlayCameraTest, EveryMissionIsSeenThroughAChaseCameraOnItsPlayer) {
             const Ref<SceneObject>& expected = flying ? c.heliCam : animal ? c.animalCam : c.mCam;
             Camera* drawn = Drawn();
             ASSERT_NE(drawn, nullptr);
+            if (flying) {
+                // The helicopter's camera rides on a rig that trails the helicopter itself.
+                EXPECT_EQ(drawn->Owner().Parent(), expected.Get());
+                auto* rig = expected->GetComponent<FollowTargetCamera>();
+                ASSERT_NE(rig, nullptr);
+                EXPECT_EQ(rig->Target.Get(), c.heli.Get());
+                EXPECT_LT(Vector3::Distance(drawn->Owner().transform().position(),
+                                            c.mainPlayer->transform().position()),
+                          30.f);
+                continue;
+            }
             EXPECT_EQ(&drawn->Owner(), expected.Get());
             auto* follow = expected->GetComponent<SmoothFollow>();
             ASSERT_NE(follow, nullptr);

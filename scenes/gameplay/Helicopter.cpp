@@ -1,0 +1,126 @@
+// The flown helicopter of the level 6 flights: its body with the two rotors, the controller that
+// turns the lift lever and the stick into flight, and the camera rig that trails it.
+
+#include "gameplay/CollisionScript.h"
+#include "gameplay/FollowTargetCamera.h"
+#include "gameplay/HeliRotorController.h"
+#include "gameplay/HelicopterController.h"
+#include "gameplay/Joystick.h"
+#include "gameplay/PoliceGamePlay.h"
+#include "platform/Audio.h"
+#include "platform/Physics.h"
+#include "platform/Ui.h"
+#include "scenes/gameplay/GamePlayLayout.h"
+#include "scenes/gameplay/ScenePieces.h"
+
+namespace patrol::gameplay_scene {
+
+namespace {
+
+// The body: heavy enough to sit firmly on its skids, with enough air drag that it settles into
+// a hover and a cruise instead of swinging.
+constexpr float kHeliMass = 3000.f;       // kg
+constexpr float kHeliDrag = 0.5f;         // 1/s: cruises at about 28 m/s at full forward
+constexpr float kHeliAngularDrag = 0.6f;  // 1/s: turns at up to about 25 degrees/s
+constexpr Vector3 kHeliHullSize{3.2f, 3.f, 14.f};
+// Its origin sits under the rotor mast; the hull's bottom a hand's breadth above it, so it drops
+// onto the pad and starts out touching it.
+constexpr Vector3 kHeliHullCentre{0.f, 1.6f, 0.f};
+
+// The rotors: where they turn, the axis, and their two crossed blades (m).
+struct Rotor {
+    const char* name;
+    Vector3 at;
+    HeliRotorController::Axis axis;
+    Vector3 blade;  // one blade; the other is the same turned a quarter about the axis
+};
+constexpr Rotor kMainRotor{
+    "MainRotor", {0.f, 3.4f, 0.f}, HeliRotorController::Axis::Y, {14.f, 0.1f, 0.4f}};
+constexpr Rotor kTailRotor{
+    "TailRotor", {1.75f, 2.6f, -6.6f}, HeliRotorController::Axis::X, {0.08f, 2.8f, 0.3f}};
+constexpr Color kBladeColor{0.08f, 0.08f, 0.08f, 1.f};
+
+constexpr float kHeliOrbitDistance = 22.f, kHeliOrbitHeight = 9.f;
+constexpr float kHeliCamTarget = 3.f;  // m above its origin
+
+// The camera rig: how fast it closes on the helicopter and turns to its heading (1/s), and
+// where its camera sits behind and above it, looking down at it.
+constexpr float kRigPositionFollow = 4.f;
+constexpr float kRigRotationFollow = 2.5f;
+constexpr Vector3 kRigCameraAt{0.f, 9.f, -24.f};
+constexpr float kRigCameraPitch = 16.f;  // degrees down
+
+HeliRotorController& BuildRotor(Scene& s, SceneObject& heli, const Rotor& r) {
+    SceneObject& rotor = Group(s, r.name, &heli);
+    rotor.transform().SetLocalPosition(r.at);
+    Draw(rotor, MeshRenderer::Shape::Box, r.blade, kBladeColor);
+    // The crossing blade: the blade's two sizes across the axis swapped.
+    Vector3 cross = r.blade;
+    if (r.axis == HeliRotorController::Axis::Y) cross = {r.blade.z, r.blade.y, r.blade.x};
+    if (r.axis == HeliRotorController::Axis::X) cross = {r.blade.x, r.blade.z, r.blade.y};
+    if (r.axis == HeliRotorController::Axis::Z) cross = {r.blade.y, r.blade.x, r.blade.z};
+    Draw(Group(s, "Blade2", &rotor), MeshRenderer::Shape::Box, cross, kBladeColor);
+    auto& spin = rotor.AddComponent<HeliRotorController>();
+    spin.RotateAxis = r.axis;
+    return spin;
+}
+
+}  // namespace
+
+void BuildHelicopterCamera(Scene& s, PoliceGamePlay& c) {
+    // Waits at the helicopter's pad, so the briefing already shows it from behind.
+    SceneObject& rig = Group(s, "HeliCamera", nullptr, false);
+    const layout::Pose pad = layout::HelicopterSpots()[0];
+    Place(rig, pad.position, pad.yaw);
+    auto& follow = rig.AddComponent<FollowTargetCamera>();
+    follow.PositionFolowForce = kRigPositionFollow;
+    follow.RotationFolowForce = kRigRotationFollow;
+    SceneObject& camera = Group(s, "Camera", &rig);
+    camera.transform().SetLocalPosition(kRigCameraAt);
+    camera.transform().SetLocalRotation(Quaternion::Euler(kRigCameraPitch, 0.f, 0.f));
+    camera.AddComponent<Camera>();
+    c.heliCam = rig;
+}
+
+void BuildFlownHelicopter(Scene& s, PoliceGamePlay& c) {
+    SceneObject& heli = s.CreateObject("heli");
+    heli.SetTag("Player");
+    auto& body = heli.AddComponent<Rigidbody>();
+    body.mass = kHeliMass;
+    body.drag = kHeliDrag;
+    body.angularDrag = kHeliAngularDrag;
+    auto& hull = heli.AddComponent<BoxCollider>();
+    hull.size = kHeliHullSize;
+    hull.center = kHeliHullCentre;
+    heli.AddComponent<CollisionScript>();
+    Draw(Group(s, "Body", &heli), MeshRenderer::Shape::Box, hull.size, kHelicopter)
+        .Owner()
+        .transform()
+        .SetLocalPosition(hull.center);
+
+    auto& flight = heli.AddComponent<HelicopterController>();
+    flight.HelicopterModel = body;
+    flight.MainRotorController = BuildRotor(s, heli, kMainRotor);
+    flight.SubRotorController = BuildRotor(s, heli, kTailRotor);
+    if (SceneObject* sound = s.FindIncludingInactive("SoundsHeli/HelicopterSound"))
+        flight.HelicopterSound = sound->GetComponent<AudioSource>();
+
+    OrbitCamera(s, heli, kHeliOrbitDistance, kHeliOrbitHeight);
+    CamTarget(s, heli, kHeliCamTarget);
+    if (c.heliCam)
+        if (auto* rig = c.heliCam->GetComponent<FollowTargetCamera>()) rig->Target = heli;
+    heli.SetActive(false);
+    c.heli = heli;
+}
+
+void WireHelicopterControls(PoliceGamePlay& c, Slider& lift, Joystick& stick) {
+    // The lever stands upright: its value runs from the bottom (0) to the top (1).
+    lift.direction = Slider::Direction::BottomToTop;
+    if (!c.heli) return;
+    if (auto* flight = c.heli->GetComponent<HelicopterController>()) {
+        flight->upSlider = lift;
+        flight->joy = stick;
+    }
+}
+
+}  // namespace patrol::gameplay_scene

@@ -1,0 +1,167 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+
+#include "gameplay/HeliRotorController.h"
+#include "gameplay/HelicopterController.h"
+#include "gameplay/Joystick.h"
+#include "gameplay/PoliceGamePlay.h"
+#include "gameplay/Timer.h"
+#include "platform/Audio.h"
+#include "platform/Engine.h"
+#include "platform/Physics.h"
+#include "platform/SceneObject.h"
+#include "platform/Ui.h"
+#include "tests/scenes/GamePlaySceneFixture.h"
+
+namespace patrol {
+namespace {
+
+constexpr int kTickFrames = 15;  // a pilot looks and moves the controls four times a second
+constexpr float kTick = kTickFrames / 60.f;
+constexpr Vector3 kPad{400.f, 2.f, 320.f};
+
+float Wrap(float degrees) {
+    return std::remainder(degrees, 360.f);
+}
+
+// The level 6 flight, flown the only way a player can: fingers on the lift lever and the stick
+// of the HUD, through the screen's hit testing, never touching the helicopter itself.
+class HelicopterFlightTest : public test::GamePlaySceneFixture {
+protected:
+    static constexpr int kLeverFinger = 1, kStickFinger = 2;
+
+    PoliceGamePlay& Start(int mode) {
+        PoliceGamePlay& c = Load(mode, 6);
+        Press("Play");
+        Frames(30);
+        heli = c.heli->GetComponent<HelicopterController>();
+        return c;
+    }
+    Vector2 Centre(const char* name) {
+        const UiRect::Box box = ActiveScene().Find(name)->GetComponent<UiRect>()->ScreenBox();
+        return (box.min + box.max) * 0.5f;
+    }
+    void Finger(UiSystem::PointerAction action, Vector2 at, int finger) {
+        engine->Ui().QueuePointer(action, at, finger);
+    }
+    void Press(const char* name) {
+        Finger(UiSystem::PointerAction::Down, Centre(name), 9);
+        Finger(UiSystem::PointerAction::Up, Centre(name), 9);
+        Frames(1);
+    }
+    // The lever pushed to one end for a moment, then let go (it springs back to the middle).
+    void Lever(bool up, int frames) {
+        auto* lever = ActiveScene().Find("LiftSlider")->GetComponent<Slider>();
+        const Vector2 from = lever->PointOf(lever->value);
+        Finger(UiSystem::PointerAction::Down, from, kLeverFinger);
+        Finger(UiSystem::PointerAction::Move, lever->PointOf(up ? 1.f : 0.f), kLeverFinger);
+        Frames(frames);
+        Finger(UiSystem::PointerAction::Up, lever->PointOf(up ? 1.f : 0.f), kLeverFinger);
+    }
+    // The stick held over (dx, dy) pixels from its rest; (0, 0) lifts the finger.
+    void Stick(int dx, int dy) {
+        if (dx == stickX && dy == stickY) return;
+        const Vector2 rest = stickRest;
+        if (dx == 0 && dy == 0) {
+            Finger(UiSystem::PointerAction::Up, rest, kStickFinger);
+        } else {
+            if (stickX == 0 && stickY == 0)
+                Finger(UiSystem::PointerAction::Down, rest, kStickFinger);
+            Finger(UiSystem::PointerAction::Move,
+                   rest + Vector2{static_cast<float>(dx), static_cast<float>(dy)}, kStickFinger);
+        }
+        stickX = dx;
+        stickY = dy;
+    }
+
+    // Climbs, turns to the pad, flies there, slows and sets down: what a player watches for is
+    // where the helicopter is, where its nose points and how it moves.
+    void Fly(PoliceGamePlay& c, float seconds) {
+        stickRest = Centre("HeliJoystick");
+        Lever(true, 96);  // 1.6 s: the engine well past the weight
+        Frames(120);
+        const Transform& t = c.heli->transform();
+        Vector3 last = t.position();
+        float lastYaw = t.rotation().EulerAngles().y;
+        for (float flown = 0.f; flown < seconds && c.Phase() == "playing"; flown += kTick) {
+            const Vector3 at = t.position();
+            const float yaw = t.rotation().EulerAngles().y;
+            const Vector3 velocity = (at - last) / kTick;
+            const float rate = Wrap(yaw - lastYaw) / kTick;
+            last = at;
+            lastYaw = yaw;
+            const Vector3 to{kPad.x - at.x, 0.f, kPad.z - at.z};
+            const float distance = to.Length();
+            const float error = Wrap(std::atan2(to.x, to.z) / Quaternion::kDegToRad - yaw);
+            const float lead = error - rate * 1.2f;  // where the nose ends once the turn dies out
+            int dx = 0;
+            if (distance > 6.f && std::abs(lead) > 2.5f) dx = lead > 0.f ? 100 : -100;
+            const float closing = velocity.Dot(to) / std::max(distance, 1e-3f);
+            const float wanted = std::min(25.f, 0.35f * distance);
+            int dy = 0;
+            if (std::abs(error) < 25.f || distance < 10.f) {
+                if (closing < wanted - 1.5f && std::abs(error) < 25.f) dy = 100;
+                if (closing > wanted + 1.5f) dy = -100;
+            }
+            Stick(dx, dy);
+            const float altitude = distance > 8.f ? 15.f : 0.f;
+            if (at.y < altitude - 1.5f && velocity.y < 1.f) Lever(true, 6);
+            if (at.y > altitude + 1.5f && velocity.y > -1.5f) Lever(false, 6);
+            Frames(kTickFrames);
+        }
+        Stick(0, 0);
+        Frames(1);
+    }
+
+    HelicopterController* heli = nullptr;
+    Vector2 stickRest;
+    int stickX = 0, stickY = 0;
+};
+
+TEST_F(HelicopterFlightTest, ControlsAreWiredToTheHelicopterAndItsRotors) {
+    PoliceGamePlay& c = Start(3);
+    ASSERT_NE(heli, nullptr);
+    EXPECT_EQ(heli->upSlider.Get(), ActiveScene().Find("LiftSlider")->GetComponent<Slider>());
+    EXPECT_EQ(heli->joy->OwnerOrNull(), ActiveScene().Find("HeliJoystick"));
+    EXPECT_EQ(heli->HelicopterModel.Get(), c.heli->GetComponent<Rigidbody>());
+    EXPECT_EQ(heli->MainRotorController->OwnerOrNull(), c.heli->FindChild("MainRotor"));
+    EXPECT_EQ(heli->SubRotorController->OwnerOrNull(), c.heli->FindChild("TailRotor"));
+    EXPECT_TRUE(heli->HelicopterSound->isPlaying());
+    EXPECT_TRUE(heli->IsOnGround);  // settled on its pad during the briefing
+
+    Lever(true, 60);  // a finger holds the lever up for a second (50 steps), then lets go
+    Frames(1);
+    EXPECT_NEAR(heli->EngineForce(), 7.5f, 0.16f);
+    EXPECT_EQ(heli->upSlider->value, 0.5f);  // sprung back
+    EXPECT_NEAR(heli->MainRotorController->RotarSpeed(), heli->EngineForce() * 80.f, 0.1f);
+    EXPECT_NEAR(heli->SubRotorController->RotarSpeed(), heli->EngineForce() * 40.f, 0.1f);
+    EXPECT_NEAR(heli->HelicopterSound->pitch, heli->EngineForce() / 40.f, 1e-4f);
+    const float angle = heli->MainRotorController->rotateDegree;
+    Frames(10);
+    EXPECT_NE(heli->MainRotorController->rotateDegree, angle);  // the blades turn
+    EXPECT_TRUE(heli->IsOnGround);                              // 7.5 does not lift 9.81
+}
+
+TEST_F(HelicopterFlightTest, TheFlightOfEveryModeIsWonWithTheLeverAndTheStickAlone) {
+    for (int mode = 1; mode <= 5; ++mode) {
+        SCOPED_TRACE("mode " + std::to_string(mode));
+        SetUp();
+        stickX = stickY = 0;
+        PoliceGamePlay& c = Start(mode);
+        const float countdown = c.timerScript->time;
+        Fly(c, 170.f);
+        EXPECT_EQ(c.Phase(), "completing");
+        EXPECT_GT(c.timerScript->time, 0.f);
+        EXPECT_LT(c.timerScript->time, countdown);
+        EXPECT_LT(std::hypot(c.heli->transform().position().x - kPad.x,
+                             c.heli->transform().position().z - kPad.z),
+                  15.f);
+        Frames(6 * 60 + 10);
+        EXPECT_EQ(c.Phase(), "won");
+    }
+}
+
+}  // namespace
+}  // namespace patrol
