@@ -46,19 +46,22 @@ float Lerp(float a, float b, float t) {
 }  // namespace
 
 void HelicopterController::SetEngineForce(float force) {
-    if (MainRotorController) MainRotorController->SetRotarSpeed(force * kMainRotorRate);
-    if (SubRotorController) SubRotorController->SetRotarSpeed(force * kTailRotorRate);
-    if (HelicopterSound)
-        HelicopterSound->pitch = std::clamp(force * kSoundPitchPerForce, 0.f, kMaxSoundPitch);
+    if (auto* main = MainRotorController.Get()) main->SetRotarSpeed(force * kMainRotorRate);
+    if (auto* tail = SubRotorController.Get()) tail->SetRotarSpeed(force * kTailRotorRate);
+    if (auto* sound = HelicopterSound.Get())
+        sound->pitch = std::clamp(force * kSoundPitchPerForce, 0.f, kMaxSoundPitch);
     _engineForce = force;
 }
 
 void HelicopterController::OnPhysicsStep() {
     const float dt = Time::fixedDeltaTime();
-    LiftStep();
-    MoveStep(dt);
-    TiltStep(dt);
-    InputStep(dt);
+    Rigidbody* body = HelicopterModel.Get();
+    if (body) {
+        LiftStep(*body);
+        MoveStep(*body, dt);
+        TiltStep(*body, dt);
+    }
+    InputStep(body, upSlider.Get(), joy.Get(), dt);
 }
 
 void HelicopterController::OnCollisionEntered(const Collision& /*collision*/) {
@@ -74,16 +77,12 @@ float HelicopterController::LiftAt(float height) const {
     return Lerp(0.f, EngineForce(), 1.f - t);
 }
 
-void HelicopterController::LiftStep() {
-    if (!HelicopterModel) return;
-    Rigidbody& body = *HelicopterModel;
+void HelicopterController::LiftStep(Rigidbody& body) {
     const float lift = LiftAt(body.GetTransform().position().y);
     body.AddRelativeForce({0.f, lift * body.mass, 0.f});
 }
 
-void HelicopterController::MoveStep(float dt) {
-    if (!HelicopterModel) return;
-    Rigidbody& body = *HelicopterModel;
+void HelicopterController::MoveStep(Rigidbody& body, float dt) {
     // Flying forward damps the turn: halved at full speed, untouched while hovering.
     const float turn =
         Lerp(hMove.x, hMove.x * (turnTiltForcePercent - std::abs(hMove.y)), std::max(0.f, hMove.y));
@@ -93,21 +92,21 @@ void HelicopterController::MoveStep(float dt) {
     body.AddRelativeForce({0.f, 0.f, std::max(0.f, hMove.y * ForwardForce * body.mass)});
 }
 
-void HelicopterController::TiltStep(float dt) {
-    if (!HelicopterModel) return;
+void HelicopterController::TiltStep(Rigidbody& body, float dt) {
     hTilt.x = Lerp(hTilt.x, hMove.x * TurnTiltForce, dt);
     hTilt.y = Lerp(hTilt.y, hMove.y * ForwardTiltForce, dt);
-    Transform& t = HelicopterModel->GetTransform();
+    Transform& t = body.GetTransform();
     const float yaw = t.localRotation().EulerAngles().y;
     t.SetLocalRotation(Quaternion::Euler(hTilt.y, yaw, -hTilt.x));
 }
 
-void HelicopterController::InputStep(float dt) {
+void HelicopterController::InputStep(Rigidbody* body, const Slider* lever, const Joystick* stick,
+                                     float dt) {
     float dy = hMove.y > 0.f ? -dt : (hMove.y < 0.f ? dt : 0.f);
     float dx = hMove.x > 0.f ? -dt : (hMove.x < 0.f ? dt : 0.f);
 
-    if (upSlider) {
-        const float s = upSlider->value;
+    if (lever) {
+        const float s = lever->value;
         if (s > kLeverUp) {
             SetEngineForce(EngineForce() + kEngineRise);
         } else if (s < kLeverDown) {
@@ -116,18 +115,17 @@ void HelicopterController::InputStep(float dt) {
         }
     }
 
-    if (!IsOnGround && joy) {
-        if (joy->v >= kStickForward)
+    if (!IsOnGround && stick) {
+        if (stick->v >= kStickForward)
             dy = dt;
-        else if (joy->v <= -kStickForward)
+        else if (stick->v <= -kStickForward)
             dy = -dt;
 
-        Rigidbody* body = HelicopterModel.Get();
         const float torque = (turnForcePercent - std::abs(hMove.y)) * (body ? body->mass : 0.f);
-        if (joy->h >= kStickTurn) {
+        if (stick->h >= kStickTurn) {
             if (body) body->AddRelativeTorque({0.f, torque, 0.f});
             dx = kTurnRamp;
-        } else if (joy->h <= -kStickTurn) {
+        } else if (stick->h <= -kStickTurn) {
             if (body) body->AddRelativeTorque({0.f, -torque, 0.f});
             dx = -kTurnRamp;
         }

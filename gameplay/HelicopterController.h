@@ -65,10 +65,11 @@ class HelicopterController : public Component {
     void OnCollisionExited(const Collision& collision) override;
 
     // The four parts of a physics step, in their order; dt is the step's length in seconds.
-    void LiftStep();
-    void MoveStep(float dt);
-    void TiltStep(float dt);
-    void InputStep(float dt);
+    // The handles are read once per step and passed down (each read checks the target's life).
+    void LiftStep(Rigidbody& body);
+    void MoveStep(Rigidbody& body, float dt);
+    void TiltStep(Rigidbody& body, float dt);
+    void InputStep(Rigidbody* body, const Slider* lever, const Joystick* stick, float dt);
 
     // What the lift step pushes up with at a world height, per unit of mass (m/s^2).
     float LiftAt(float height) const;
