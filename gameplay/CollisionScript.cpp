@@ -18,16 +18,19 @@ bool CollisionScript::FinishesWithoutBar() const {
     return self == c->heli.Get() || self == c->animal1.Get() || self == c->animal2.Get();
 }
 
-void CollisionScript::Fail() {
+void CollisionScript::Fail(const char* reason) {
     Manager& manager = Manager::Instance();
     // A mission that is already won (or completing) or already lost keeps its outcome.
     if (manager.levelComplete || manager.gameOver) return;
     manager.gameOver = true;
-    if (PoliceGamePlay* c = PoliceGamePlay::gamePlayScript.Get()) c->GameOver();
+    if (PoliceGamePlay* c = PoliceGamePlay::gamePlayScript.Get()) {
+        c->failReason = reason;
+        c->GameOver();
+    }
 }
 
 void CollisionScript::OnTriggerEntered(Collider& other) {
-    if (other.Owner().CompareTag("Water")) return Fail();
+    if (other.Owner().CompareTag("Water")) return Fail("Into the water");
     if (!other.Owner().CompareTag("Finish") || !FinishesWithoutBar()) return;
     Manager& manager = Manager::Instance();
     // Completion is scheduled once, and never for a mission already lost.
@@ -60,7 +63,7 @@ void CollisionScript::OnCollisionEntered(const Collision& collision) {
     const bool traffic =
         (collision.other && collision.other->CompareTag("TrafficCar")) ||
         (collision.collider && collision.collider->Owner().CompareTag("TrafficCar"));
-    if (traffic) Fail();
+    if (traffic) Fail("Hit traffic");
 }
 
 void CollisionScript::CallLevelComplete() {

@@ -19,7 +19,7 @@ private:
     void CallLevelComplete();
     // The helicopter or an animal of the mission controller (they finish without the bar).
     bool FinishesWithoutBar() const;
-    void Fail();
+    void Fail(const char* reason);  // reason: shown on the fail panel
 };
 
 }  // namespace patrol

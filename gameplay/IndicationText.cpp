@@ -20,6 +20,12 @@ void IndicationText::OnFirstFrame() {
     RedIt();
 }
 
+void IndicationText::OnEnabled() {
+    // The first enable is followed by the first frame, which sets the timer itself.
+    if (!text || IsInvoking("FalseThis")) return;
+    Invoke("FalseThis", 10.f);
+}
+
 void IndicationText::RedIt() {
     if (text) text->color = Color::Red();
     Invoke("WhiteIt", 1.f);

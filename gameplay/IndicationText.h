@@ -8,11 +8,13 @@ namespace patrol {
 class Text;
 
 // The hint of the first missions: blinks red and white every second and hides itself 10 s
-// after its first frame (briefing time included).
+// after its first frame (briefing time included). Switched on again after it has hidden itself
+// (the mission starting after a long briefing), it hides again 10 s later.
 class IndicationText : public Component {
     PATROL_COMPONENT(IndicationText)
 
     void OnFirstFrame() override;
+    void OnEnabled() override;
 
 private:
     void RedIt();

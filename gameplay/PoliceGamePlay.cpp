@@ -13,6 +13,7 @@
 #include "platform/SceneObject.h"
 #include "platform/Settings.h"
 #include "platform/Tween.h"
+#include "platform/Ui.h"
 #include "platform/Vehicle.h"
 #include "services/CustomAnalytics.h"
 #include "services/TandrelAds.h"
@@ -333,6 +334,8 @@ void PoliceGamePlay::GrowPanel(SceneObject* panel, Vector3 scale, float delay, b
 }
 
 void PoliceGamePlay::StartLevel() {
+    // The briefing's Start lies under the pause panel while paused.
+    if (Manager::Instance().pause) return;
     StopSoundOn("TypingSound");
     SetActive(storyPanel, false);
     SceneObject* player = mainPlayer.Get();
@@ -379,13 +382,17 @@ void PoliceGamePlay::ShowControlles() {
 void PoliceGamePlay::ChangeControlles() {}
 
 void PoliceGamePlay::Respawn() {
-    if (!mainPlayer) return;
+    // The button lies under the pause and result panels; a finished or frozen mission stays so.
+    const Manager& manager = Manager::Instance();
+    if (!mainPlayer || manager.pause || manager.gameOver || manager.levelComplete) return;
     auto* body = mainPlayer->GetComponent<Rigidbody>();
     if (body) {
+        // A vehicle still waiting for the briefing to end stays frozen.
+        const bool frozen = body->isKinematic() && !levelStarted;
         body->SetKinematic(true);
         body->SetPosition(startPoint);
         body->SetRotation(startrotation);
-        body->SetKinematic(false);
+        body->SetKinematic(frozen);
     } else {
         mainPlayer->transform().SetPositionAndRotation(startPoint, startrotation);
     }
@@ -398,6 +405,13 @@ void PoliceGamePlay::PlayIdle() {
 }
 
 void PoliceGamePlay::Pause() {
+    // Once the mission is decided (or already paused) the pause button does nothing: resuming
+    // would bring the controls back over the result and could free a frozen vehicle.
+    Manager& manager = Manager::Instance();
+    if (manager.pause || manager.gameOver || manager.levelComplete) return;
+    if (mainPlayer)
+        if (auto* body = mainPlayer->GetComponent<Rigidbody>())
+            pausedKinematic_ = body->isKinematic();
     Report("GP_Pause", ReportedLevel());
     Manager::Instance().pause = true;
     HideControlles();
@@ -408,11 +422,13 @@ void PoliceGamePlay::Pause() {
 }
 
 void PoliceGamePlay::Resume() {
+    if (!Manager::Instance().pause) return;
     Report("GP_Resume", "");
     Manager::Instance().pause = false;
-    SetPlayerKinematic(false);
+    // Back to the phase that was paused: the briefing keeps its frozen vehicle and no controls.
+    SetPlayerKinematic(pausedKinematic_);
     AudioSystem::SetPaused(false);
-    GrowPanel(pausePanel.Get(), Vector3::Zero(), 0.f, true, "ShowControlles");
+    GrowPanel(pausePanel.Get(), Vector3::Zero(), 0.f, true, levelStarted ? "ShowControlles" : "");
     Invoke("FalsePausePanel", 1.1f);
 }
 
@@ -426,6 +442,9 @@ void PoliceGamePlay::GameOver() {
     HideControlles();
     AudioSystem::SetPaused(true);
     SetActive(gameOverPanel, true);
+    if (gameOverPanel)
+        if (SceneObject* reason = gameOverPanel->FindChild("Reason"))
+            if (auto* text = reason->GetComponent<Text>()) text->text = failReason;
     GrowPanel(gameOverPanel.Get(), Vector3::One(), 0.5f, false, "FailAndCompleteAd");
 }
 

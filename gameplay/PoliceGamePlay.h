@@ -89,6 +89,9 @@ class PoliceGamePlay : public Component {
     int currentLevel = 0;       // 1 to kLevelsPerMode, from the mode's current-level key
     int tempLevel = 0;          // overall level number, sent with the analytics events
     bool levelStarted = false;  // the briefing is over; the countdown runs
+    // Why the mission was lost ("Into the water", "Hit traffic"), written by the collision rules
+    // before GameOver; GameOver shows it on the fail panel's "Reason" text.
+    std::string failReason;
     Ref<Timer> timerScript;
     std::vector<Ref<SceneObject>> starting_point_pos;
     std::vector<Ref<SceneObject>> starting_point_pos2;
@@ -157,6 +160,7 @@ private:
 
     Vector3 startPoint;
     Quaternion startrotation;
+    bool pausedKinematic_ = false;  // the player's freeze before Pause, restored by Resume
     int builtMode_ = 0;
 };
 

@@ -7,9 +7,11 @@
 
 #include "gameplay/IndicationText.h"
 #include "gameplay/Joystick.h"
+#include "gameplay/PanelBackdrop.h"
 #include "gameplay/ParkingBar.h"
 #include "gameplay/PointerDownCheck.h"
 #include "gameplay/PoliceGamePlay.h"
+#include "gameplay/RespawnHint.h"
 #include "gameplay/TextReading.h"
 #include "gameplay/Timer.h"
 #include "platform/Minimap.h"
@@ -84,6 +86,12 @@ constexpr Vector2 kHintPosition{0.f, 180.f};
 constexpr Vector2 kHintSize{800.f, 60.f};
 constexpr int kHintFontSize = 30;
 
+constexpr Vector2 kRespawnHintPosition{0.f, 120.f};
+constexpr Vector2 kRespawnHintSize{800.f, 60.f};
+constexpr int kRespawnHintFontSize = 34;
+
+constexpr Color kBackdropColor{0.f, 0.f, 0.f, 0.45f};  // the shade under the pause and results
+
 constexpr Vector2 kStorySize{900.f, 420.f};
 constexpr Vector2 kStoryTitlePosition{0.f, 150.f};
 constexpr Vector2 kStoryTitleSize{800.f, 60.f};
@@ -99,6 +107,9 @@ constexpr Vector2 kScreenTitleSize{700.f, 70.f};
 constexpr int kTitleFontSize = 40;
 constexpr float kScreenButtonSpacing = 260.f;
 constexpr float kScreenButtonsY = -120.f;
+constexpr Vector2 kReasonPosition{0.f, 60.f};  // why the mission was lost, under the title
+constexpr Vector2 kReasonSize{700.f, 60.f};
+constexpr int kReasonFontSize = 34;
 
 struct Action {
     const char* name;
@@ -194,6 +205,9 @@ void BuildParkingBar(Scene& s, SceneObject& hud, PoliceGamePlay& c) {
 
 void BuildPanels(Scene& s, PoliceGamePlay& c) {
     SceneObject& panels = ui::Canvas(s, "Panels", 10);
+    // First, so that every panel lies over it.
+    SceneObject& backdrop = ui::Panel(s, panels, "Backdrop", {}, kFullScreen, kBackdropColor);
+    auto& shade = backdrop.AddComponent<PanelBackdrop>();
     SceneObject& story = ui::Panel(s, panels, "StoryPanel", {}, kStorySize, kPanelColor);
     ui::Label(s, story, "Title", "Mission", kStoryTitlePosition, kStoryTitleSize, kTitleFontSize);
     SceneObject& storyText =
@@ -206,9 +220,11 @@ void BuildPanels(Scene& s, PoliceGamePlay& c) {
     c.pausePanel = ActionPanel(s, panels, c, "PausePanel", "Paused", {kResume, kReplay, kHome});
     c.gameOverPanel =
         ActionPanel(s, panels, c, "GameOverPanel", "Mission failed", {kReplay, kHome});
+    ui::Label(s, *c.gameOverPanel, "Reason", "", kReasonPosition, kReasonSize, kReasonFontSize);
     c.timeOverPanel = ActionPanel(s, panels, c, "TimeOverPanel", "Time is up", {kReplay, kHome});
     c.levelCompletePanel = ActionPanel(s, panels, c, "LevelCompletePanel", "Mission complete",
                                        {kNext, kReplay, kHome});
+    shade.panels = {c.pausePanel, c.gameOverPanel, c.timeOverPanel, c.levelCompletePanel};
     SceneObject& complete = Screen(s, panels, "GameCompletePanel", "All missions complete");
     complete.SetActive(false);
     c.gameCompletePanel = complete;
@@ -244,6 +260,10 @@ void BuildHud(Scene& s, PoliceGamePlay& c) {
     hint.AddComponent<IndicationText>();
     hint.SetActive(false);
     c.indicationText = hint;
+
+    ui::Label(s, hud, "RespawnHint", "", kRespawnHintPosition, kRespawnHintSize,
+              kRespawnHintFontSize)
+        .AddComponent<RespawnHint>();
 
     BuildPanels(s, c);
 }

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <limits>
 #include <string>
 #include <vector>
@@ -104,6 +105,105 @@ TEST_F(PoliceGamePlayTest, PauseFreezesThePlayerAndResumeBringsControlsBackAfter
     EXPECT_TRUE(c.pausePanel->ActiveSelf());
     Seconds(0.1);
     EXPECT_FALSE(c.pausePanel->ActiveSelf());
+}
+
+// Once the mission is decided the HUD's pause button is dead: no pause panel over the result,
+// no resume that would bring the controls back or free the frozen vehicle.
+TEST_F(PoliceGamePlayTest, AfterAResultPauseAndResumeChangeNothing) {
+    struct Case {
+        const char* name;
+        std::function<void(PoliceGamePlay&)> end;
+        bool frozen;
+    };
+    const Case cases[] = {
+        {"game over", [](PoliceGamePlay& c) { c.GameOver(); }, false},
+        {"time over", [](PoliceGamePlay& c) { c.TimeOver(); }, true},
+        {"won", [](PoliceGamePlay& c) { c.LevelComplete(); }, false},
+        {"completing",
+         [](PoliceGamePlay& c) {
+             Manager::Instance().levelComplete = true;
+             c.HideControlles();
+         },
+         false},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        SetUp();
+        PoliceGamePlay& c = Start(3, 4);
+        c.StartLevel();
+        k.end(c);
+        const std::string phase = c.Phase();
+        Seconds(1.5);
+        Events();
+        c.Pause();
+        EXPECT_EQ(Events(), EventList{});
+        EXPECT_FALSE(Manager::Instance().pause);
+        EXPECT_FALSE(c.pausePanel->ActiveSelf());
+        c.Resume();
+        Seconds(1.5);
+        EXPECT_EQ(Events(), EventList{});
+        EXPECT_EQ(Scale("Controls"), Vector3::Zero());
+        EXPECT_EQ(Scale("Map"), Vector3::Zero());
+        EXPECT_EQ(Kinematic(), k.frozen);
+        EXPECT_EQ(c.Phase(), phase);
+    }
+}
+
+// Paused in the briefing, resumed: back to the briefing, vehicle still waiting, no controls.
+TEST_F(PoliceGamePlayTest, ResumeReturnsToTheBriefingThatWasPaused) {
+    PoliceGamePlay& c = Start(2, 3);
+    c.Pause();
+    EXPECT_EQ(c.Phase(), "paused");
+    Seconds(1.2);
+    c.StartLevel();  // the briefing's Start lies under the pause panel
+    EXPECT_FALSE(c.levelStarted);
+    c.Resume();
+    Seconds(1.5);
+    EXPECT_EQ(c.Phase(), "briefing");
+    EXPECT_TRUE(c.storyPanel->ActiveSelf());
+    EXPECT_FALSE(c.pausePanel->ActiveSelf());
+    EXPECT_EQ(Scale("Controls"), Vector3::Zero());
+    EXPECT_EQ(Scale("Map"), Vector3::Zero());
+    EXPECT_TRUE(Kinematic());
+    c.StartLevel();
+    EXPECT_EQ(Scale("Controls"), Vector3::One());
+    EXPECT_FALSE(Kinematic());
+    EXPECT_EQ(c.Phase(), "playing");
+}
+
+// The respawn button under the pause panel or a result takes no press; in the briefing it
+// puts the vehicle back without releasing it.
+TEST_F(PoliceGamePlayTest, RespawnDoesNothingWhilePausedOrDecided) {
+    struct Case {
+        const char* name;
+        std::function<void(PoliceGamePlay&)> phase;
+        bool moves;
+    };
+    const Case cases[] = {
+        {"playing", [](PoliceGamePlay&) {}, true},
+        {"paused", [](PoliceGamePlay& c) { c.Pause(); }, false},
+        {"lost", [](PoliceGamePlay& c) { c.GameOver(); }, false},
+        {"timed out", [](PoliceGamePlay& c) { c.TimeOver(); }, false},
+        {"won", [](PoliceGamePlay& c) { c.LevelComplete(); }, false},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        SetUp();
+        PoliceGamePlay& c = Start(1, 9);
+        c.StartLevel();
+        k.phase(c);
+        const Vector3 away{10.f, 0.f, 5.f};
+        c.mainPlayer->transform().SetPosition(away);
+        c.Respawn();
+        EXPECT_EQ(c.mainPlayer->transform().position() != away, k.moves);
+    }
+    SetUp();
+    PoliceGamePlay& c = Start(1, 9);
+    c.mainPlayer->transform().SetPosition({10.f, 0.f, 5.f});
+    c.Respawn();
+    EXPECT_EQ(c.mainPlayer->transform().position(),
+              test::FixtureMarkerPosition("dummy_truck_position", 2));
+    EXPECT_TRUE(Kinematic()) << "still waiting for the briefing to end";
 }
 
 TEST_F(PoliceGamePlayTest, EndingsShowTheirPanelsAndReport) {

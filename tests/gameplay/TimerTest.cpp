@@ -158,11 +158,27 @@ TEST_F(TimerTest, HintBlinksEverySecondAndHidesTenSecondsAfterItsFirstFrame) {
     EXPECT_TRUE(hint.ActiveSelf());
     Seconds(0.5);
     EXPECT_FALSE(hint.ActiveSelf());
-    // Starting the mission switches it on again, but the ten seconds are over for good.
+    // A briefing longer than that: starting the mission shows the hint again for ten seconds of
+    // play, not for the rest of the mission.
     Controller().StartLevel();
     EXPECT_TRUE(hint.ActiveSelf());
-    Seconds(12);
+    Seconds(9.5);
     EXPECT_TRUE(hint.ActiveSelf());
+    Seconds(0.7);
+    EXPECT_FALSE(hint.ActiveSelf());
+    Seconds(12);
+    EXPECT_FALSE(hint.ActiveSelf());
+}
+
+TEST_F(TimerTest, AfterAShortBriefingTheHintStillHidesTenSecondsAfterItsFirstFrame) {
+    Start(1, 1);
+    SceneObject& hint = Object("IndicationText");
+    Seconds(4);
+    Controller().StartLevel();
+    Seconds(5.5);
+    EXPECT_TRUE(hint.ActiveSelf());
+    Seconds(0.7);
+    EXPECT_FALSE(hint.ActiveSelf());
 }
 
 TEST_F(TimerTest, HintOnlyInTheFirstThreeLevelsOfModeOne) {

@@ -1,0 +1,120 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "core/Manager.h"
+#include "gameplay/PoliceGamePlay.h"
+#include "platform/Engine.h"
+#include "platform/Physics.h"
+#include "platform/SceneObject.h"
+#include "platform/Ui.h"
+#include "platform/Vehicle.h"
+#include "scenes/gameplay/GamePlayLayout.h"
+#include "tests/scenes/GamePlaySceneFixture.h"
+
+namespace patrol {
+namespace {
+
+class HudSceneTest : public test::GamePlaySceneFixture {
+protected:
+    SceneObject& Find(std::string_view path) {
+        SceneObject* o = ActiveScene().FindIncludingInactive(path);
+        EXPECT_NE(o, nullptr) << path;
+        return *o;
+    }
+    // A click of the mouse at the centre of a HUD object, as the player would make it.
+    void Click(std::string_view name) {
+        const auto box = Find(name).GetComponent<UiRect>()->ScreenBox();
+        const Vector2 at = (box.min + box.max) * 0.5f;
+        engine->Ui().QueuePointer(UiSystem::PointerAction::Down, at);
+        engine->Ui().QueuePointer(UiSystem::PointerAction::Up, at);
+        Frames(1);
+    }
+    std::string Label(std::string_view name) { return Find(name).GetComponent<Text>()->text; }
+};
+
+// With the pause panel up, clicks on the respawn, camera and pause buttons beside it land on
+// the shade under the panel; once resumed they work again.
+TEST_F(HudSceneTest, TheShadeUnderThePausePanelTakesTheClicksMeantForTheHud) {
+    PoliceGamePlay& c = Load(1, 2);
+    c.StartLevel();
+    Frames(2);
+    Click("PauseButton");
+    ASSERT_EQ(c.Phase(), "paused");
+    Seconds(1.2);
+    Transform& t = c.mainPlayer->transform();
+    const Vector3 start = t.position();
+    auto* body = c.mainPlayer->GetComponent<Rigidbody>();
+    body->SetKinematic(false);
+    body->SetPosition(start + Vector3{6.f, 0.f, 0.f});
+    body->SetKinematic(true);
+    for (const char* name : {"RespawnButton", "CameraButton", "PauseButton"}) {
+        SCOPED_TRACE(name);
+        const auto box = Find(name).GetComponent<UiRect>()->ScreenBox();
+        SceneObject* hit = engine->Ui().HitTest((box.min + box.max) * 0.5f);
+        ASSERT_NE(hit, nullptr);
+        EXPECT_EQ(hit->Name(), "Backdrop");
+        Click(name);
+        EXPECT_NEAR(t.position().x, start.x + 6.f, 0.01f);
+        EXPECT_EQ(c.Phase(), "paused");
+    }
+    Click("PausePanel/Resume");
+    Seconds(1.5);
+    EXPECT_EQ(c.Phase(), "playing");
+    Click("RespawnButton");
+    EXPECT_NEAR(t.position().x, start.x, 0.01f);
+}
+
+// Over a result, the HUD's buttons beside the panel are shaded off too.
+TEST_F(HudSceneTest, AfterAResultTheHudButtonsTakeNoClicks) {
+    PoliceGamePlay& c = Load(1, 2);
+    c.StartLevel();
+    Frames(2);
+    c.TimeOver();
+    Frames(1);
+    Click("PauseButton");
+    EXPECT_FALSE(c.pausePanel->ActiveSelf());
+    EXPECT_EQ(c.Phase(), "timedout");
+}
+
+// The fail panel says why the mission was lost.
+TEST_F(HudSceneTest, TheFailPanelSaysWhy) {
+    PoliceGamePlay& c = Load(1, 1);
+    c.StartLevel();
+    auto* body = c.mainPlayer->GetComponent<Rigidbody>();
+    body->SetPosition(layout::WaterAreas().front().center + Vector3{0.f, 1.f, 0.f});
+    Seconds(1);
+    ASSERT_EQ(c.Phase(), "lost");
+    EXPECT_EQ(Label("GameOverPanel/Reason"), "Into the water");
+
+    SetUp();
+    PoliceGamePlay& again = Load(1, 1);
+    again.StartLevel();
+    const auto traffic = ActiveScene().FindAllWithTag("TrafficCar");
+    ASSERT_FALSE(traffic.empty());
+    auto* car = again.mainPlayer->GetComponent<Rigidbody>();
+    car->SetPosition(traffic.front()->transform().position() + Vector3{0.f, 0.5f, 0.f});
+    Seconds(1);
+    ASSERT_EQ(again.Phase(), "lost");
+    EXPECT_EQ(Label("GameOverPanel/Reason"), "Hit traffic");
+}
+
+// A car on its roof: after three seconds the HUD says to respawn, and respawning clears it.
+TEST_F(HudSceneTest, ATippedVehicleAsksForARespawnAfterThreeSeconds) {
+    PoliceGamePlay& c = Load(1, 2);
+    c.StartLevel();
+    Frames(2);
+    auto* body = c.mainPlayer->GetComponent<Rigidbody>();
+    body->SetPosition(c.mainPlayer->transform().position() + Vector3{8.f, 2.f, 0.f});
+    body->SetRotation(Quaternion::Euler(0.f, 0.f, 180.f));
+    Seconds(2);
+    EXPECT_EQ(Label("RespawnHint"), "");
+    Seconds(2);
+    EXPECT_EQ(Label("RespawnHint"), "Press Respawn");
+    c.Respawn();
+    Frames(2);
+    EXPECT_EQ(Label("RespawnHint"), "");
+}
+
+}  // namespace
+}  // namespace patrol
