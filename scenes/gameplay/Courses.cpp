@@ -77,6 +77,11 @@ constexpr float kFlameFlicker = 9.f;  // degrees a frame
 
 constexpr Vector3 kVolumeAcrossTheWay{8.f, 4.f, 1.5f};
 
+// Coins, rings, sparkles and flames light themselves.
+void Glow(MeshRenderer& r) {
+    r.material->SetFloat("_Glow", 1.f);
+}
+
 Vector3 Along(const Pose& p, Vector3 local) {
     return p.position + Quaternion::Euler(0.f, p.yaw, 0.f).Rotate(local);
 }
@@ -96,7 +101,8 @@ SceneObject& Burst(Scene& s, SceneObject& set, Vector3 at, Color color) {
     AnimationClip clip{"Burst", kSparkleGoneSeconds, false, {}};
     for (int i = 0; i < kSparkles; ++i) {
         const std::string name = "Sparkle" + std::to_string(i);
-        DrawnBox(s, name, &burst, {}, kSparkleSize, color, false);
+        Glow(*DrawnBox(s, name, &burst, {}, kSparkleSize, color, false)
+                  .GetComponent<MeshRenderer>());
         const float a = static_cast<float>(i) * 360.f / kSparkles;
         const Vector3 out =
             Quaternion::AngleAxis(a, Vector3::Up()).Rotate({kSparkleReach, 1.f, 0.f});
@@ -190,7 +196,7 @@ void Fires(Scene& s, SceneObject& set, const Pose& p) {
             Draw(burner, MeshRenderer::Shape::Cylinder, kBurnerSize, kBurnerColor);
             SceneObject& flame = Group(s, "Flame", &burner, false);
             flame.transform().SetLocalPosition({0.f, kFlameSize.y * 0.5f, 0.f});
-            Draw(flame, MeshRenderer::Shape::Cylinder, kFlameSize, kFlameColor);
+            Glow(Draw(flame, MeshRenderer::Shape::Cylinder, kFlameSize, kFlameColor));
             auto& flicker = flame.AddComponent<FanRotate>();
             flicker.speed = kFlameFlicker;
             flicker.RotateAxis = FanRotate::Axis::Y;
@@ -253,7 +259,7 @@ void BuildStunts(Scene& s, PoliceGamePlay& c) {
         coinSound.clip = Chime("Coin", 0.3f, 1320.f);
         for (const Vector3& p : course.rings) {
             SceneObject& ring = TriggerBox(s, "Circle", &set, p, kRingTrigger, "Untagged");
-            Draw(ring, MeshRenderer::Shape::Cylinder, kRingLook, kRingColor);
+            Glow(Draw(ring, MeshRenderer::Shape::Cylinder, kRingLook, kRingColor));
             auto& script = ring.AddComponent<triggerscript>();
             script.checkpointClip = ringSound;
             script.Hitparticle1 = Burst(s, set, p, kRingColor);
@@ -267,7 +273,7 @@ void BuildStunts(Scene& s, PoliceGamePlay& c) {
             spin.RotateAxis = FanRotate::Axis::Y;
             SceneObject& look = Group(s, "Coin", &spinner);
             look.transform().SetLocalRotation(Quaternion::AngleAxis(90.f, Vector3::Right()));
-            Draw(look, MeshRenderer::Shape::Cylinder, kCoinLook, kCoinColor);
+            Glow(Draw(look, MeshRenderer::Shape::Cylinder, kCoinLook, kCoinColor));
             auto& script = coin.AddComponent<triggerscript>();
             script.coinAudio = coinSound;
             script.Hitparticle = Burst(s, set, p, kCoinColor);
