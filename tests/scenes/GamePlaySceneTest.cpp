@@ -236,8 +236,10 @@ void ExpectCourseSetOff(PoliceGamePlay& c, int level) {
 }
 
 TEST_F(GamePlaySceneTest, EveryRoadMissionIsWonByDrivingItsRoute) {
-    for (int mode = 1; mode <= 4; ++mode)
+    for (int mode = 1; mode <= 5; ++mode)
         for (int level : {1, 2, 3, 4, 5, 7, 8, 9, 10}) {
+            // Mode 5 drives only its truck runs; the animals are walked in their own test.
+            if (mode == 5 && level != 3 && level != 9) continue;
             SCOPED_TRACE(std::to_string(mode) + ":" + std::to_string(level));
             SetUp();
             PoliceGamePlay& c = Load(mode, level);
