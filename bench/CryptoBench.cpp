@@ -5,12 +5,18 @@
 
 #include <benchmark/benchmark.h>
 #include <openssl/evp.h>
+#ifdef PATROL_HAVE_MCRYPT
+#include <mcrypt.h>
+#endif
 
 #include <cstdint>
+#include <cstring>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "platform/Crypto.h"
+#include "platform/Utf8.h"
 #include "services/StringCipher.h"
 
 namespace {
@@ -120,5 +126,115 @@ void BM_BaselineAes256CbcLibrary(benchmark::State& state) {
     state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(kCipherRunSize));
 }
 BENCHMARK(BM_BaselineAes256CbcLibrary);
+
+// ---- The whole decryption of a large text, against the reference -------------------------
+//
+// The reference does the same work with other libraries: the crypto library's Base64 decoder
+// and key derivation, libmcrypt's Rijndael-256 CBC, the same padding and UTF-8 checks. Both
+// start from the same Base64 text and end with the plaintext in a string; the first run
+// checks they agree.
+
+constexpr std::size_t kLargeTextSize = 16 * 1024 * 1024;  // bytes
+
+const std::string& LargeFile() {
+    static const std::string file = [] {
+        std::string text = PrivacyText();
+        while (text.size() < kLargeTextSize) text += text;
+        text.resize(kLargeTextSize);
+        while ((static_cast<unsigned char>(text.back()) & 0xc0) == 0x80 ||
+               static_cast<unsigned char>(text.back()) >= 0xc0)
+            text.pop_back();
+        return *StringCipher::Encrypt(text, kPassPhrase);
+    }();
+    return file;
+}
+
+void BM_DecryptLargeText(benchmark::State& state) {
+    const std::string& file = LargeFile();
+    for (auto _ : state) {
+        auto text = StringCipher::TryDecrypt(file, kPassPhrase);
+        if (!text) state.SkipWithError("decryption failed");
+        benchmark::DoNotOptimize(text);
+    }
+    state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(file.size()));
+}
+BENCHMARK(BM_DecryptLargeText)->Unit(benchmark::kMillisecond);
+
+void BM_Base64DecodeLargeText(benchmark::State& state) {
+    const std::string& file = LargeFile();
+    for (auto _ : state) {
+        auto bytes = patrol::crypto::Base64Decode(file);
+        benchmark::DoNotOptimize(bytes);
+    }
+    state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(file.size()));
+}
+BENCHMARK(BM_Base64DecodeLargeText)->Unit(benchmark::kMillisecond);
+
+// The crypto library's decoder on the same text (one line, no whitespace, as the tool makes).
+std::optional<Bytes> LibraryBase64Decode(const std::string& text) {
+    Bytes bytes(text.size() / 4 * 3);
+    const int n = EVP_DecodeBlock(bytes.data(), reinterpret_cast<const unsigned char*>(text.data()),
+                                  static_cast<int>(text.size()));
+    if (n < 0) return std::nullopt;
+    std::size_t size = static_cast<std::size_t>(n);
+    for (std::size_t i = text.size(); i > 0 && text[i - 1] == '='; --i) --size;
+    bytes.resize(size);
+    return bytes;
+}
+
+void BM_BaselineBase64DecodeLibrary(benchmark::State& state) {
+    const std::string& file = LargeFile();
+    for (auto _ : state) {
+        auto bytes = LibraryBase64Decode(file);
+        benchmark::DoNotOptimize(bytes);
+    }
+    state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(file.size()));
+}
+BENCHMARK(BM_BaselineBase64DecodeLibrary)->Unit(benchmark::kMillisecond);
+
+#ifdef PATROL_HAVE_MCRYPT
+std::optional<std::string> ReferenceDecrypt(const std::string& file) {
+    auto bytes = LibraryBase64Decode(file);
+    if (!bytes || bytes->size() <= 64 || (bytes->size() - 64) % 32 != 0) return std::nullopt;
+    unsigned char key[32];
+    if (PKCS5_PBKDF2_HMAC_SHA1(kPassPhrase.data(), static_cast<int>(kPassPhrase.size()),
+                               bytes->data(), 32, StringCipher::kIterations, 32, key) != 1)
+        return std::nullopt;
+    MCRYPT td = mcrypt_module_open(const_cast<char*>("rijndael-256"), nullptr,
+                                   const_cast<char*>("cbc"), nullptr);
+    if (td == MCRYPT_FAILED) return std::nullopt;
+    unsigned char iv[32];
+    std::memcpy(iv, bytes->data() + 32, 32);
+    std::optional<std::string> out;
+    if (mcrypt_generic_init(td, key, 32, iv) >= 0 &&
+        mdecrypt_generic(td, bytes->data() + 64, static_cast<int>(bytes->size() - 64)) == 0) {
+        const std::size_t pad = bytes->back();
+        if (pad >= 1 && pad <= 32) {
+            std::string text(reinterpret_cast<const char*>(bytes->data()) + 64,
+                             bytes->size() - 64 - pad);
+            if (!patrol::FirstInvalidUtf8(text)) out = std::move(text);
+        }
+        mcrypt_generic_deinit(td);
+    }
+    mcrypt_module_close(td);
+    return out;
+}
+
+void BM_BaselineDecryptLargeTextReference(benchmark::State& state) {
+    const std::string& file = LargeFile();
+    const auto ours = StringCipher::Decrypt(file, kPassPhrase);
+    const auto theirs = ReferenceDecrypt(file);
+    if (!ours || !theirs || *ours != *theirs) {
+        state.SkipWithError("the reference and the game disagree");
+        return;
+    }
+    for (auto _ : state) {
+        auto text = ReferenceDecrypt(file);
+        benchmark::DoNotOptimize(text);
+    }
+    state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(file.size()));
+}
+BENCHMARK(BM_BaselineDecryptLargeTextReference)->Unit(benchmark::kMillisecond);
+#endif
 
 }  // namespace

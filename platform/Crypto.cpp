@@ -4,6 +4,7 @@
 #include <openssl/evp.h>
 #include <openssl/rand.h>
 
+#include <cassert>
 #include <climits>
 #include <cstdio>
 #include <cstring>
@@ -189,46 +190,77 @@ std::string Base64Encode(std::span<const std::uint8_t> bytes) {
     return text;
 }
 
-Result<Bytes> Base64Decode(std::string_view text) {
-    Bytes bytes;
-    bytes.reserve(text.size() / 4 * 3);
+Result<std::size_t> Base64DecodeInto(std::string_view text, std::span<std::uint8_t> out) {
+    assert(out.size() >= Base64DecodedCapacity(text.size()) &&
+           "Base64DecodeInto: size the buffer with Base64DecodedCapacity(text.size())");
+    const auto* in = reinterpret_cast<const std::uint8_t*>(text.data());
+    const std::size_t size = text.size();
+    std::uint8_t* put = out.data();
     std::uint32_t group = 0;  // sextets of the current group of four
     int filled = 0;           // characters in the current group
     int padding = 0;          // '=' in the current group
     bool closed = false;      // a padded group ended the data
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        const std::int8_t code = kBase64Decode[static_cast<std::uint8_t>(text[i])];
-        if (code == kBase64Space) continue;
+    std::size_t i = 0;
+    while (i < size) {
+        // Whole groups of four data characters, the bulk of any file, without the state machine.
+        while (filled == 0 && i + 4 <= size) {
+            const std::int8_t a = kBase64Decode[in[i]], b = kBase64Decode[in[i + 1]],
+                              c = kBase64Decode[in[i + 2]], d = kBase64Decode[in[i + 3]];
+            if ((a | b | c | d) < 0) break;  // space, padding or a bad character: see below
+            if (closed) break;
+            const auto v = static_cast<std::uint32_t>(a) << 18 |
+                           static_cast<std::uint32_t>(b) << 12 |
+                           static_cast<std::uint32_t>(c) << 6 | static_cast<std::uint32_t>(d);
+            put[0] = static_cast<std::uint8_t>(v >> 16);
+            put[1] = static_cast<std::uint8_t>(v >> 8);
+            put[2] = static_cast<std::uint8_t>(v);
+            put += 3;
+            i += 4;
+        }
+        if (i >= size) break;
+        const std::int8_t code = kBase64Decode[in[i]];
+        if (code == kBase64Space) {
+            ++i;
+            continue;
+        }
         if (code == kBase64Invalid) {
             char what[40];
-            std::snprintf(what, sizeof what, "character 0x%02x",
-                          static_cast<unsigned>(static_cast<std::uint8_t>(text[i])));
-            return Result<Bytes>::Failure(At(what, i));
+            std::snprintf(what, sizeof what, "character 0x%02x", static_cast<unsigned>(in[i]));
+            return Result<std::size_t>::Failure(At(what, i));
         }
-        if (closed) return Result<Bytes>::Failure(At("text after the '=' padding", i));
+        if (closed) return Result<std::size_t>::Failure(At("text after the '=' padding", i));
         if (code == kBase64Pad) {
-            if (filled < 2) return Result<Bytes>::Failure(At("'=' where data must be", i));
+            if (filled < 2) return Result<std::size_t>::Failure(At("'=' where data must be", i));
             ++padding;
             group <<= 6;
         } else {
-            if (padding > 0) return Result<Bytes>::Failure(At("data after '='", i));
+            if (padding > 0) return Result<std::size_t>::Failure(At("data after '='", i));
             group = group << 6 | static_cast<std::uint32_t>(code);
         }
+        ++i;
         if (++filled < 4) continue;
 
         if ((padding == 2 && (group & 0xf000) != 0) || (padding == 1 && (group & 0xc0) != 0))
-            return Result<Bytes>::Failure(At("stray bits before the '=' padding", i));
-        bytes.push_back(static_cast<std::uint8_t>(group >> 16));
-        if (padding < 2) bytes.push_back(static_cast<std::uint8_t>(group >> 8));
-        if (padding < 1) bytes.push_back(static_cast<std::uint8_t>(group));
+            return Result<std::size_t>::Failure(At("stray bits before the '=' padding", i - 1));
+        *put++ = static_cast<std::uint8_t>(group >> 16);
+        if (padding < 2) *put++ = static_cast<std::uint8_t>(group >> 8);
+        if (padding < 1) *put++ = static_cast<std::uint8_t>(group);
         closed = padding > 0;
         group = 0;
         filled = 0;
         padding = 0;
     }
     if (filled != 0)
-        return Result<Bytes>::Failure(
+        return Result<std::size_t>::Failure(
             "not Base64: the length is not a multiple of 4 (truncated or missing '=' padding)");
+    return static_cast<std::size_t>(put - out.data());
+}
+
+Result<Bytes> Base64Decode(std::string_view text) {
+    Bytes bytes(Base64DecodedCapacity(text.size()));
+    auto size = Base64DecodeInto(text, bytes);
+    if (!size) return Result<Bytes>::Failure(size.Error());
+    bytes.resize(size.Value());
     return bytes;
 }
 

@@ -56,6 +56,12 @@ std::string Base64Encode(std::span<const std::uint8_t> bytes);
 // of 4, '=' may only close the text, and the bits the padding leaves over must be zero. ASCII
 // whitespace is skipped anywhere, so line-wrapped Base64 and a trailing newline are accepted.
 Result<Bytes> Base64Decode(std::string_view text);
+// The same into a caller's buffer of at least Base64DecodedCapacity(text.size()) bytes;
+// returns how many were written (on a failure the buffer holds partial output).
+Result<std::size_t> Base64DecodeInto(std::string_view text, std::span<std::uint8_t> out);
+constexpr std::size_t Base64DecodedCapacity(std::size_t textSize) {
+    return textSize / 4 * 3;
+}
 
 // PBKDF2 (RFC 2898) with HMAC-SHA1; the pass phrase is taken as its bytes.
 Result<Bytes> Pbkdf2HmacSha1(std::string_view passPhrase, std::span<const std::uint8_t> salt,

@@ -32,13 +32,18 @@ std::optional<std::string> StringCipher::Decrypt(std::string_view cipherText,
 
 crypto::Result<std::string> StringCipher::TryDecrypt(std::string_view cipherText,
                                                      std::string_view passPhrase) {
-    auto decoded = crypto::Base64Decode(cipherText);
+    // One buffer all the way: the Base64 text decoded into it, the ciphertext decrypted in
+    // place, then the salt and vector dropped from its front.
+    std::string buffer(crypto::Base64DecodedCapacity(cipherText.size()), '\0');
+    const std::span<std::uint8_t> room(reinterpret_cast<std::uint8_t*>(buffer.data()),
+                                       buffer.size());
+    auto decoded = crypto::Base64DecodeInto(cipherText, room);
     if (!decoded) return Fail(decoded.Error());
-    const Bytes bytes = std::move(decoded).Value();
-    if (bytes.size() < kHeaderSize)
-        return Fail("too short: " + std::to_string(bytes.size()) +
+    const std::size_t size = decoded.Value();
+    if (size < kHeaderSize)
+        return Fail("too short: " + std::to_string(size) +
                     " bytes, but the salt and vector alone take 64");
-    const std::span<const std::uint8_t> all(bytes);
+    const std::span<std::uint8_t> all = room.first(size);
     const auto salt = all.first<kSaltSize>();
     const auto vector = all.subspan<kSaltSize, kVectorSize>();
     const auto cipher = all.subspan(kHeaderSize);
@@ -50,20 +55,22 @@ crypto::Result<std::string> StringCipher::TryDecrypt(std::string_view cipherText
     auto key = crypto::Pbkdf2HmacSha1(passPhrase, salt, kIterations, kKeySize);
     if (!key) return Fail("key derivation failed: " + key.Error());
     Bytes keyBytes = std::move(key).Value();
-    auto plain = crypto::Rijndael256CbcDecrypt(
-        std::span<const std::uint8_t, kKeySize>(keyBytes.data(), kKeySize), vector, cipher);
+    Rijndael256(std::span<const std::uint8_t, kKeySize>(keyBytes.data(), kKeySize))
+        .CbcDecrypt(vector, cipher, cipher);
     crypto::Wipe(keyBytes);
-    if (!plain) return Fail("bad padding: wrong pass phrase or damaged text");
-
-    Bytes plainBytes = std::move(plain).Value();
-    std::string text(plainBytes.begin(), plainBytes.end());
-    crypto::Wipe(plainBytes);
-    if (const auto bad = FirstInvalidUtf8(text)) {
-        std::fill(text.begin(), text.end(), '\0');
+    const auto plainSize = crypto::Pkcs7UnpaddedSize(cipher, Rijndael256::kBlockSize);
+    if (!plainSize) {
+        crypto::Wipe(cipher);
+        return Fail("bad padding: wrong pass phrase or damaged text");
+    }
+    buffer.resize(kHeaderSize + plainSize.Value());
+    buffer.erase(0, kHeaderSize);
+    if (const auto bad = FirstInvalidUtf8(buffer)) {
+        std::fill(buffer.begin(), buffer.end(), '\0');
         return Fail("not UTF-8 at byte " + std::to_string(*bad) +
                     " of the plaintext: wrong pass phrase or damaged text");
     }
-    return text;
+    return buffer;
 }
 
 std::optional<std::string> StringCipher::Encrypt(std::string_view plainText,

@@ -7,7 +7,7 @@ packages=(
   libsdl2-dev libsdl2-ttf-dev libepoxy-dev fonts-dejavu-core libstb-dev
   libgl1-mesa-dri libegl-mesa0
   nlohmann-json3-dev libcli11-dev
-  libgtest-dev libgmock-dev libbenchmark-dev
+  libgtest-dev libgmock-dev libbenchmark-dev libmcrypt-dev
   clang-14 clang-format-14 clang-tidy-14 libclang-rt-14-dev
   xvfb xauth
 )

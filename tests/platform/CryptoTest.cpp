@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
+#include <openssl/evp.h>
 
 #include <cstdint>
+#include <random>
 #include <string>
 #include <string_view>
 
@@ -277,6 +279,49 @@ TEST(Base64Test, SkipsWhitespace) {
         const auto decoded = Base64Decode(c.text);
         ASSERT_TRUE(decoded) << decoded.Error();
         EXPECT_EQ(decoded.Value(), FromText("foobar"));
+    }
+}
+
+TEST(Base64Test, EveryLengthAndSplitDecodesToTheBytesTheCryptoLibraryEncoded) {
+    std::mt19937 random(12345);
+    for (std::size_t length = 0; length < 160; ++length) {
+        SCOPED_TRACE(length);
+        Bytes bytes(length);
+        for (auto& b : bytes) b = static_cast<std::uint8_t>(random());
+        std::string text(4 * ((length + 2) / 3) + 1, '\0');
+        const int written = EVP_EncodeBlock(reinterpret_cast<unsigned char*>(text.data()),
+                                            bytes.data(), static_cast<int>(length));
+        text.resize(static_cast<std::size_t>(written));
+        EXPECT_EQ(Base64Encode(bytes), text);
+        // Whitespace anywhere, inside groups too, moves the decoder on and off its fast path.
+        std::string spaced;
+        for (char c : text) {
+            if (random() % 5 == 0) spaced += " \n\t\r"[random() % 4];
+            spaced += c;
+        }
+        for (const std::string& t : {text, spaced}) {
+            const auto decoded = Base64Decode(t);
+            ASSERT_TRUE(decoded) << decoded.Error();
+            EXPECT_EQ(decoded.Value(), bytes);
+        }
+    }
+}
+
+TEST(Base64Test, RejectsMalformedTextAtTheRightOffset) {
+    const struct {
+        const char* text;
+        const char* error;
+    } cases[] = {
+        {"Zm9vYmFyZm9v!mFy", "not Base64: character 0x21 at offset 12"},
+        {"Zm9vYmFyZh==", "not Base64: stray bits before the '=' padding at offset 11"},
+        {"Zm9vYmFyZg==Zm9v", "not Base64: text after the '=' padding at offset 12"},
+        {"Zm9vYmFy Zm=v", "not Base64: data after '=' at offset 12"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        const auto decoded = Base64Decode(c.text);
+        ASSERT_FALSE(decoded);
+        EXPECT_EQ(decoded.Error(), c.error);
     }
 }
 

@@ -9,6 +9,10 @@
 // Base64, short input, wrong pass phrase or bad padding, ...), 2 bad usage. The pass phrase is
 // never printed.
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -105,6 +109,10 @@ std::optional<Options> Parse(int argc, char** argv) {
 
 std::optional<std::string> ReadAll(std::FILE* file) {
     std::string content;
+    // A regular file is read into one buffer of its size, not grown step by step.
+    struct stat info {};
+    if (fstat(fileno(file), &info) == 0 && S_ISREG(info.st_mode) && info.st_size > 0)
+        content.reserve(static_cast<std::size_t>(info.st_size));
     char buffer[1 << 16];
     std::size_t got;
     while ((got = std::fread(buffer, 1, sizeof buffer, file)) > 0) content.append(buffer, got);
@@ -131,43 +139,73 @@ std::optional<std::string> ReadFile(const std::string& path, const char* what) {
     return content;
 }
 
-bool WriteAll(std::FILE* file, std::string_view data) {
-    return std::fwrite(data.data(), 1, data.size(), file) == data.size() && std::fflush(file) == 0;
+bool WriteAll(int fd, std::string_view data) {
+    while (!data.empty()) {
+        const ssize_t n = write(fd, data.data(), data.size());
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return false;
+        data.remove_prefix(static_cast<std::size_t>(n));
+    }
+    return true;
 }
 
-// A regular file is replaced only once the new content is complete, so a failed write leaves
-// the old one in place. Devices and pipes are written directly.
+// The mode a new file gets from this process's umask.
+mode_t NewFileMode() {
+    const mode_t mask = umask(0);
+    umask(mask);
+    return static_cast<mode_t>(0666 & ~mask);
+}
+
+// A regular file is replaced only once the new content is complete and on disk, so a failed
+// write leaves the old one in place. The content goes first to a temporary file created
+// exclusively, under a random name, in the output's own folder (a rename never crosses file
+// systems, and nobody can have planted a link under a name they could not guess); it takes
+// the replaced file's mode. Devices and pipes are written directly.
 bool WriteFile(const std::string& path, std::string_view data) {
     if (path == "-") {
-        if (WriteAll(stdout, data)) return true;
+        if (std::fwrite(data.data(), 1, data.size(), stdout) == data.size() &&
+            std::fflush(stdout) == 0)
+            return true;
         Complain(std::string("cannot write standard output: ") + std::strerror(errno));
         return false;
     }
     namespace fs = std::filesystem;
-    std::error_code ec;
-    const auto status = fs::status(path, ec);
-    const bool direct = fs::exists(status) && !fs::is_regular_file(status);
-    const std::string target = direct ? path : path + ".partial";
-    std::FILE* file = std::fopen(target.c_str(), "wb");
-    if (file == nullptr) {
+    struct stat existing {};
+    const bool exists = stat(path.c_str(), &existing) == 0;
+    if (exists && !S_ISREG(existing.st_mode)) {
+        const int fd = open(path.c_str(), O_WRONLY | O_CLOEXEC);
+        const bool ok = fd >= 0 && WriteAll(fd, data);
+        const int error = errno;
+        if (fd >= 0 && close(fd) != 0 && ok) {
+            Complain("cannot write '" + path + "': " + std::strerror(errno));
+            return false;
+        }
+        if (!ok) Complain("cannot write '" + path + "': " + std::strerror(error));
+        return ok;
+    }
+    const fs::path target(path);
+    const fs::path folder = target.has_parent_path() ? target.parent_path() : fs::path(".");
+    std::string temp = (folder / ("." + target.filename().string() + ".XXXXXX")).string();
+    const int fd = mkstemp(temp.data());
+    if (fd < 0) {
         Complain("cannot write '" + path + "': " + std::strerror(errno));
         return false;
     }
-    const bool written = WriteAll(file, data);
+    const mode_t mode = exists ? static_cast<mode_t>(existing.st_mode & 07777) : NewFileMode();
+    const bool written = fchmod(fd, mode) == 0 && WriteAll(fd, data) && fsync(fd) == 0;
     const int error = errno;
-    const bool closed = std::fclose(file) == 0;
+    const bool closed = close(fd) == 0;
+    std::error_code ec;
     if (!written || !closed) {
         Complain("cannot write '" + path + "': " + std::strerror(written ? errno : error));
-        if (!direct) fs::remove(target, ec);
+        fs::remove(temp, ec);
         return false;
     }
-    if (!direct) {
-        fs::rename(target, path, ec);
-        if (ec) {
-            Complain("cannot replace '" + path + "': " + ec.message());
-            fs::remove(target, ec);
-            return false;
-        }
+    fs::rename(temp, target, ec);
+    if (ec) {
+        Complain("cannot replace '" + path + "': " + ec.message());
+        fs::remove(temp, ec);
+        return false;
     }
     return true;
 }
