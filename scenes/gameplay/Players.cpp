@@ -72,6 +72,8 @@ constexpr ChaseCamera kAnimalCamera{"AnimalCamera", 6.f, 2.5f};
 // The drawn marks of the parking zone and the landing zone, m.
 constexpr Vector3 kZoneMark{3.f, 0.05f, 5.f};
 constexpr Vector3 kLandingMark{12.f, 0.05f, 12.f};
+constexpr Vector3 kBeaconSize{2.5f, 80.f, 2.5f};
+constexpr Color kBeacon{0.2f, 1.f, 0.35f, 0.45f};
 
 SceneObject& Carry(Scene& s, SceneObject& vehicle, const Load& load) {
     return DrawnBox(s, load.name, &vehicle, load.at, load.size, load.color, false);
@@ -189,6 +191,11 @@ void BuildMarkers(Scene& s, PoliceGamePlay& c) {
     Draw(point, MeshRenderer::Shape::Box, kZoneMark, kZone);
     SceneObject& landing = TriggerBox(s, "Point2", &zone, {}, layout::ZoneSize(5), "Finish");
     Draw(landing, MeshRenderer::Shape::Box, kLandingMark, kZone);
+    // A glowing column over the pad, seen from the other city through the rain.
+    SceneObject& beacon = Group(s, "Beacon", &landing);
+    beacon.transform().SetLocalPosition({0.f, kBeaconSize.y * 0.5f, 0.f});
+    Draw(beacon, MeshRenderer::Shape::Cylinder, kBeaconSize, kBeacon)
+        .material->SetFloat("_Glow", 1.f);
     landing.SetActive(false);
     c.parkingPoint = zone;
 }
