@@ -1,25 +1,47 @@
 #pragma once
 
 #include "platform/Component.h"
+#include "platform/Math.h"
 #include "platform/Ref.h"
 
 namespace patrol {
 
 class SceneObject;
+class Rigidbody;
 
 // A chase camera: stays `distance` behind the target's heading and `height` above it, easing
 // its height and heading towards the target's, and always looks at the target. It moves after
 // every other frame step, so it sees the pose the target ends the frame with. A new target is
 // taken up at once (no swoop across the map when a mission starts); nothing moves while the
 // target is empty or destroyed.
+//
+// A camera that follows the session's view (`followsSessionView`) can also be a far chase, a
+// high top view or a driver's view; the views keep their size to the followed vehicle (its
+// chassis box), and the player's choice holds until the game is closed. The chase views never
+// end up inside geometry: a ray from the target pulls the camera in front of walls and roofs,
+// and it eases back out once the way is clear. Bumps do not swing it: the heading it trails is
+// the target's direction on the ground, whatever its pitch and roll.
 class SmoothFollow : public Component {
     PATROL_COMPONENT(SmoothFollow)
 
-    Ref<SceneObject> target;      // what to follow
-    float distance = 10.f;        // m behind the target, on the ground plane
-    float height = 5.f;           // m above the target
-    float heightDamping = 2.f;    // 1/s; larger catches up sooner
-    float rotationDamping = 3.f;  // 1/s; larger swings behind the target sooner
+    enum class View { CloseChase, FarChase, Top, Driver };
+    static constexpr int kViews = 4;
+
+    Ref<SceneObject> target;          // what to follow
+    float distance = 10.f;            // m behind the target, on the ground plane (close chase)
+    float height = 5.f;               // m above the target (close chase)
+    float heightDamping = 2.f;        // 1/s; larger catches up sooner
+    float rotationDamping = 3.f;      // 1/s; larger swings behind the target sooner
+    bool followsSessionView = false;  // takes the player's chosen view (the driven vehicles')
+
+    // The view this camera shows now.
+    View CurrentView() const;
+    // The player's choice for the session, and the next one in the cycle close chase, far chase,
+    // top, driver.
+    static View SessionView();
+    static void SetSessionView(View view);
+    static View NextView(View view);
+    static const char* ViewName(View view);  // "close", "far", "top", "driver"
 
     void OnAfterFrame() override;
 
@@ -28,9 +50,18 @@ class SmoothFollow : public Component {
     static float DampFactor(float damping, float seconds);
 
 private:
+    // How far the way from `aim` to `eye` is clear of solid geometry, m (the whole way when
+    // nothing is hit); the followed vehicle's own body does not count.
+    float ClearDistance(Vector3 aim, Vector3 eye) const;
+
     Ref<SceneObject> followed_;  // target of the last move
+    Ref<Rigidbody> ownBody_;     // the followed vehicle's body, ignored by the clearance ray
+    float reach_ = 1.f;          // views scaled to the followed vehicle's length
+    float length_ = 0.f;         // m, the followed vehicle's chassis length (0 when unknown)
     float yaw_ = 0.f;            // degrees, eased heading the camera trails
     float y_ = 0.f;              // m, eased world height of the camera
+    float pull_ = -1.f;          // m, eased allowed distance from the target (-1: unlimited)
+    View shown_ = View::CloseChase;
 };
 
 }  // namespace patrol

@@ -26,5 +26,6 @@ patrol_test_binary(patrol-tests-gameplay
     scenes/SceneBindingsTest.cpp
     scenes/RampEdgeTest.cpp
     scenes/HudSceneTest.cpp
+    scenes/CameraSceneTest.cpp
     app/MissionCommandTest.cpp
   LIBS patrol_app patrol_scenes patrol_gameplay patrol_services patrol_core patrol_platform)

@@ -5,6 +5,7 @@
 #include <utility>
 #include <vector>
 
+#include "gameplay/CameraSwitch.h"
 #include "gameplay/IndicationText.h"
 #include "gameplay/Joystick.h"
 #include "gameplay/PanelBackdrop.h"
@@ -249,6 +250,7 @@ void BuildHud(Scene& s, PoliceGamePlay& c) {
 
     c.respawnBt = Button(s, hud, c, kRespawnButton);
     c.camBt = Button(s, hud, c, kCameraButton);
+    ui::Bind(*c.camBt, c.camBt->AddComponent<CameraSwitch>(), "NextView");
     Button(s, hud, c, kPauseButton);
 
     BuildControls(s, hud, c);

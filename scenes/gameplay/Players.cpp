@@ -66,7 +66,7 @@ struct ChaseCamera {
     float distance;
     float height;
 };
-constexpr ChaseCamera kMainCamera{"MainCamera", 11.f, 4.5f};
+constexpr ChaseCamera kMainCamera{"MainCamera", 7.5f, 3.2f};  // the close chase of the views
 constexpr ChaseCamera kAnimalCamera{"AnimalCamera", 6.f, 2.5f};
 
 // The drawn marks of the parking zone and the landing zone, m.
@@ -129,6 +129,7 @@ void BuildCameras(Scene& s, PoliceGamePlay& c) {
         return o;
     };
     c.mCam = camera(kMainCamera);
+    c.mCam->GetComponent<SmoothFollow>()->followsSessionView = true;
     BuildHelicopterCamera(s, c);
     c.animalCam = camera(kAnimalCamera);
 }

@@ -121,7 +121,8 @@ TEST_F(GamePlayCameraTest, FollowCameraKeepsUpWithTheDrivenVehicle) {
         for (int frame = 0; frame < 5 * 60; ++frame) {
             Frames(1);
             const Vector3 player = c.mainPlayer->transform().position();
-            ASSERT_LT(Vector3::Distance(cam.position(), player), 15.f) << "frame " << frame;
+            // Close behind: a car within 10 m, the longest truck (seen from further back) 18 m.
+            ASSERT_LT(Vector3::Distance(cam.position(), player), 18.f) << "frame " << frame;
         }
         const Transform& player = c.mainPlayer->transform();
         EXPECT_GT(Vector3::Distance(player.position(), start), 8.f);  // it really drove

@@ -4,6 +4,8 @@
 #include <string>
 
 #include "platform/Engine.h"
+#include "platform/Physics.h"
+#include "platform/PhysicsModule.h"
 #include "platform/SceneObject.h"
 #include "platform/SmoothFollow.h"
 #include "tests/support/EngineFixture.h"
@@ -118,6 +120,106 @@ TEST_F(SmoothFollowTest, StaysPutWithoutATargetAndTakesUpTheNextOne) {
     EXPECT_NEAR(Cam().position().x, 100.f, 1e-3f);
     EXPECT_NEAR(Cam().position().y, 4.f, 1e-3f);
     EXPECT_NEAR(Cam().position().z, 60.f, 1e-3f);
+}
+
+// Each view from the same car: where the camera stands and which way it looks.
+TEST_F(SmoothFollowTest, EachViewHasItsPlaceAndTheChoiceHoldsForTheSession) {
+    using View = SmoothFollow::View;
+    struct Row {
+        View view;
+        float behind;    // m on the ground
+        float above;     // m over the car
+        float lookDown;  // least downward share of the line of sight
+    };
+    const Row rows[] = {
+        {View::CloseChase, 10.f, 4.f, 0.3f},
+        {View::FarChase, 17.f, 6.4f, 0.3f},
+        {View::Top, 2.5f, 32.f, 0.9f},
+        {View::Driver, 0.f, 0.f, 0.05f},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(SmoothFollow::ViewName(row.view));
+        SetUp();
+        SmoothFollow::SetSessionView(row.view);
+        Build();
+        follow->followsSessionView = true;
+        Frames(2);
+        EXPECT_EQ(follow->CurrentView(), row.view);
+        EXPECT_NEAR(Behind(), row.behind, 1e-3f);
+        EXPECT_NEAR(Cam().position().y - Car().position().y, row.above, 1e-3f);
+        EXPECT_LT(Cam().Forward().y, -row.lookDown * 0.99f);
+        if (row.view != View::Driver) {
+            EXPECT_LT(AimError(), 1e-4f);
+        }
+        // The way it looks is the car's way.
+        EXPECT_GT(Cam().Forward().z, 0.f);
+    }
+    // A camera that does not take the session's view stays the close chase.
+    SmoothFollow::SetSessionView(View::Top);
+    Build();
+    Frames(2);
+    EXPECT_EQ(follow->CurrentView(), View::CloseChase);
+    EXPECT_NEAR(Behind(), 10.f, 1e-3f);
+    // The choice outlives the scene, but not the game.
+    Build();
+    EXPECT_EQ(SmoothFollow::SessionView(), View::Top);
+    ResetProcess();
+    EXPECT_EQ(SmoothFollow::SessionView(), View::CloseChase);
+    EXPECT_EQ(SmoothFollow::NextView(View::Driver), View::CloseChase);
+}
+
+// A car bumping over a kerb pitches and rolls: the camera keeps trailing the way it drives.
+TEST_F(SmoothFollowTest, BumpsDoNotSwingItSideways) {
+    Build();
+    Frames(1);
+    const float x = Cam().position().x;
+    for (int frame = 0; frame < 60; ++frame) {
+        const float bump = (frame % 10 < 5 ? 1.f : -1.f) * 20.f;
+        Car().SetRotation(Quaternion::Euler(bump, 0.f, bump));
+        Frames(1);
+        ASSERT_NEAR(Cam().position().x, x, 0.05f) << "frame " << frame;
+    }
+}
+
+// With real geometry: walls and roofs between the car and where the camera would stand.
+class SmoothFollowClearanceTest : public SmoothFollowTest {
+protected:
+    void SetUp() override {
+        InstallPhysics();
+        SmoothFollowTest::SetUp();
+    }
+};
+
+TEST_F(SmoothFollowClearanceTest, PullsInFrontOfWallsAndRoofsAndEasesBackOut) {
+    struct Row {
+        const char* name;
+        Vector3 at, size;  // of the obstacle, m
+    };
+    const Row rows[] = {
+        {"wall behind", {0.f, 2.f, -6.f}, {12.f, 8.f, 0.4f}},
+        {"trailer roof", {0.f, 2.5f, -4.f}, {4.f, 0.3f, 16.f}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        SetUp();
+        Build();
+        SceneObject& wall = ActiveScene().CreateObject("Wall");
+        wall.transform().SetPosition(row.at);
+        wall.AddComponent<BoxCollider>().size = row.size;
+        Frames(2);
+        PhysicsWorld& physics = *ActiveScene().Physics();
+        const Vector3 eye = Cam().position();
+        const Vector3 way = eye - Car().position();
+        EXPECT_FALSE(physics.Raycast(Car().position(), way.Normalized(), way.Length()))
+            << "nothing between the car and the camera";
+        EXPECT_LT(Behind(), 9.f);
+        EXPECT_LT(AimError(), 1e-4f);
+        wall.SetActive(false);
+        Frames(1);
+        EXPECT_LT(Behind(), 9.f) << "eases out, does not jump";
+        Frames(240);
+        EXPECT_NEAR(Behind(), 10.f, 0.05f);
+    }
 }
 
 }  // namespace

@@ -166,50 +166,6 @@ TEST_F(GamePlaySceneTest, VehicleHeldInTheZoneWinsTheMission) {
     }
 }
 
-// Drives the player's vehicle along the mission's route with its own pedals and wheel, the
-// way a careful player would: full throttle between waypoints, waiting for traffic to pass,
-// slowing into the zone.
-bool DriveRoute(Engine& engine, PoliceGamePlay& c, const std::vector<Vector3>& route,
-                float limitSeconds, float& seconds) {
-    auto* vehicle = c.mainPlayer->GetComponent<VehicleController>();
-    std::size_t next = 1;
-    int frames = 0;
-    const Manager& m = Manager::Instance();
-    for (; frames < static_cast<int>(limitSeconds * 60.f) && !m.levelComplete && !m.gameOver;
-         ++frames) {
-        Transform& t = c.mainPlayer->transform();
-        const Vector3 p = t.position();
-        while (next + 1 < route.size() && FlatDistance(route[next], p) < 3.f) ++next;
-        Vector3 to = route[next] - p;
-        to.y = 0.f;
-        const float distance = to.Length();
-        Vector3 forward = t.Forward();
-        forward.y = 0.f;
-        const Vector3 dir = to.Normalized();
-        const float angle = std::atan2(dir.Dot(t.Right()), dir.Dot(forward.Normalized()));
-        const bool last = next + 1 == route.size();
-        const float want = last ? std::min(12.f, distance * 3.f) : 25.f;  // km/h
-        const float speed = vehicle->SpeedKmh();
-        float throttle = speed < want ? 1.f : 0.f;
-        float brake = speed > want + 3.f ? 1.f : 0.f;
-        // Yield: wait while traffic is near the stretch just ahead.
-        const Vector3 lookAhead = p + forward.Normalized() * 12.f;
-        for (SceneObject* car : c.Owner().GetScene().FindAllWithTag("TrafficCar"))
-            if (FlatDistance(car->transform().position(), lookAhead) < 30.f) {
-                throttle = 0.f;
-                brake = 1.f;
-            }
-        if (last && distance < 0.6f) {
-            throttle = 0.f;
-            brake = 1.f;
-        }
-        vehicle->SetDriveInput(throttle, std::clamp(angle * 2.f, -1.f, 1.f), brake);
-        engine.Frame(1.f / 60.f);
-    }
-    seconds = static_cast<float>(frames) / 60.f;
-    return m.levelComplete;
-}
-
 // What the vehicle set off on its way through a stunt course: every coin and ring it drove
 // through is gone, the planks rock, the fires burn, the bridge's last section has dropped.
 void ExpectCourseSetOff(PoliceGamePlay& c, int level) {
@@ -246,7 +202,8 @@ TEST_F(GamePlaySceneTest, EveryRoadMissionIsWonByDrivingItsRoute) {
             c.StartLevel();
             const float countdown = c.timerScript->time;
             float seconds = 0.f;
-            EXPECT_TRUE(DriveRoute(*engine, c, layout::Route(mode, level), countdown, seconds))
+            EXPECT_TRUE(
+                test::DriveRoute(*engine, c, layout::Route(mode, level), countdown, seconds))
                 << "at " << c.mainPlayer->transform().position().x << ","
                 << c.mainPlayer->transform().position().z << " after " << seconds << " s";
             if (mode == 4) ExpectCourseSetOff(c, level);
