@@ -39,7 +39,7 @@ struct Controls {
 };
 Controls ProgramAt(int step) {
     Controls c;
-    if (step < 80 || (step >= 5000 && step < 5040)) c.lever = 1.f;
+    if (step < 130 || (step >= 5000 && step < 5040)) c.lever = 1.f;
     if ((step >= 2000 && step < 2030) || step >= 9000) c.lever = 0.f;
     if (step >= 300 && step < 1500) c.v = 100;
     if (step >= 1500 && step < 1800) c.h = 100;

@@ -46,10 +46,46 @@ Vector3 HeliRotorController::SpunAngles(float degrees) const {
     return angles;
 }
 
+namespace {
+// A turn about a unit axis of the frame, degrees.
+Quaternion Turn(float degrees, int axis) {
+    const float half = degrees * 0.5f * Quaternion::kDegToRad;
+    const float s = std::sin(half);
+    const float c = std::cos(half);
+    if (axis == 0) return {s, 0.f, 0.f, c};
+    if (axis == 1) return {0.f, s, 0.f, c};
+    return {0.f, 0.f, s, c};
+}
+}  // namespace
+
+void HeliRotorController::ComposeFixedTurns() {
+    composedFor_ = OriginalRotate;
+    composedAxis_ = RotateAxis;
+    const Vector3 o = OriginalRotate;
+    switch (RotateAxis) {
+        case Axis::X:
+            before_ = Turn(o.y, 1);
+            after_ = Turn(o.z, 2);
+            break;
+        case Axis::Y:
+            before_ = Quaternion::Identity();
+            after_ = Turn(o.x, 0) * Turn(o.z, 2);
+            break;
+        case Axis::Z:
+            before_ = Turn(o.y, 1) * Turn(o.x, 0);
+            after_ = Quaternion::Identity();
+            break;
+    }
+}
+
+Quaternion HeliRotorController::SpunRotation(float degrees) {
+    if (!(composedFor_ == OriginalRotate) || composedAxis_ != RotateAxis) ComposeFixedTurns();
+    return before_ * Turn(degrees, static_cast<int>(RotateAxis)) * after_;
+}
+
 void HeliRotorController::OnFrame() {
     rotateDegree = std::fmod(rotateDegree + RotarSpeed() * Time::deltaTime(), 360.f);
-    const Vector3 a = SpunAngles(rotateDegree);
-    GetTransform().SetLocalRotation(Quaternion::Euler(a.x, a.y, a.z));
+    GetTransform().SetLocalRotation(SpunRotation(rotateDegree));
 }
 
 }  // namespace patrol

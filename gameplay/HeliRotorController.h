@@ -26,6 +26,17 @@ class HeliRotorController : public Component {
     void OnFrame() override;
     // The local Euler angles for a spin angle: OriginalRotate with the spin axis replaced.
     Vector3 SpunAngles(float degrees) const;
+    // The local rotation for a spin angle: Euler(SpunAngles(degrees)).
+    Quaternion SpunRotation(float degrees);
+
+private:
+    // Euler angles turn about z, then x, then y: the two fixed turns on either side of the spin
+    // are composed once, so a frame makes one turn and two products.
+    void ComposeFixedTurns();
+    Quaternion before_;  // applied after the spin (the turns above it in the order)
+    Quaternion after_;   // applied before the spin
+    Vector3 composedFor_{-1e9f, -1e9f, -1e9f};
+    Axis composedAxis_ = Axis::Y;
 };
 
 }  // namespace patrol

@@ -62,6 +62,25 @@ TEST_F(HeliRotorControllerTest, SpinsAboutItsOwnAxisKeepingThePlacedAngles) {
     }
 }
 
+TEST_F(HeliRotorControllerTest, SpunRotationIsTheEulerTurnOfTheSpunAngles) {
+    using A = HeliRotorController::Axis;
+    Build(A::Y, {});
+    const Vector3 placements[] = {{0.f, 0.f, 0.f}, {10.f, 30.f, 20.f}, {-80.f, 170.f, -45.f}};
+    for (A axis : {A::X, A::Y, A::Z})
+        for (const Vector3& placed : placements)  // a changed placement is picked up at once
+            for (float degrees : {0.f, 45.f, 181.f, 359.5f}) {
+                SCOPED_TRACE(std::to_string(static_cast<int>(axis)) + " " +
+                             std::to_string(placed.x) + " " + std::to_string(degrees));
+                rotor->RotateAxis = axis;
+                rotor->OriginalRotate = placed;
+                const Vector3 a = rotor->SpunAngles(degrees);
+                const Quaternion want = Quaternion::Euler(a.x, a.y, a.z);
+                const Quaternion got = rotor->SpunRotation(degrees);
+                const float dot = want.x * got.x + want.y * got.y + want.z * got.z + want.w * got.w;
+                EXPECT_NEAR(std::abs(dot), 1.f, 1e-5f);
+            }
+}
+
 TEST_F(HeliRotorControllerTest, AngleWrapsWithinAFullTurnAtTheTopSpeed) {
     Build(HeliRotorController::Axis::Y, {});
     rotor->SetRotarSpeed(3000.f);
