@@ -15,16 +15,18 @@ namespace patrol::gameplay_scene {
 namespace {
 
 // The flock: its pivot, how far out and how high it circles, and its birds.
-constexpr Vector3 kFlockPivot{200.f, 0.f, 170.f};
-constexpr Vector3 kFlockFromPivot{90.f, 38.f, 0.f};  // m
+// Over the first city's depot and lake, where most missions start.
+constexpr Vector3 kFlockPivot{20.f, 0.f, 90.f};
+constexpr Vector3 kFlockFromPivot{45.f, 18.f, 0.f};  // m
 constexpr float kFlockTurn = 6.f;                    // degrees/s about the pivot
 constexpr int kBirds = 7;
 constexpr float kFlockRadius = 14.f, kBirdSpacing = 3.f;  // m
 constexpr float kFlockBob = 3.f, kFlockBobRate = 20.f;    // m, degrees/s
 
 // One bird: its size, colours, wobble and wing clips.
-constexpr Vector3 kBirdBody{0.25f, 0.22f, 0.8f};
-constexpr Vector3 kWing{0.9f, 0.05f, 0.35f};
+// Big birds (gulls, kites), so a flock far off still reads against the sky.
+constexpr Vector3 kBirdBody{0.4f, 0.35f, 1.2f};
+constexpr Vector3 kWing{1.4f, 0.06f, 0.5f};
 constexpr Color kFeathers{0.15f, 0.15f, 0.18f, 1.f};
 constexpr float kWobble = 0.8f;                        // m per axis
 constexpr float kWobbleRates[3] = {23.f, 31.f, 17.f};  // degrees/s, x, y, z
