@@ -47,7 +47,9 @@ protected:
             anim->clips.push_back(wag);
         });
     }
-    void Run(float seconds) { engine->RunFrames(static_cast<int>(seconds / kStep + 0.5f), kStep); }
+    void Run(float seconds) {
+        engine->RunFrames(static_cast<int>(std::lround(seconds / kStep)), kStep);
+    }
 
     Animation* anim = nullptr;
     SceneObject* leg = nullptr;
