@@ -31,7 +31,11 @@ constexpr Color kConeColor{1.f, 0.45f, 0.f, 1.f};
 constexpr float kStuntRunUp = 6.f;      // m longer than the carrier's own ramp
 constexpr float kHeliStuntRunUp = 3.f;  // m longer than the helicopter's own ramp
 constexpr Vector3 kRingTrigger{6.f, 4.f, 1.f};
-constexpr Vector3 kRingLook{6.f, 0.3f, 6.f};
+// A ring is a hoop of short glowing bars standing across the way.
+constexpr int kRingBars = 16;
+constexpr float kRingRadius = 2.2f;  // m
+constexpr float kRingRise = 1.f;     // m, hoop centre above the volume's, so it clears the road
+constexpr Vector3 kRingBar{0.98f, 0.25f, 0.25f};
 constexpr Color kRingColor{1.f, 0.85f, 0.1f, 1.f};
 constexpr Vector3 kCoinTrigger{1.f, 1.f, 1.f};
 constexpr Vector3 kCoinLook{0.8f, 0.1f, 0.8f};
@@ -259,7 +263,16 @@ void BuildStunts(Scene& s, PoliceGamePlay& c) {
         coinSound.clip = Chime("Coin", 0.3f, 1320.f);
         for (const Vector3& p : course.rings) {
             SceneObject& ring = TriggerBox(s, "Circle", &set, p, kRingTrigger, "Untagged");
-            Glow(Draw(ring, MeshRenderer::Shape::Cylinder, kRingLook, kRingColor));
+            for (int i = 0; i < kRingBars; ++i) {
+                const float a = 360.f * static_cast<float>(i) / kRingBars;
+                const Quaternion turn = Quaternion::AngleAxis(a, Vector3::Forward());
+                SceneObject& bar =
+                    DrawnBox(s, "Bar", &ring,
+                             Vector3{0.f, kRingRise, 0.f} + turn.Rotate({0.f, kRingRadius, 0.f}),
+                             kRingBar, kRingColor, false);
+                bar.transform().SetLocalRotation(turn);
+                Glow(*bar.GetComponent<MeshRenderer>());
+            }
             auto& script = ring.AddComponent<triggerscript>();
             script.checkpointClip = ringSound;
             script.Hitparticle1 = Burst(s, set, p, kRingColor);
