@@ -125,6 +125,23 @@ TEST_F(AmbientActorsTest, SwarmFillsItsBoxWithBirds) {
     }
 }
 
+TEST_F(AmbientActorsTest, SwarmWithNoSpacingStacksItsBirdsOnItself) {
+    // A spacing of zero leaves no room to spread into (rather than dividing by it).
+    Swarm* swarm = nullptr;
+    LoadScene([&](Scene& s) {
+        SceneObject& o = s.CreateObject("Swarm");
+        o.transform().SetPosition({3.f, 20.f, 4.f});
+        swarm = &o.AddComponent<Swarm>();
+        swarm->bird = {"Bird", [](SceneObject&) {}};
+        swarm->birdsCount = 3;
+        swarm->swarmRadius = 10.f;
+        swarm->birdsDistance = 0.f;
+    });
+    ASSERT_EQ(swarm->GetTransform().ChildCount(), 3);
+    for (Transform* bird : swarm->GetTransform().Children())
+        EXPECT_EQ(bird->position(), swarm->GetTransform().position());
+}
+
 // A bird whose animator chooses among three wing clips and comes back to "NewAnim" after each.
 class BirdTest : public test::EngineFixture {
 protected:
