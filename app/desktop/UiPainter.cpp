@@ -6,6 +6,7 @@
 #include <cmath>
 #include <tuple>
 
+#include "app/desktop/MinimapDraw.h"
 #include "platform/AdNetwork.h"
 #include "platform/Engine.h"
 #include "platform/SceneObject.h"
@@ -267,6 +268,7 @@ void UiPainter::DrawTree(SceneObject& o) {
     if (auto* rect = o.GetComponent<UiRect>()) {
         const UiRect::Box box = rect->ScreenBox();
         DrawImage(o, box.min.x, box.min.y, box.max.x, box.max.y);
+        DrawMapOverlays(*this, o, box);
         if (auto* text = o.GetComponent<patrol::Text>(); text && text->Enabled()) {
             const float rectScale = (box.max.y - box.min.y) / std::max(rect->size.y, 1.f);
             DrawText(*text, box.min.x, box.min.y, box.max.x, box.max.y, rectScale);

@@ -16,6 +16,7 @@
 #include "gameplay/TextReading.h"
 #include "gameplay/Timer.h"
 #include "platform/Minimap.h"
+#include "platform/TargetPointer.h"
 #include "scenes/UiBuilder.h"
 #include "scenes/gameplay/ScenePieces.h"
 #include "services/AdPlacements.h"
@@ -36,6 +37,7 @@ constexpr int kTimerFontSize = 40;
 constexpr Vector2 kMapPosition{-520.f, 240.f};
 constexpr Vector2 kMapSize{220.f, 220.f};
 constexpr Color kMapColor{0.f, 0.f, 0.f, 0.5f};
+constexpr float kMapMetres = 160.f;  // across the minimap
 
 // A button of the HUD; bound to the mission controller's `operation` when one is named.
 struct HudButton {
@@ -231,6 +233,25 @@ void BuildPanels(Scene& s, PoliceGamePlay& c) {
     c.gameCompletePanel = complete;
 }
 
+// What the minimap shows: the roads and pads, the water, the carriers that stand in the mission,
+// the zone, the traffic.
+void ShowOnMap(Scene& s, Minimap& map, PoliceGamePlay& c) {
+    using Layer = Minimap::Layer;
+    Minimap::Source roads{Layer::Road, {}, {}};
+    for (const auto& o : s.Objects())
+        if (o->Name() == "Road" || o->Name() == "Helipad") roads.objects.emplace_back(*o);
+    map.sources = {
+        roads,
+        {Layer::Water, {}, "Water"},
+        {Layer::Carrier, {c.dummyLifter, c.dummyTruck, c.dummyBigTruck, c.dummyHeli}, {}},
+        {Layer::Zone,
+         {c.parkingPoint->FindChild("Point"), c.parkingPoint->FindChild("Point2")},
+         {}},
+        {Layer::Traffic, {}, "TrafficCar"},
+    };
+    map.viewMetres = kMapMetres;
+}
+
 }  // namespace
 
 void BuildHud(Scene& s, PoliceGamePlay& c) {
@@ -245,8 +266,11 @@ void BuildHud(Scene& s, PoliceGamePlay& c) {
     c.timerScript = timer;
 
     SceneObject& map = ui::Panel(s, hud, "Map", kMapPosition, kMapSize, kMapColor);
-    map.AddComponent<Minimap>();
+    ShowOnMap(s, map.AddComponent<Minimap>(), c);
     c.map = map;
+    // The arrow to the target when it is off screen; hidden with the map.
+    auto& pointer = ui::Group(s, map, "TargetArrow").AddComponent<TargetPointer>();
+    pointer.targets = {c.parkingPoint->FindChild("Point"), c.parkingPoint->FindChild("Point2")};
 
     c.respawnBt = Button(s, hud, c, kRespawnButton);
     c.camBt = Button(s, hud, c, kCameraButton);

@@ -69,6 +69,17 @@ struct ChaseCamera {
 constexpr ChaseCamera kMainCamera{"MainCamera", 7.5f, 3.2f};  // the close chase of the views
 constexpr ChaseCamera kAnimalCamera{"AnimalCamera", 6.f, 2.5f};
 
+// The marker over the parking zone: a thin glowing column and a ball on top, m.
+constexpr float kMarkerHeight = 24.f;
+constexpr Vector3 kMarkerSize{0.5f, kMarkerHeight, 0.5f};
+constexpr Color kMarkerColor{0.2f, 1.f, 0.35f, 0.45f};
+constexpr Vector3 kMarkerCapSize{2.2f, 2.2f, 2.2f};
+constexpr Color kMarkerCapColor{0.3f, 1.f, 0.4f, 0.85f};
+
+void Glow(MeshRenderer& r) {
+    r.material->SetFloat("_Glow", 1.f);
+}
+
 // The drawn marks of the parking zone and the landing zone, m.
 constexpr Vector3 kZoneMark{3.f, 0.05f, 5.f};
 constexpr Vector3 kLandingMark{12.f, 0.05f, 12.f};
@@ -198,6 +209,13 @@ void BuildMarkers(Scene& s, PoliceGamePlay& c) {
     Draw(beacon, MeshRenderer::Shape::Cylinder, kBeaconSize, kBeacon)
         .material->SetFloat("_Glow", 1.f);
     landing.SetActive(false);
+    // The same over the parking zone, seen from afar on the road, on a carrier or at the pad.
+    SceneObject& marker = Group(s, "TargetMarker", &point);
+    marker.transform().SetLocalPosition({0.f, kMarkerHeight * 0.5f, 0.f});
+    Glow(Draw(marker, MeshRenderer::Shape::Cylinder, kMarkerSize, kMarkerColor));
+    SceneObject& cap = Group(s, "Cap", &marker);
+    cap.transform().SetLocalPosition({0.f, kMarkerHeight * 0.5f, 0.f});
+    Glow(Draw(cap, MeshRenderer::Shape::Sphere, kMarkerCapSize, kMarkerCapColor));
     c.parkingPoint = zone;
 }
 
