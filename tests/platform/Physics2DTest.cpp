@@ -113,6 +113,43 @@ TEST_F(Physics2DTest, ADisabledTouchAreaIgnoresAClick) {
     }
 }
 
+TEST_F(Physics2DTest, OverlappingTouchAreasGiveTheTapToTheTopmostOnly) {
+    Collider2D* first = nullptr;
+    LoadScene([&](Scene& s) {
+        for (auto [name, x] : {std::pair{"First", 300.f}, std::pair{"Second", 340.f}}) {
+            SceneObject& o = s.CreateObject(name);
+            o.transform().SetLocalPosition({x, 200.f, 0.f});
+            Collider2D& c = o.AddComponent<BoxCollider2D>();
+            static_cast<BoxCollider2D&>(c).size = {60.f, 60.f};
+            o.AddComponent<Touches>();
+            if (!first) first = &c;
+        }
+    });
+    struct Row {
+        const char* name;
+        Vector2 at;
+        std::vector<std::string> expected;
+    };
+    const Row rows[] = {
+        {"the overlap: the area enabled last", {320.f, 200.f}, {"Second down", "Second click"}},
+        {"only the first", {280.f, 200.f}, {"First down", "First click"}},
+        {"only the second", {362.f, 200.f}, {"Second down", "Second click"}},
+        {"beyond the second", {380.f, 200.f}, {}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        gLog.clear();
+        Tap(row.at);
+        EXPECT_EQ(gLog, row.expected);
+    }
+    // Enabled again, the first is now the one on top.
+    first->SetEnabled(false);
+    first->SetEnabled(true);
+    gLog.clear();
+    Tap({320.f, 200.f});
+    EXPECT_EQ(gLog, (std::vector<std::string>{"First down", "First click"}));
+}
+
 TEST_F(Physics2DTest, TouchAreasUnderACanvasSitWhereTheirRectangleIsDrawn) {
     LoadScene([](Scene& s) {
         SceneObject& canvas = s.CreateObject("Canvas");

@@ -418,3 +418,44 @@ TEST_F(VehicleTest, SkidMarkSettingIsProcessWide) {
 
 }  // namespace
 }  // namespace patrol
+
+namespace patrol {
+namespace {
+
+TEST_F(VehicleTest, APedalAgainstTheMotionBrakesFirstThenDrivesThatWay) {
+    struct Row {
+        const char* name;
+        float rollingKmh;  // reached before the pedal; negative rolls back
+        const char* key;
+        float brake;
+        float throttle;
+    };
+    const Row rows[] = {
+        {"Gas while rolling back slowly", -3.f, "W", 1.f, 0.f},
+        {"Gas while rolling back fast", -12.f, "W", 1.f, 0.f},
+        {"Gas at a standstill", 0.f, "W", 0.f, 1.f},
+        {"Brake while rolling forward slowly", 3.f, "S", 1.f, 0.f},
+        {"Brake at a standstill", 0.f, "S", 0.f, -1.f},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        StartEngine();
+        VehicleController& car = CarOnPlane();
+        car.SetPlayerControl(true);
+        if (row.rollingKmh != 0.f) {
+            car.SetDriveInput(row.rollingKmh > 0.f ? 1.f : -1.f, 0.f, 0.f);
+            for (int i = 0; i < 500 && std::abs(car.SpeedKmh()) < std::abs(row.rollingKmh); ++i)
+                Steps(1);
+            ASSERT_GE(std::abs(car.SpeedKmh()), std::abs(row.rollingKmh));
+        }
+        car.SetDriveInput(0.f, 0.f, 0.f);
+        Engine::Get().GetInput().SetKey(row.key, true);
+        Steps(1);
+        EXPECT_EQ(car.Brake(), row.brake);
+        EXPECT_EQ(car.Throttle(), row.throttle);
+        Engine::Get().GetInput().Clear();
+    }
+}
+
+}  // namespace
+}  // namespace patrol
