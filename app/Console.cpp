@@ -213,6 +213,7 @@ void Console::CmdLoad(std::string_view args) {
     std::optional<int> index = ParseInt(args);
     if (!index) index = scenes.IndexOf(args);
     if (!index || !scenes.NameOf(*index)) return Error("unknown scene " + std::string(args));
+    LiftAllFingers();
     scenes.LoadScene(*index);
     // The load applies at the start of the next frame, whose first-frame step runs right after.
     RunFrames(1);
@@ -549,6 +550,14 @@ void Console::CmdDrag(std::string_view args) {
     held->at = held->pressedAt + Vector2{*dx, *dy};
     SendPointer(UiSystem::PointerAction::Move, held->at, held->pointerId);
     Print("ok");
+}
+
+void Console::LiftAllFingers() {
+    // The screen they were held on goes away: nothing may stay pressed into the next one.
+    const std::vector<HeldPointer> fingers = std::move(held_);
+    held_.clear();
+    for (const HeldPointer& p : fingers)
+        SendPointer(UiSystem::PointerAction::Up, p.at, p.pointerId);
 }
 
 void Console::CmdRelease(std::string_view args) {

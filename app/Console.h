@@ -83,6 +83,7 @@ private:
     HeldPointer* Held(const SceneObject& object);
     bool PressAt(SceneObject& object, std::string_view name, Vector2 at);
     void SendPointer(UiSystem::PointerAction action, Vector2 at, int pointerId);
+    void LiftAllFingers();
 
     Engine& engine_;
     std::ostream& out_;

@@ -252,6 +252,9 @@ TEST_F(ConsoleTest, ScriptsHoldDragAndReleaseControlsAsAFingerWould) {
     EXPECT_NEAR(lever->value, 0.25f, 1e-5f);  // a plain slider stays where the finger left it
     EXPECT_EQ(engine->Ui().PointersDown(), 0);
     EXPECT_EQ(Run("hold Pedal"), "ok\n");  // and can be held again
+    EXPECT_EQ(Run("slider Lever 1"), "ok\n");
+    EXPECT_EQ(Run("load PoliceMainMenu"), "scene PoliceMainMenu 1\n");
+    EXPECT_EQ(engine->Ui().PointersDown(), 0);  // no finger stays pressed into the next screen
     EXPECT_FALSE(console->ErrorPrinted());
 }
 
