@@ -187,5 +187,58 @@ TEST_F(UiTest, HoldButtonIsPressedWhileThePointerIsDown) {
     EXPECT_FALSE(gas->pressed);
 }
 
+TEST_F(UiTest, SliderFollowsTheFingerAlongItsTrackAndStaysWithinIt) {
+    struct Case {
+        const char* name;
+        Slider::Direction direction;
+        Vector2 press, drag;  // screen px; the track spans 540..740 across, 260..460 upwards
+        float pressed, dragged;
+    };
+    const Case cases[] = {
+        {"across, pressed at a quarter",
+         Slider::Direction::LeftToRight,
+         {590.f, 360.f},
+         {690.f, 300.f},
+         0.25f,
+         0.75f},
+        {"upwards, dragged past the top",
+         Slider::Direction::BottomToTop,
+         {640.f, 310.f},
+         {640.f, 900.f},
+         0.25f,
+         1.f},
+        {"upwards, dragged below the bottom",
+         Slider::Direction::BottomToTop,
+         {600.f, 410.f},
+         {100.f, -50.f},
+         0.75f,
+         0.f},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        SetUp();
+        Slider* slider = nullptr;
+        LoadScene([&](Scene& s) {
+            SceneObject& c = MakeCanvas(s, "canvas", 0);
+            SceneObject& o = s.CreateObject("Lever", &c);
+            o.AddComponent<UiRect>().size = {200.f, 200.f};
+            o.AddComponent<Image>();
+            slider = &o.AddComponent<Slider>();
+            slider->direction = k.direction;
+            slider->value = 0.5f;
+        });
+        engine->Ui().QueuePointer(UiSystem::PointerAction::Down, k.press);
+        Frames(1);
+        EXPECT_FLOAT_EQ(slider->value, k.pressed);
+        engine->Ui().QueuePointer(UiSystem::PointerAction::Move, k.drag);
+        Frames(1);
+        EXPECT_FLOAT_EQ(slider->value, k.dragged);
+        engine->Ui().QueuePointer(UiSystem::PointerAction::Up, k.drag);
+        Frames(1);
+        EXPECT_FLOAT_EQ(slider->value, k.dragged);  // no spring of its own
+        EXPECT_FLOAT_EQ(slider->ValueAt(slider->PointOf(0.3f)), 0.3f);
+    }
+}
+
 }  // namespace
 }  // namespace patrol
