@@ -15,6 +15,7 @@
 #include "gameplay/RespawnHint.h"
 #include "gameplay/TextReading.h"
 #include "gameplay/Timer.h"
+#include "platform/KeyboardAxes.h"
 #include "platform/Minimap.h"
 #include "platform/TargetPointer.h"
 #include "scenes/UiBuilder.h"
@@ -188,6 +189,11 @@ void BuildControls(Scene& s, SceneObject& hud, PoliceGamePlay& c) {
         });
     }
     Button(s, animalUI, c, kIdleButton);
+    // At a keyboard the arrows or WASD push the same axes as the stick, while the set shows.
+    animalUI.AddComponent<KeyboardAxes>().bindings = {
+        {"W", "Vertical", 1.f},     {"Up", "Vertical", 1.f},     {"S", "Vertical", -1.f},
+        {"Down", "Vertical", -1.f}, {"A", "Horizontal", -1.f},   {"Left", "Horizontal", -1.f},
+        {"D", "Horizontal", 1.f},   {"Right", "Horizontal", 1.f}};
     animalUI.SetActive(false);
     c.animalUI = animalUI;
 }

@@ -12,6 +12,7 @@
 #include "platform/Animation.h"
 #include "platform/Audio.h"
 #include "platform/Engine.h"
+#include "platform/Input.h"
 #include "platform/SceneObject.h"
 #include "platform/Ui.h"
 #include "scenes/gameplay/GamePlayLayout.h"
@@ -158,6 +159,18 @@ TEST_F(AnimalMissionTest, ButtonsPlayTheActionsOfTheWalkedAnimal) {
     EXPECT_FALSE(horse->_audiosource->Enabled());
     // The dog, switched off in this mission, was left alone.
     EXPECT_EQ(c.animal1->GetComponent<Animation>()->playing, "Idle");
+}
+
+TEST_F(AnimalMissionTest, AtAKeyboardTheArrowKeysWalkTheDog) {
+    PoliceGamePlay& c = Load(5, 1);  // straight up the ramp onto the trailer
+    engine->GetInput().SetKey("Up", true);
+    Seconds(2);
+    EXPECT_LT(std::fabs(c.mainPlayer->transform().position().z - layout::Route(5, 1).front().z),
+              0.01f);  // the briefing is up: the set is hidden, the keys do nothing
+    Press("Play");
+    Seconds(10);
+    EXPECT_TRUE(Manager::Instance().levelComplete);
+    engine->GetInput().SetKey("Up", false);
 }
 
 }  // namespace
