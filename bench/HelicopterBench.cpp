@@ -30,6 +30,7 @@ constexpr float kDrag = 0.5f;
 constexpr float kAngularDrag = 0.6f;
 constexpr Vector3 kHull{3.2f, 3.f, 14.f};
 constexpr Vector3 kHullCentre{0.f, 1.6f, 0.f};
+constexpr float kFriction = 0.6f;  // the colliders' own default, on both sides of a contact
 constexpr float kGround = 3000.f;  // m, half the side of the plain it flies over
 
 // The pilot's program: the lever and the stick at each step.
@@ -79,6 +80,7 @@ struct BareFlight {
         at.setOrigin(btVector3(0.f, -0.5f, 0.f));
         ground.setCollisionShape(&groundShape);
         ground.setWorldTransform(at);
+        ground.setFriction(kFriction);
         world.addCollisionObject(&ground);
         btTransform offset;
         offset.setIdentity();
@@ -91,6 +93,7 @@ struct BareFlight {
         info.m_startWorldTransform = at;
         body = std::make_unique<btRigidBody>(info);
         body->setDamping(1.f - std::exp(-kDrag), 1.f - std::exp(-kAngularDrag));
+        body->setFriction(kFriction);
         world.addRigidBody(body.get());
     }
     ~BareFlight() {
