@@ -14,6 +14,7 @@
 
 #include "app/Console.h"
 #include "app/desktop/AudioOut.h"
+#include "app/desktop/Gamepad.h"
 #include "app/desktop/Renderer.h"
 #include "platform/Application.h"
 #include "platform/Audio.h"
@@ -50,7 +51,10 @@ const char* KeyName(SDL_Keycode key) {
         case SDLK_ESCAPE:
             return "Escape";
         case SDLK_RETURN:
+        case SDLK_KP_ENTER:
             return "Return";
+        case SDLK_c:
+            return "C";
         default:
             return nullptr;
     }
@@ -98,6 +102,7 @@ public:
         if (lastStart_ && stats_)
             *stats_ << lastBusyMs_ << ' ' << Seconds(lastStart_, start) * 1000.0 << '\n';
         PumpEvents();
+        gamepad_.Apply(engine_);
         float dt = fixedDt;
         if (dt <= 0.f) {
             // A long stall (window dragged, debugger) must not fast-forward the game.
@@ -214,6 +219,7 @@ private:
                         engine_.GetInput().SetKey(name, e.type == SDL_KEYDOWN);
                     break;
                 default:
+                    gamepad_.HandleEvent(e, engine_);
                     break;
             }
         }
@@ -224,6 +230,7 @@ private:
     Renderer& renderer_;
     AudioOut& audio_;
     std::ofstream* stats_;
+    Gamepad gamepad_;
     bool running_ = true;
     bool fullscreen_ = false;
     bool showFps_ = false;

@@ -2,6 +2,7 @@
 
 #include "core/PlayerPrefManager.h"
 #include "platform/Engine.h"
+#include "scenes/KeyShortcuts.h"
 #include "services/ServicesInitial.h"
 #include "services/TandrelAds.h"
 
@@ -23,6 +24,7 @@ void AddServiceObjects(Scene& scene) {
     ads.AddComponent<TandrelAds>();  // its consent flag is the player's stored answer
     scene.CreateObject("PlayerPrefManager").AddComponent<PlayerPrefManager>();
     scene.CreateObject("ServicesInitial").AddComponent<ServicesInitial>();
+    scene.CreateObject("KeyShortcuts").AddComponent<KeyShortcuts>();
 }
 
 }  // namespace patrol

@@ -140,10 +140,12 @@ DriverInput ReadDriverInput() {
         return b && b->IsActiveAndEnabled() && b->pressed;
     };
     const Input& keys = engine.GetInput();
-    hud.input.gas = pressed(kGas) || keys.Key("W") || keys.Key("Up");
-    hud.input.brake = pressed(kBrakePedal) || keys.Key("S") || keys.Key("Down");
-    hud.input.right = pressed(kRight) || keys.Key("D") || keys.Key("Right");
-    hud.input.left = pressed(kLeft) || keys.Key("A") || keys.Key("Left");
+    // The game controller's triggers and stick arrive as the "Pad" keys.
+    hud.input.gas = pressed(kGas) || keys.Key("W") || keys.Key("Up") || keys.Key("PadGas");
+    hud.input.brake =
+        pressed(kBrakePedal) || keys.Key("S") || keys.Key("Down") || keys.Key("PadBrake");
+    hud.input.right = pressed(kRight) || keys.Key("D") || keys.Key("Right") || keys.Key("PadRight");
+    hud.input.left = pressed(kLeft) || keys.Key("A") || keys.Key("Left") || keys.Key("PadLeft");
     return hud.input;
 }
 

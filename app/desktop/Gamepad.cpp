@@ -1,0 +1,154 @@
+#include "app/desktop/Gamepad.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "gameplay/Joystick.h"
+#include "platform/Engine.h"
+#include "platform/Input.h"
+#include "platform/Log.h"
+#include "platform/Scene.h"
+#include "platform/SceneObject.h"
+#include "platform/Ui.h"
+
+namespace patrol {
+
+namespace {
+
+constexpr float kStickDeadZone = 0.25f;  // share of the stick's travel ignored around its rest
+constexpr float kSteerThreshold = 0.35f;
+constexpr float kTriggerThreshold = 0.2f;
+
+float AxisValue(SDL_GameController* pad, SDL_GameControllerAxis axis) {
+    return static_cast<float>(SDL_GameControllerGetAxis(pad, axis)) / 32767.f;
+}
+
+// A stick's axis with its dead zone taken out: 0 at rest, +-1 at full travel.
+float Stick(float v) {
+    const float a = std::abs(v);
+    if (a < kStickDeadZone) return 0.f;
+    return std::copysign(std::min((a - kStickDeadZone) / (1.f - kStickDeadZone), 1.f), v);
+}
+
+SceneObject* Shown(Engine& engine, const char* name) {
+    Scene* scene = engine.Scenes().Active();
+    SceneObject* o = scene ? scene->Find(name) : nullptr;
+    return o && o->ActiveInHierarchy() ? o : nullptr;
+}
+
+void PressShown(Engine& engine, const char* name) {
+    if (SceneObject* o = Shown(engine, name)) engine.Ui().Press(*o);
+}
+
+}  // namespace
+
+Gamepad::Gamepad() {
+    if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0)
+        Log::Info(std::string("game controllers unavailable: ") + SDL_GetError());
+}
+
+Gamepad::~Gamepad() {
+    if (pad_) SDL_GameControllerClose(pad_);
+    SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
+}
+
+void Gamepad::Open(int deviceIndex) {
+    if (pad_ || !SDL_IsGameController(deviceIndex)) return;
+    pad_ = SDL_GameControllerOpen(deviceIndex);
+    if (!pad_) return;
+    instance_ = SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(pad_));
+    const char* name = SDL_GameControllerName(pad_);
+    name_ = name ? name : "game controller";
+    Log::Info("game controller connected: " + name_);
+}
+
+void Gamepad::HandleEvent(const SDL_Event& e, Engine& engine) {
+    switch (e.type) {
+        case SDL_CONTROLLERDEVICEADDED:
+            Open(e.cdevice.which);
+            break;
+        case SDL_CONTROLLERDEVICEREMOVED:
+            if (pad_ && e.cdevice.which == instance_) {
+                SDL_GameControllerClose(pad_);
+                pad_ = nullptr;
+                Log::Info("game controller disconnected: " + name_);
+                for (const char* key : {"PadGas", "PadBrake", "PadLeft", "PadRight"})
+                    engine.GetInput().SetKey(key, false);
+            }
+            break;
+        case SDL_CONTROLLERBUTTONDOWN:
+        case SDL_CONTROLLERBUTTONUP: {
+            if (!pad_ || e.cbutton.which != instance_) break;
+            const bool down = e.type == SDL_CONTROLLERBUTTONDOWN;
+            Input& input = engine.GetInput();
+            switch (e.cbutton.button) {
+                case SDL_CONTROLLER_BUTTON_A:
+                    input.SetKey("PadConfirm", down);
+                    break;
+                case SDL_CONTROLLER_BUTTON_B:
+                case SDL_CONTROLLER_BUTTON_START:
+                    input.SetKey("PadBack", down);
+                    break;
+                case SDL_CONTROLLER_BUTTON_Y:
+                    input.SetKey("PadCamera", down);
+                    break;
+                case SDL_CONTROLLER_BUTTON_X:
+                    if (down) PressShown(engine, "Kick");
+                    break;
+                case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER:
+                    if (down) PressShown(engine, "Up");
+                    break;
+                case SDL_CONTROLLER_BUTTON_LEFTSHOULDER:
+                    if (down) PressShown(engine, "Idle");
+                    break;
+                case SDL_CONTROLLER_BUTTON_BACK:
+                    if (down) PressShown(engine, "RespawnButton");
+                    break;
+                default:
+                    break;
+            }
+            break;
+        }
+        default:
+            break;
+    }
+}
+
+void Gamepad::Apply(Engine& engine) {
+    if (!pad_) return;
+    Input& input = engine.GetInput();
+    const float lx = Stick(AxisValue(pad_, SDL_CONTROLLER_AXIS_LEFTX));
+    const float ly = -Stick(AxisValue(pad_, SDL_CONTROLLER_AXIS_LEFTY));  // up is positive
+    const float ry = -Stick(AxisValue(pad_, SDL_CONTROLLER_AXIS_RIGHTY));
+    input.SetKey("PadGas", AxisValue(pad_, SDL_CONTROLLER_AXIS_TRIGGERRIGHT) > kTriggerThreshold);
+    input.SetKey("PadBrake", AxisValue(pad_, SDL_CONTROLLER_AXIS_TRIGGERLEFT) > kTriggerThreshold);
+    input.SetKey("PadLeft", lx < -kSteerThreshold);
+    input.SetKey("PadRight", lx > kSteerThreshold);
+
+    const bool leftOut = lx != 0.f || ly != 0.f;
+    if (leftOut || leftStickWasOut_) {
+        // The helicopter's stick, or an animal's walk.
+        if (SceneObject* heli = Shown(engine, "HeliJoystick")) {
+            if (auto* stick = heli->GetComponent<Joystick>()) {
+                const auto range = static_cast<float>(stick->MovementRange);
+                stick->h = static_cast<int>(lx * range);
+                stick->v = static_cast<int>(ly * range);
+            }
+        } else {
+            input.SetAxis("Horizontal", lx);
+            input.SetAxis("Vertical", ly);
+        }
+    }
+    leftStickWasOut_ = leftOut;
+
+    const bool rightOut = ry != 0.f;
+    if (rightOut || rightStickWasOut_)
+        if (SceneObject* lever = Shown(engine, "LiftSlider"))
+            if (auto* slider = lever->GetComponent<Slider>())
+                slider->SetValue(0.5f + 0.5f * ry);  // released, the lever is neutral again
+    rightStickWasOut_ = rightOut;
+}
+
+}  // namespace patrol

@@ -1,0 +1,46 @@
+#pragma once
+
+#include <string>
+
+union SDL_Event;
+struct _SDL_GameController;
+
+namespace patrol {
+
+class Engine;
+
+// A game controller through SDL's game-controller API, for the first pad plugged in. Its
+// buttons become keys the game reads ("PadConfirm" A, "PadBack" B and Start, "PadCamera" Y)
+// or presses of the HUD's animal buttons (X kick, right shoulder rear up, left shoulder stand)
+// and the respawn button (Back). Each frame its sticks and triggers drive what is on screen:
+// the triggers are gas and brake and the left stick steers ("PadGas", "PadBrake", "PadLeft",
+// "PadRight"); in the flight the right stick works the lift lever and the left stick the
+// helicopter's stick; an animal walks with the left stick (the "Horizontal" and "Vertical"
+// axes). A stick only writes while it is pushed and once more when it comes back, so the touch
+// controls keep working beside it.
+class Gamepad {
+public:
+    Gamepad();
+    ~Gamepad();
+    Gamepad(const Gamepad&) = delete;
+    Gamepad& operator=(const Gamepad&) = delete;
+
+    // Takes controller events (plugged in or out, buttons); others are ignored.
+    void HandleEvent(const SDL_Event& e, Engine& engine);
+    // Before each frame: the sticks and triggers into the game.
+    void Apply(Engine& engine);
+
+    bool Connected() const { return pad_ != nullptr; }
+    const std::string& Name() const { return name_; }
+
+private:
+    void Open(int deviceIndex);
+
+    _SDL_GameController* pad_ = nullptr;
+    int instance_ = -1;
+    std::string name_;
+    bool leftStickWasOut_ = false;   // the left stick wrote last frame
+    bool rightStickWasOut_ = false;  // the right stick wrote last frame
+};
+
+}  // namespace patrol
