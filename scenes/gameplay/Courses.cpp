@@ -1,6 +1,7 @@
 // The obstacle sets of modes 2 and 3 and the stunt courses of mode 4, one set per level,
 // each switched on by its level block.
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <string>
@@ -80,6 +81,24 @@ constexpr Color kFlameColor{1.f, 0.45f, 0.05f, 0.85f};
 constexpr float kFlameFlicker = 9.f;  // degrees a frame
 
 constexpr Vector3 kVolumeAcrossTheWay{8.f, 4.f, 1.5f};
+
+// The route's heading, degrees, on its stretch nearest to `p` (seen from above).
+float HeadingNear(const std::vector<Vector3>& route, Vector3 p) {
+    float best = 1e30f, heading = 0.f;
+    for (std::size_t i = 1; i < route.size(); ++i) {
+        const Vector3 a{route[i - 1].x, 0.f, route[i - 1].z}, b{route[i].x, 0.f, route[i].z};
+        const Vector3 ab = b - a, flat{p.x, 0.f, p.z};
+        const float len2 = ab.Dot(ab);
+        if (len2 <= 0.f) continue;
+        const float t = std::clamp((flat - a).Dot(ab) / len2, 0.f, 1.f);
+        const float d = Vector3::Distance(a + ab * t, flat);
+        if (d < best) {
+            best = d;
+            heading = std::atan2(ab.x, ab.z) / Quaternion::kDegToRad;
+        }
+    }
+    return heading;
+}
 
 // Coins, rings, sparkles and flames light themselves.
 void Glow(MeshRenderer& r) {
@@ -263,6 +282,9 @@ void BuildStunts(Scene& s, PoliceGamePlay& c) {
         coinSound.clip = Chime("Coin", 0.3f, 1320.f);
         for (const Vector3& p : course.rings) {
             SceneObject& ring = TriggerBox(s, "Circle", &set, p, kRingTrigger, "Untagged");
+            // Across the way, whichever way the route runs there.
+            ring.transform().SetLocalRotation(
+                Quaternion::Euler(0.f, HeadingNear(layout::Route(4, level), p), 0.f));
             for (int i = 0; i < kRingBars; ++i) {
                 const float a = 360.f * static_cast<float>(i) / kRingBars;
                 const Quaternion turn = Quaternion::AngleAxis(a, Vector3::Forward());
