@@ -8,7 +8,7 @@ CLANG_FORMAT ?= clang-format-14
 # Every C++ file of the tree, new ones included; ignored build trees are never listed.
 SOURCES = $(wildcard $(shell git ls-files --cached --others --exclude-standard '*.cpp' '*.h'))
 
-.PHONY: run test unit check clang format format-check build deps bench clean headless
+.PHONY: run test unit check clang fuzz format format-check build deps bench clean headless
 
 run: build
 	./$(BUILD_DIR)/app/patrol-haul $(ARGS)
@@ -32,6 +32,21 @@ clang: deps
 	cmake --preset fuzz
 	cmake --build --preset fuzz -j $(JOBS)
 	ctest --test-dir build/fuzz --output-on-failure -j $(JOBS)
+
+# Each fuzzer for FUZZ_SECONDS (default 5 minutes) from the committed corpus; inputs it finds
+# new are kept in build/fuzz/corpus-run/ and crashes in build/fuzz/. The test suite runs each
+# for a few seconds only.
+FUZZ_SECONDS ?= 300
+FUZZERS := fuzz-console fuzz-push fuzz-cipher
+fuzz: deps
+	cmake --preset fuzz
+	cmake --build --preset fuzz -j $(JOBS) --target $(FUZZERS)
+	@for f in $(FUZZERS); do \
+	  mkdir -p build/fuzz/corpus-run/$$f; \
+	  echo "== $$f for $(FUZZ_SECONDS) s"; \
+	  (cd build/fuzz && ./fuzz/$$f -max_total_time=$(FUZZ_SECONDS) -timeout=10 -rss_limit_mb=2048 \
+	    -print_final_stats=1 corpus-run/$$f ../../fuzz/corpus/$$f) || exit 1; \
+	done
 
 format-check: deps
 	@echo "format check of $(words $(SOURCES)) files"

@@ -145,6 +145,7 @@ void Console::Error(std::string_view reason) {
 }
 
 void Console::RunFrames(int frames) {
+    if (frameLimit_ > 0) frames = std::min(frames, frameLimit_);
     for (int i = 0; i < frames && !engine_.App().QuitRequested(); ++i) {
         if (frameRunner_)
             frameRunner_();

@@ -44,6 +44,9 @@ public:
     // How one frame of kFrameSeconds runs; the desktop draws and plays it too. Default: the
     // engine's frame alone.
     void SetFrameRunner(std::function<void()> runner) { frameRunner_ = std::move(runner); }
+    // At most this many frames run for any one command, however long it asks to wait
+    // (the fuzzers; 0 = no limit).
+    void SetFrameLimit(int framesPerCommand) { frameLimit_ = framesPerCommand; }
 
 private:
     void Dispatch(std::string_view command, std::string_view args);
@@ -93,6 +96,7 @@ private:
     std::vector<HeldPointer> held_;
     int nextPointer_ = kFirstPointer;
     std::function<void()> frameRunner_;
+    int frameLimit_ = 0;
 };
 
 // Splits off the first whitespace-separated word; `rest` gets the remainder, trimmed.
