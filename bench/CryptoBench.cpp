@@ -134,7 +134,7 @@ BENCHMARK(BM_BaselineAes256CbcLibrary);
 // start from the same Base64 text and end with the plaintext in a string; the first run
 // checks they agree.
 
-constexpr std::size_t kLargeTextSize = 16 * 1024 * 1024;  // bytes
+constexpr std::size_t kLargeTextSize = std::size_t{16} * 1024 * 1024;  // bytes
 
 const std::string& LargeFile() {
     static const std::string file = [] {

@@ -49,7 +49,7 @@ public:
     static constexpr const char* kRejectedFolder = "rejected";
     // A message file larger than this, or anything in the inbox that is not a regular file
     // (a link, a pipe, a folder), is refused unread and moved to the rejected folder.
-    static constexpr std::size_t kMaxMessageBytes = 64 * 1024;
+    static constexpr std::size_t kMaxMessageBytes = std::size_t{64} * 1024;
 
     // An empty folder: no inbox (messages come only through Deliver, e.g. the console).
     explicit PushService(std::filesystem::path inboxDir);
