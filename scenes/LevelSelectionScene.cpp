@@ -3,6 +3,7 @@
 #include <string>
 
 #include "menus/LevelController.h"
+#include "menus/SelectionFeedback.h"
 #include "scenes/SceneCatalog.h"
 #include "scenes/SceneHelpers.h"
 #include "scenes/UiBuilder.h"
@@ -32,6 +33,10 @@ constexpr Vector2 kLockPosition{70.f, 70.f};  // the lock icon, top right of its
 constexpr Vector2 kLockSize{80.f, 80.f};
 
 constexpr Vector2 kTitlePosition{0.f, 280.f};
+constexpr Vector2 kMessagePosition{0.f, -200.f};  // what opens a locked mode or level
+constexpr Vector2 kWonPosition{-70.f, -80.f};     // the mark of a won level, bottom left
+constexpr Vector2 kWonSize{80.f, 36.f};
+constexpr Color kWonColor{0.15f, 0.6f, 0.25f, 0.95f};
 constexpr Vector2 kPreviousPagePosition{-580.f, kLevelY};
 constexpr Vector2 kNextPagePosition{580.f, kLevelY};
 constexpr Vector2 kArrowSize{90.f, 120.f};
@@ -72,10 +77,17 @@ void BuildLevelSelectionScene(Scene& scene) {
               kBackdrop)
         .GetComponent<Image>()
         ->raycastTarget = false;
-    ui::Label(scene, canvas, "Title", "SELECT LEVEL", kTitlePosition, {600.f, 80.f}, 48);
+    SceneObject& title =
+        ui::Label(scene, canvas, "Title", "SELECT LEVEL", kTitlePosition, {800.f, 80.f}, 48);
 
     SceneObject& controller = scene.CreateObject("LevelController");
     auto& levels = controller.AddComponent<LevelController>();
+    auto& feedback = scene.CreateObject("LevelScreenFeedback").AddComponent<LevelScreenFeedback>();
+    feedback.title = title.GetComponent<Text>();
+    feedback.message =
+        ui::Label(scene, canvas, "LockMessage", "", kMessagePosition, {900.f, 50.f}, 28)
+            .GetComponent<Text>();
+    Ref<LevelScreenFeedback> feedbackRef(feedback);
     levels.pos.assign(kPagePositions.begin(), kPagePositions.end());
 
     SceneObject& content = ui::Group(scene, canvas, "Content");
@@ -88,6 +100,15 @@ void BuildLevelSelectionScene(Scene& scene) {
             ui::ButtonObject(scene, content, "Level" + std::to_string(n), std::to_string(n),
                              {x, kLevelY}, kLevelSize, kLevelColor);
         ui::Bind(button, levels, "OnClick", n);
+        button.GetComponent<Button>()->listeners.push_back([feedbackRef, n] {
+            if (feedbackRef) feedbackRef->Pressed(n);
+        });
+        SceneObject& won =
+            ui::Panel(scene, button, "Won" + std::to_string(n), kWonPosition, kWonSize, kWonColor);
+        won.GetComponent<Image>()->raycastTarget = false;
+        ui::Label(scene, won, "WonText", "WON", {}, kWonSize, 18);
+        won.SetActive(false);
+        feedback.wonMarks.push_back(won);
         SceneObject& lock = ui::Picture(scene, button, "Lock" + std::to_string(n), "lock",
                                         kLockPosition, kLockSize, kLockColor);
         ui::Label(scene, lock, "LockText", "LOCKED", {}, kLockSize, 16);

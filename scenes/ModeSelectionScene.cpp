@@ -3,6 +3,7 @@
 
 #include "menus/ModeSelection.h"
 #include "menus/PopUp.h"
+#include "menus/SelectionFeedback.h"
 #include "menus/SliderMenu.h"
 #include "platform/Audio.h"
 #include "scenes/SceneCatalog.h"
@@ -33,6 +34,11 @@ constexpr std::array<ModeCard, 5> kModes = {{
 constexpr float kCardsY = 20.f;
 constexpr Vector2 kDetailPosition{0.f, -80.f};  // the detail line under a card's caption
 constexpr Vector2 kCardSize{210.f, 260.f};
+constexpr Vector2 kBadgePosition{0.f, 20.f};  // the lock badge over a locked card
+constexpr Vector2 kBadgeSize{200.f, 150.f};
+constexpr Color kBadgeColor{0.05f, 0.05f, 0.08f, 0.82f};
+constexpr Vector2 kBadgeTitlePosition{0.f, 40.f};
+constexpr Vector2 kBadgeReasonPosition{0.f, -20.f};
 constexpr float kFocusScale = 1.12f;  // the highlighted card grows to this
 constexpr float kFocusIn = 0.2f;      // per-frame factors of the highlight
 constexpr float kFocusOut = 0.2f;
@@ -96,6 +102,17 @@ void BuildModeSelectionScene(Scene& scene) {
                                              m.caption, {m.x, 0.f}, kCardSize, m.colour);
         ui::Label(scene, card, "Detail", m.detail, kDetailPosition, {kCardSize.x, 40.f}, 20);
         ui::Bind(card, modes, "OnClick", m.mode);
+        // Shown over the card until the mode opens.
+        SceneObject& badge =
+            ui::Panel(scene, card, "LockBadge", kBadgePosition, kBadgeSize, kBadgeColor);
+        badge.GetComponent<Image>()->raycastTarget = false;
+        ui::Label(scene, badge, "LockTitle", "LOCKED", kBadgeTitlePosition, {kBadgeSize.x, 40.f},
+                  26);
+        auto& lock = badge.AddComponent<ModeLockBadge>();
+        lock.mode = m.mode;
+        lock.reason = ui::Label(scene, badge, "LockReason", "", kBadgeReasonPosition,
+                                {kBadgeSize.x - 16.f, 80.f}, 17)
+                          .GetComponent<Text>();
         carousel.LevelThumbnails.push_back(card);
     }
 
