@@ -1,6 +1,7 @@
 patrol_test_binary(patrol-tests-menus
   SOURCES
     menus/LevelControllerTest.cpp
+    menus/LevelTapTest.cpp
     menus/MainMenuTest.cpp
     menus/MenuAdsTest.cpp
     menus/MenuFlowTest.cpp
