@@ -62,6 +62,13 @@ void Joystick::OnDrag(const PointerEvent& e) {
     Apply();
 }
 
+void Joystick::SetOffsets(int horizontal, int vertical) {
+    const int range = std::max(0, MovementRange);
+    if (UsesHorizontal()) h = std::clamp(horizontal, -range, range);
+    if (UsesVertical()) v = std::clamp(vertical, -range, range);
+    Apply();
+}
+
 void Joystick::OnPointerUp(const PointerEvent& /*e*/) {
     h = 0;
     v = 0;

@@ -27,6 +27,10 @@ class Joystick : public Component {
     // pixels, then held within the travel.
     static int Offset(float delta, int movementRange);
 
+    // Puts the knob at these offsets (held within the travel), as a drag there would: for other
+    // controls that move the stick (the keyboard).
+    void SetOffsets(int horizontal, int vertical);
+
     void OnEnabled() override;
     void OnDisabled() override;
     bool HandlesPointer() const override { return true; }

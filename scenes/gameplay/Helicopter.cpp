@@ -3,9 +3,11 @@
 
 #include "gameplay/CollisionScript.h"
 #include "gameplay/FollowTargetCamera.h"
+#include "gameplay/HeliKeyboard.h"
 #include "gameplay/HeliRotorController.h"
 #include "gameplay/HelicopterController.h"
 #include "gameplay/Joystick.h"
+#include "gameplay/PointerDownCheck.h"
 #include "gameplay/PoliceGamePlay.h"
 #include "platform/Audio.h"
 #include "platform/Physics.h"
@@ -117,10 +119,19 @@ void WireHelicopterControls(PoliceGamePlay& c, Slider& lift, Joystick& stick) {
     // The lever stands upright: its value runs from the bottom (0) to the top (1).
     lift.direction = Slider::Direction::BottomToTop;
     if (!c.heli) return;
-    if (auto* flight = c.heli->GetComponent<HelicopterController>()) {
-        flight->upSlider = lift;
-        flight->joy = stick;
-    }
+    auto* flight = c.heli->GetComponent<HelicopterController>();
+    if (!flight) return;
+    flight->upSlider = lift;
+    flight->joy = stick;
+    // The keys drive the same two controls, from the control set, so they act only while shown.
+    SceneObject* set = lift.Owner().Parent();
+    if (!set) return;
+    auto& keys = set->AddComponent<HeliKeyboard>();
+    keys.lever = lift;
+    keys.leverTouch = lift.Owner().GetComponent<PointerDownCheck>();
+    keys.stick = stick;
+    keys.stickTouch = stick.Owner().GetComponent<PointerDownCheck>();
+    flight->ControlPanel = set;
 }
 
 }  // namespace patrol::gameplay_scene

@@ -10,6 +10,7 @@
 #include "gameplay/Timer.h"
 #include "platform/Audio.h"
 #include "platform/Engine.h"
+#include "platform/Input.h"
 #include "platform/Physics.h"
 #include "platform/SceneObject.h"
 #include "platform/Ui.h"
@@ -142,6 +143,47 @@ TEST_F(HelicopterFlightTest, ControlsAreWiredToTheHelicopterAndItsRotors) {
     Frames(10);
     EXPECT_NE(heli->MainRotorController->rotateDegree, angle);  // the blades turn
     EXPECT_TRUE(heli->IsOnGround);                              // 7.5 does not lift 9.81
+}
+
+TEST_F(HelicopterFlightTest, KeysMoveTheSameLeverAndStickAndSpringBackWhenLetGo) {
+    Start(1);
+    Input& keys = engine->GetInput();
+    Slider& lever = *heli->upSlider;
+    Joystick& stick = *heli->joy;
+    keys.SetKey("Up", true);
+    Frames(120);  // two seconds: well past the weight
+    EXPECT_EQ(lever.value, 1.f);
+    EXPECT_GT(heli->EngineForce(), 12.f);
+    keys.SetKey("Up", false);
+    Frames(1);
+    EXPECT_EQ(lever.value, 0.5f);
+    Frames(120);
+    ASSERT_FALSE(heli->IsOnGround);
+
+    keys.SetKey("W", true);
+    keys.SetKey("D", true);
+    Frames(30);
+    EXPECT_EQ(stick.h, 100);
+    EXPECT_EQ(stick.v, 100);
+    EXPECT_GT(heli->hMove.x, 0.f);
+    EXPECT_GT(heli->hMove.y, 0.f);
+    keys.SetKey("W", false);
+    keys.SetKey("D", false);
+    Frames(1);
+    EXPECT_EQ(stick.h, 0);
+    EXPECT_EQ(stick.v, 0);
+
+    // A finger on the lever keeps it, whatever the keys say.
+    const Vector2 at = lever.PointOf(0.5f);
+    Finger(UiSystem::PointerAction::Down, at, kLeverFinger);
+    Finger(UiSystem::PointerAction::Move, lever.PointOf(0.f), kLeverFinger);
+    keys.SetKey("Up", true);
+    Frames(5);
+    EXPECT_EQ(lever.value, 0.f);
+    Finger(UiSystem::PointerAction::Up, lever.PointOf(0.f), kLeverFinger);
+    keys.SetKey("Up", false);
+    Frames(1);
+    EXPECT_EQ(lever.value, 0.5f);
 }
 
 TEST_F(HelicopterFlightTest, TheFlightOfEveryModeIsWonWithTheLeverAndTheStickAlone) {
