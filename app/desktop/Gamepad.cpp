@@ -44,22 +44,32 @@ void PressShown(Engine& engine, const char* name) {
 
 }  // namespace
 
-Gamepad::Gamepad() {
+struct Gamepad::Device {
+    SDL_GameController* pad = nullptr;
+    SDL_JoystickID instance = -1;
+};
+
+Gamepad::Gamepad() : device_(std::make_unique<Device>()) {
     if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0)
         Log::Info(std::string("game controllers unavailable: ") + SDL_GetError());
 }
 
+bool Gamepad::Connected() const {
+    return device_->pad != nullptr;
+}
+
 Gamepad::~Gamepad() {
-    if (pad_) SDL_GameControllerClose(pad_);
+    if (device_->pad) SDL_GameControllerClose(device_->pad);
     SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
 }
 
 void Gamepad::Open(int deviceIndex) {
-    if (pad_ || !SDL_IsGameController(deviceIndex)) return;
-    pad_ = SDL_GameControllerOpen(deviceIndex);
-    if (!pad_) return;
-    instance_ = SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(pad_));
-    const char* name = SDL_GameControllerName(pad_);
+    if (device_->pad || !SDL_IsGameController(deviceIndex)) return;
+    SDL_GameController* pad = SDL_GameControllerOpen(deviceIndex);
+    if (!pad) return;
+    device_->pad = pad;
+    device_->instance = SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(pad));
+    const char* name = SDL_GameControllerName(pad);
     name_ = name ? name : "game controller";
     Log::Info("game controller connected: " + name_);
 }
@@ -70,9 +80,9 @@ void Gamepad::HandleEvent(const SDL_Event& e, Engine& engine) {
             Open(e.cdevice.which);
             break;
         case SDL_CONTROLLERDEVICEREMOVED:
-            if (pad_ && e.cdevice.which == instance_) {
-                SDL_GameControllerClose(pad_);
-                pad_ = nullptr;
+            if (device_->pad && e.cdevice.which == device_->instance) {
+                SDL_GameControllerClose(device_->pad);
+                device_->pad = nullptr;
                 Log::Info("game controller disconnected: " + name_);
                 for (const char* key : {"PadGas", "PadBrake", "PadLeft", "PadRight"})
                     engine.GetInput().SetKey(key, false);
@@ -80,7 +90,7 @@ void Gamepad::HandleEvent(const SDL_Event& e, Engine& engine) {
             break;
         case SDL_CONTROLLERBUTTONDOWN:
         case SDL_CONTROLLERBUTTONUP: {
-            if (!pad_ || e.cbutton.which != instance_) break;
+            if (!device_->pad || e.cbutton.which != device_->instance) break;
             const bool down = e.type == SDL_CONTROLLERBUTTONDOWN;
             Input& input = engine.GetInput();
             switch (e.cbutton.button) {
@@ -117,13 +127,14 @@ void Gamepad::HandleEvent(const SDL_Event& e, Engine& engine) {
 }
 
 void Gamepad::Apply(Engine& engine) {
-    if (!pad_) return;
+    SDL_GameController* pad = device_->pad;
+    if (!pad) return;
     Input& input = engine.GetInput();
-    const float lx = Stick(AxisValue(pad_, SDL_CONTROLLER_AXIS_LEFTX));
-    const float ly = -Stick(AxisValue(pad_, SDL_CONTROLLER_AXIS_LEFTY));  // up is positive
-    const float ry = -Stick(AxisValue(pad_, SDL_CONTROLLER_AXIS_RIGHTY));
-    input.SetKey("PadGas", AxisValue(pad_, SDL_CONTROLLER_AXIS_TRIGGERRIGHT) > kTriggerThreshold);
-    input.SetKey("PadBrake", AxisValue(pad_, SDL_CONTROLLER_AXIS_TRIGGERLEFT) > kTriggerThreshold);
+    const float lx = Stick(AxisValue(pad, SDL_CONTROLLER_AXIS_LEFTX));
+    const float ly = -Stick(AxisValue(pad, SDL_CONTROLLER_AXIS_LEFTY));  // up is positive
+    const float ry = -Stick(AxisValue(pad, SDL_CONTROLLER_AXIS_RIGHTY));
+    input.SetKey("PadGas", AxisValue(pad, SDL_CONTROLLER_AXIS_TRIGGERRIGHT) > kTriggerThreshold);
+    input.SetKey("PadBrake", AxisValue(pad, SDL_CONTROLLER_AXIS_TRIGGERLEFT) > kTriggerThreshold);
     input.SetKey("PadLeft", lx < -kSteerThreshold);
     input.SetKey("PadRight", lx > kSteerThreshold);
 

@@ -1,9 +1,9 @@
 #pragma once
 
+#include <memory>
 #include <string>
 
 union SDL_Event;
-struct _SDL_GameController;
 
 namespace patrol {
 
@@ -30,14 +30,14 @@ public:
     // Before each frame: the sticks and triggers into the game.
     void Apply(Engine& engine);
 
-    bool Connected() const { return pad_ != nullptr; }
+    bool Connected() const;
     const std::string& Name() const { return name_; }
 
 private:
     void Open(int deviceIndex);
 
-    _SDL_GameController* pad_ = nullptr;
-    int instance_ = -1;
+    struct Device;  // the open controller, in SDL's terms
+    std::unique_ptr<Device> device_;
     std::string name_;
     bool leftStickWasOut_ = false;   // the left stick wrote last frame
     bool rightStickWasOut_ = false;  // the right stick wrote last frame

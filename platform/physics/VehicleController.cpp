@@ -401,7 +401,7 @@ void VehicleController::KeepOnWheels(Rigidbody& rb, float dt) {
     } else {
         // Anti-roll bars, one per axle: the more compressed side is pushed up, the other down.
         for (int axle = 0; axle < 2; ++axle) {
-            const auto left = static_cast<std::size_t>(axle * 2);
+            const std::size_t left = static_cast<std::size_t>(axle) * 2;
             const float diff = compression[left] - compression[left + 1];
             if (diff == 0.f) continue;
             const btVector3 push = up * (diff * kAntiRoll * mass);
