@@ -11,6 +11,12 @@ class GetFreeTurn : public Component {
 
     // The free-turn offer is open: true exactly while the panel is enabled. Process-wide.
     static inline ProcessStatic<bool> IsGetFreeTurn{false};
+
+    // Loads the scene with this build index, replacing the current one.
+    void LoadScene(int index);
+
+    void OnEnabled() override;
+    void OnDisabled() override;
 };
 
 }  // namespace patrol

@@ -5,6 +5,7 @@
 #include "menus/ScaleEffect.h"
 #include "platform/Engine.h"
 #include "platform/Log.h"
+#include "platform/Physics.h"
 #include "platform/SceneObject.h"
 #include "platform/Ui.h"
 #include "scenes/UiBuilder.h"
@@ -34,6 +35,14 @@ PATROL_DEFINE_COMPONENT(CallWhenShown, Component) {
 }
 
 PATROL_DEFINE_COMPONENT(ActivateOnFirstFrame, Component) {}
+
+PATROL_DEFINE_COMPONENT(TouchArea, Component) {}
+
+void TouchArea::OnPointerClick(const PointerEvent&) {
+    for (Collider2D* c : Owner().GetComponents<Collider2D>())
+        if (!c->Enabled()) return;
+    CallBinding(onTap);
+}
 
 PATROL_DEFINE_COMPONENT(SpriteTint, Component) {
     b.Field("fadeSeconds", &SpriteTint::fadeSeconds);

@@ -7,6 +7,7 @@
 #include "platform/Component.h"
 #include "platform/Math.h"
 #include "platform/Ref.h"
+#include "platform/Ui.h"
 
 namespace patrol {
 
@@ -54,6 +55,17 @@ class SpriteTint : public Component {
 
 private:
     void Step(float seconds);
+};
+
+// A 2D touch area: a tap on its object runs `onTap`, unless one of the object's 2D colliders is
+// switched off (a locked touch area takes no taps, also when pressed by the console).
+class TouchArea : public Component {
+    PATROL_COMPONENT(TouchArea)
+
+    Binding onTap;
+
+    bool HandlesPointer() const override { return true; }
+    void OnPointerClick(const PointerEvent& e) override;
 };
 
 }  // namespace patrol

@@ -1,12 +1,673 @@
+// The reward scene "SpinWheel": the wallet and its balance display, eight mini-games (one is
+// chosen per visit), tries, the free-turn and exchange offers and the way back to the menus.
+
+#include <array>
+#include <cmath>
+#include <memory>
+#include <numbers>
+#include <string>
+#include <vector>
+
+#include "platform/Animation.h"
+#include "platform/Audio.h"
+#include "platform/Physics.h"
+#include "platform/SceneObject.h"
+#include "platform/Ui.h"
+#include "platform/UiShapes.h"
+#include "rewards/Coins_manager.h"
+#include "rewards/ExchangeCoins.h"
+#include "rewards/FortuneWheelManager.h"
+#include "rewards/GetFreeTurn.h"
+#include "rewards/Handling.h"
+#include "rewards/MiniGame_Controller.h"
+#include "rewards/MiniGamesAds.h"
+#include "rewards/PrizeWheel.h"
+#include "rewards/RewardedVideo.h"
+#include "rewards/Spin_wheel_1.h"
+#include "rewards/TreasureHunt.h"
+#include "rewards/TryManager.h"
 #include "scenes/SceneCatalog.h"
+#include "scenes/SceneHelpers.h"
 #include "scenes/UiBuilder.h"
 
 namespace patrol {
 
+namespace {
+
+// ---------------- layout ----------------
+
+constexpr int kIntialTries = 3;
+constexpr int kTurnCost = 300;  // coins per spin
+
+constexpr Vector2 kGamePosition{0.f, -10.f};  // every mini-game is centred here
+constexpr float kWheelRadius = 190.f;         // px
+constexpr Vector2 kSpinButtonPosition{0.f, -268.f};
+constexpr Vector2 kSpinButtonSize{240.f, 72.f};
+constexpr Vector2 kGameTitlePosition{0.f, 244.f};
+
+constexpr Vector2 kCoinsPosition{-430.f, 318.f};
+constexpr Vector2 kDiamondsPosition{-170.f, 318.f};
+constexpr Vector2 kGemsPosition{90.f, 318.f};
+constexpr Vector2 kBalanceSize{200.f, 52.f};
+constexpr Vector2 kTriesPosition{480.f, 200.f};
+constexpr Vector2 kDeltaPosition{-430.f, 262.f};
+
+constexpr Vector2 kHomePosition{-560.f, -300.f};
+constexpr Vector2 kModesPosition{-380.f, -300.f};
+constexpr Vector2 kClosePosition{590.f, 318.f};
+constexpr Vector2 kFreeTurnOfferPosition{500.f, 40.f};
+constexpr Vector2 kExchangeOfferPosition{500.f, -60.f};
+constexpr Vector2 kSideButton{210.f, 70.f};
+constexpr Vector2 kSmallButton{170.f, 64.f};
+constexpr Vector2 kDialogSize{640.f, 360.f};
+
+constexpr Color kBackdrop{0.09f, 0.07f, 0.20f, 1.f};  // night violet
+constexpr Color kTopBar{0.f, 0.f, 0.f, 0.35f};
+constexpr Color kScrim{0.f, 0.f, 0.f, 0.7f};
+constexpr Color kDialog{0.16f, 0.12f, 0.34f, 1.f};
+constexpr Color kGold{1.f, 0.80f, 0.20f, 1.f};
+constexpr Color kDiamondBlue{0.45f, 0.85f, 1.f, 1.f};
+constexpr Color kGemGreen{0.35f, 0.95f, 0.50f, 1.f};
+constexpr Color kPlay{0.15f, 0.62f, 0.28f, 1.f};
+constexpr Color kVideo{0.85f, 0.30f, 0.15f, 1.f};
+constexpr Color kNeutral{0.30f, 0.30f, 0.45f, 1.f};
+constexpr Color kRim{0.98f, 0.82f, 0.30f, 1.f};
+constexpr Color kHub{0.20f, 0.14f, 0.36f, 1.f};
+constexpr Color kPointer{0.95f, 0.20f, 0.25f, 1.f};
+
+// Sector colours, taken in turn.
+constexpr std::array<Color, 6> kSectorColours = {{
+    {0.90f, 0.25f, 0.30f, 1.f},  // red
+    {0.98f, 0.62f, 0.15f, 1.f},  // orange
+    {0.95f, 0.85f, 0.25f, 1.f},  // yellow
+    {0.30f, 0.75f, 0.40f, 1.f},  // green
+    {0.25f, 0.55f, 0.90f, 1.f},  // blue
+    {0.60f, 0.35f, 0.85f, 1.f},  // violet
+}};
+
+// The mini-games, by index in Coins_manager.Games.
+enum GameIndex : int {
+    kFortuneWheel = 0,
+    kPrizeWheel = 1,
+    kCoinsWheel = 2,  // physics wheel, coins-only table
+    kTreasureHunt = 3,
+    kTwoReels = 4,      // the 50-coin game
+    kDiamondWheel = 5,  // physics wheel, mixed table
+    kLuckyWheel = 6,    // prize wheel with free rounds
+    kStarWheel = 7,     // physics wheel, star table
+    kGameCount = 8,
+};
+
+struct Sector {
+    const char* tag;    // the prize the sector body names
+    const char* label;  // what the player reads
+};
+
+// clang-format off
+constexpr std::array<Sector, 8> kCoinsWheelSectors = {{
+    {"Coins", "COINS"}, {"Empty", "TRY AGAIN"}, {"Coins", "COINS"}, {"Empty", "TRY AGAIN"},
+    {"Coins", "COINS"}, {"Empty", "TRY AGAIN"}, {"Coins", "COINS"}, {"Empty", "TRY AGAIN"},
+}};
+constexpr std::array<Sector, 8> kDiamondWheelSectors = {{
+    {"10", "10 DIAMONDS"}, {"Coins", "COINS"}, {"Jewels", "10 GEMS"}, {"Empty", "TRY AGAIN"},
+    {"Diamonds", "1 DIAMOND"}, {"Coins", "COINS"}, {"Jewels", "10 GEMS"}, {"Empty", "TRY AGAIN"},
+}};
+constexpr std::array<Sector, 8> kStarWheelSectors = {{
+    {"Star", "JACKPOT"}, {"Coins", "COINS"}, {"Empty", "TRY AGAIN"}, {"Coins", "COINS"},
+    {"Empty", "TRY AGAIN"}, {"Coins", "COINS"}, {"Empty", "TRY AGAIN"}, {"Coins", "COINS"},
+}};
+// One reel's symbols; both reels carry the same.
+constexpr std::array<Sector, 6> kReelSymbols = {{
+    {"Coins", "COINS"}, {"Jewels", "JEWELS"}, {"Gift", "GIFT"},
+    {"Star", "STAR"}, {"Coins", "COINS"}, {"Jewels", "JEWELS"},
+}};
+
+struct WheelPrize {
+    const char* name;       // the reward object's name
+    const char* label;
+    const char* operation;  // the wallet's prize operation
+    float probability;
+};
+constexpr std::array<WheelPrize, 6> kPrizeWheelPrizes = {{
+    {"Coins", "COINS", "OnWinCoins", 3.f},
+    {"Gems", "10 GEMS", "OnWinGems", 2.f},
+    {"Diamond", "1 DIAMOND", "OnWinDiamonds", 2.f},
+    {"BigCoins", "COINS", "OnWinCoins", 3.f},
+    {"Diamonds10", "10 DIAMONDS", "OnWin10Diamonds", 1.f},
+    {"MoreGems", "10 GEMS", "OnWinGems", 2.f},
+}};
+// clang-format on
+
+constexpr int kChests = 6;
+constexpr int kChestRewards = 2;
+constexpr float kChestSpacing = 200.f;
+constexpr Vector2 kChestSize{150.f, 120.f};
+constexpr int kChestFreeRounds = 3;
+constexpr int kLuckyFreeRounds = 3;
+
+constexpr float kReelRadius = 120.f;
+constexpr float kReelSpacing = 290.f;
+
+constexpr float kToRad = std::numbers::pi_v<float> / 180.f;
+
+// ---------------- pieces ----------------
+
+struct SceneParts {
+    Scene* scene = nullptr;
+    SceneObject* canvas = nullptr;
+    SceneObject* wallet = nullptr;
+    Coins_manager* coins = nullptr;
+    FortuneWheelManager* display = nullptr;
+    SceneObject* noEnoughCoins = nullptr;
+    SceneObject* notEnoughTries = nullptr;
+    SceneObject* freeTurnPanel = nullptr;
+    SceneObject* tries = nullptr;
+    std::vector<MiniGame_Controller*> controllers;  // reset by the free-turn button
+};
+
+Color SectorColour(std::size_t i) {
+    return kSectorColours[i % kSectorColours.size()];
+}
+
+SceneObject& Disc(Scene& scene, SceneObject& parent, const std::string& name, Vector2 position,
+                  float radius, Color colour, float inner = 0.f) {
+    SceneObject& o = ui::Group(scene, parent, name, position, {radius * 2.f, radius * 2.f});
+    auto& disc = o.AddComponent<UiSector>();
+    disc.outerRadius = radius;
+    disc.innerRadius = inner;
+    disc.color = colour;
+    disc.raycastTarget = false;
+    return o;
+}
+
+// A pointer triangle pointing down at the wheel's rim from above.
+SceneObject& Pointer(Scene& scene, SceneObject& parent, float rimY) {
+    SceneObject& o = ui::Group(scene, parent, "Pointer", {0.f, rimY + 18.f}, {40.f, 50.f});
+    auto& shape = o.AddComponent<UiPolygon>();
+    shape.points = {{0.f, -30.f}, {18.f, 14.f}, {-18.f, 14.f}};
+    shape.color = kPointer;
+    shape.raycastTarget = false;
+    return o;
+}
+
+// One slice of a wheel, centred on `centreDegrees` (counter-clockwise from +x) of its wheel,
+// with its label along the radius. With `tag`, the slice is a sector body of a physics wheel.
+SceneObject& Slice(Scene& scene, SceneObject& wheel, const std::string& name, float centreDegrees,
+                   float sweepDegrees, float radius, Color colour, const std::string& label,
+                   const char* tag) {
+    SceneObject& o = ui::Group(scene, wheel, name, {}, {2.f, 2.f});
+    o.transform().SetLocalRotation(Quaternion::Euler(0.f, 0.f, centreDegrees - 90.f));
+    auto& sector = o.AddComponent<UiSector>();
+    sector.outerRadius = radius;
+    sector.startDegrees = 90.f - sweepDegrees / 2.f;
+    sector.sweepDegrees = sweepDegrees;
+    sector.color = colour;
+    sector.raycastTarget = false;
+    ui::Label(scene, o, "Label", label, {0.f, radius * 0.66f}, {radius * 0.62f, 30.f}, 18);
+    if (tag) {
+        o.SetTag(tag);
+        // A convex fan of the slice (at most 8 points), in the slice's own frame.
+        auto& body = o.AddComponent<PolygonCollider2D>();
+        body.points.push_back({0.f, 0.f});
+        constexpr int kArcPoints = 6;
+        for (int i = 0; i <= kArcPoints - 1; ++i) {
+            const float a = (90.f - sweepDegrees / 2.f +
+                             sweepDegrees * static_cast<float>(i) / (kArcPoints - 1)) *
+                            kToRad;
+            body.points.push_back({radius * std::cos(a), radius * std::sin(a)});
+        }
+    }
+    return o;
+}
+
+SceneObject& GameGroup(SceneParts& p, const std::string& name, const std::string& title) {
+    SceneObject& g = ui::Group(*p.scene, *p.canvas, name, kGamePosition);
+    ui::Label(*p.scene, g, "GameTitle", title, kGameTitlePosition, {700.f, 56.f}, 40)
+        .GetComponent<Text>()
+        ->color = kGold;
+    g.SetActive(false);
+    p.coins->Games.emplace_back(g);
+    return g;
+}
+
+SceneObject& SpinButton(SceneParts& p, SceneObject& parent, const std::string& caption) {
+    return ui::ButtonObject(*p.scene, parent, "SpinButton", caption, kSpinButtonPosition,
+                            kSpinButtonSize, kPlay);
+}
+
+// ---------------- the mini-games ----------------
+
+void BuildFortuneWheel(SceneParts& p) {
+    Scene& s = *p.scene;
+    SceneObject& g = GameGroup(p, "FortuneWheel", "FORTUNE WHEEL");
+    Disc(s, g, "Rim", {}, kWheelRadius + 14.f, kRim);
+    SceneObject& circle = ui::Group(s, g, "Circle", {}, {kWheelRadius * 2.f, kWheelRadius * 2.f});
+    // After a spin the wheel stands at -angle: the sector shown under the pointer (at 90
+    // degrees) sits at 90 + angle on the wheel.
+    for (int k = 0; k < FortuneWheelManager::kSectors; ++k) {
+        const int angle = FortuneWheelManager::kSectorAngles[static_cast<std::size_t>(k)];
+        const int prize = FortuneWheelManager::PrizeForAngle(angle == 360 ? 0 : -angle);
+        Slice(s, circle, "Sector" + std::to_string(k), 90.f + static_cast<float>(angle), 30.f,
+              kWheelRadius, SectorColour(static_cast<std::size_t>(k)), std::to_string(prize),
+              nullptr);
+    }
+    Disc(s, g, "Hub", {}, 34.f, kHub);
+    Pointer(s, g, kWheelRadius);
+    SceneObject& button = SpinButton(p, g, "SPIN  " + std::to_string(kTurnCost));
+    ui::Bind(button, *p.display->OwnerOrNull(), "FortuneWheelManager", "TurnWheel");
+    button.FindChild("Text")->GetComponent<Text>()->color = Color{0.1f, 0.1f, 0.1f, 1.f};
+    p.display->Circle = circle;
+    p.display->TurnButton = button.GetComponent<Button>();
+}
+
+void BuildPhysicsWheel(SceneParts& p, const std::string& name, const std::string& title,
+                       const Sector* sectors, std::size_t count, int table) {
+    Scene& s = *p.scene;
+    SceneObject& g = GameGroup(p, name, title);
+    Disc(s, g, "Rim", {}, kWheelRadius + 14.f, kRim);
+    SceneObject& wheel = ui::Group(s, g, "Wheel", {}, {kWheelRadius * 2.f, kWheelRadius * 2.f});
+    auto& body = wheel.AddComponent<Rigidbody2D>();
+    body.gravityScale = 0.f;
+    body.angularDrag = 1.5f;
+    body.mass = 5.f;
+    const float sweep = 360.f / static_cast<float>(count);
+    for (std::size_t i = 0; i < count; ++i)
+        Slice(s, wheel, "Sector" + std::to_string(i), 90.f + sweep * static_cast<float>(i), sweep,
+              kWheelRadius, SectorColour(i), sectors[i].label, sectors[i].tag);
+    Disc(s, g, "Hub", {}, 34.f, kHub);
+    SceneObject& pointer = Pointer(s, g, kWheelRadius);
+    // The detecting body: a thin sensor at the pointer's tip, over the rim.
+    SceneObject& tip = ui::Group(s, pointer, "Detector", {0.f, -38.f}, {4.f, 16.f});
+    auto& sensor = tip.AddComponent<BoxCollider2D>();
+    sensor.size = {4.f, 16.f};
+    sensor.isTrigger = true;
+    sensor.SetEnabled(false);
+    auto& judge = tip.AddComponent<Spin_wheel_1>();
+    judge.random_spinwheel = table == 0;
+    judge.diamonds_Spin_wheel = table == 1;
+    judge.WheelStar = table == 2;
+    SceneObject& button = SpinButton(p, g, "SPIN  " + std::to_string(kTurnCost));
+    auto& spinner = g.AddComponent<PhysicsWheelSpinner>();
+    spinner.wheels.emplace_back(body);
+    spinner.detectors.emplace_back(sensor);
+    spinner.spinButton = button;
+    ui::Bind(button, g, "PhysicsWheelSpinner", "Spin");
+}
+
+void BuildTwoReels(SceneParts& p) {
+    Scene& s = *p.scene;
+    SceneObject& g = GameGroup(p, "TwoReels", "LUCKY REELS  -  MATCH TWO");
+    auto& spinner = g.AddComponent<PhysicsWheelSpinner>();
+    spinner.minSpeed = 1080.f;
+    spinner.maxSpeed = 1620.f;
+    const float sweep = 360.f / static_cast<float>(kReelSymbols.size());
+    for (int r = 0; r < 2; ++r) {
+        const float x = (r == 0 ? -0.5f : 0.5f) * kReelSpacing;
+        SceneObject& reelGroup = ui::Group(s, g, r == 0 ? "Reel1" : "Reel2", {x, 0.f},
+                                           {kReelRadius * 2.f, kReelRadius * 2.f});
+        Disc(reelGroup.GetScene(), reelGroup, "Rim", {}, kReelRadius + 10.f, kRim);
+        SceneObject& reel =
+            ui::Group(s, reelGroup, "Reel", {}, {kReelRadius * 2.f, kReelRadius * 2.f});
+        auto& body = reel.AddComponent<Rigidbody2D>();
+        body.gravityScale = 0.f;
+        body.angularDrag = 1.5f;
+        body.mass = 3.f;
+        for (std::size_t i = 0; i < kReelSymbols.size(); ++i)
+            Slice(s, reel, "Symbol" + std::to_string(i), 90.f + sweep * static_cast<float>(i),
+                  sweep, kReelRadius, SectorColour(i + static_cast<std::size_t>(r)),
+                  kReelSymbols[i].label, kReelSymbols[i].tag);
+        Disc(s, reelGroup, "Hub", {}, 24.f, kHub);
+        SceneObject& pointer = Pointer(s, reelGroup, kReelRadius);
+        SceneObject& tip = ui::Group(s, pointer, "Detector", {0.f, -38.f}, {4.f, 16.f});
+        auto& sensor = tip.AddComponent<BoxCollider2D>();
+        sensor.size = {4.f, 16.f};
+        sensor.isTrigger = true;
+        sensor.SetEnabled(false);
+        tip.AddComponent<PrioritiesWheel>().string1 = r == 0;
+        spinner.wheels.emplace_back(body);
+        spinner.detectors.emplace_back(sensor);
+    }
+    SceneObject& button =
+        SpinButton(p, g, "SPIN  " + std::to_string(Coins_manager::kSmallGameCost));
+    spinner.spinButton = button;
+    ui::Bind(button, g, "PhysicsWheelSpinner", "Spin");
+}
+
+// A prize wheel of the turn framework; with `freeRounds` > 0 a controller counts its turns.
+void BuildPrizeWheel(SceneParts& p, const std::string& name, const std::string& title,
+                     int freeRounds) {
+    Scene& s = *p.scene;
+    SceneObject& g = GameGroup(p, name, title);
+    auto& game = g.AddComponent<PrizeWheel>();
+    g.AddComponent<AudioSource>();
+    auto peg = std::make_shared<AudioClip>();
+    peg->name = "peg_tick";
+    peg->length = 0.04f;
+    peg->voice = AudioClip::Voice::Click;
+    game._Sound_KnotCollision = {peg};
+    Disc(s, g, "Rim", {}, kWheelRadius + 14.f, kRim);
+    SceneObject& wheel = ui::Group(s, g, "Wheel", {}, {kWheelRadius * 2.f, kWheelRadius * 2.f});
+    auto& touch = wheel.AddComponent<CircleCollider2D>();
+    touch.radius = kWheelRadius;
+    wheel.AddComponent<TouchArea>().onTap = {Ref<SceneObject>(g), "PrizeWheel", "StartSpinning",
+                                             std::nullopt};
+    SceneObject& rewards = ui::Group(s, wheel, "Rewards", {}, {2.f, 2.f});
+    for (std::size_t i = 0; i < kPrizeWheelPrizes.size(); ++i) {
+        const WheelPrize& prize = kPrizeWheelPrizes[i];
+        SceneObject& slice = ui::Group(s, rewards, prize.name, {}, {2.f, 2.f});
+        auto& sector = slice.AddComponent<UiSector>();
+        sector.outerRadius = kWheelRadius;
+        sector.color = SectorColour(i);
+        sector.raycastTarget = false;
+        auto& reward = slice.AddComponent<PrizeWheel_Reward>();
+        reward.Probability = prize.probability;
+        reward._Content =
+            ui::Label(s, slice, "Content", prize.label, {0.f, 125.f}, {110.f, 30.f}, 18);
+        reward._OnRewarded.AddBinding(*p.wallet, "Coins_manager", prize.operation);
+        // The slice's share of the wheel, centred on its own up direction.
+        Ref<UiSector> sectorRef(sector);
+        reward._OnSliceFill.AddListener([sectorRef](float fill) {
+            if (UiSector* sec = sectorRef.Get()) {
+                sec->sweepDegrees = fill * 360.f;
+                sec->startDegrees = 90.f - sec->sweepDegrees / 2.f;
+            }
+        });
+    }
+    Disc(s, g, "Hub", {}, 34.f, kHub);
+    SceneObject& pointer = Pointer(s, g, kWheelRadius);
+    game._Wheel = wheel;
+    game._Rewards = rewards;
+    game._Selector = pointer;
+    game._PegPrefabParent = wheel;
+    game._PegRadius = kWheelRadius - 8.f;
+    game._ContentRadius = 125.f;
+    game.NoEnoughTries = p.notEnoughTries;
+    game.coll.emplace_back(touch);
+    game._SetupGameWhenEnabled = true;
+    SceneObject& button = SpinButton(p, g, "SPIN  " + std::to_string(kTurnCost));
+    ui::Bind(button, g, "PrizeWheel", "StartSpinning");
+    if (freeRounds <= 0) return;
+
+    auto& controller = g.AddComponent<MiniGame_Controller>();
+    controller._Game = game;
+    controller._InitialFreeRounds = freeRounds;
+    controller._StartGameWhenEnabled = true;
+    controller.starwheel = true;
+    controller.NotEnoughTry = p.freeTurnPanel;
+    controller.coll.emplace_back(touch);
+    game._Controller = controller;
+    game._SetupGameWhenEnabled = false;  // the controller's start sets it up
+    SceneObject& label = ui::Label(s, g, "RoundsLabel", "", {0.f, -212.f}, {500.f, 36.f}, 24);
+    Ref<Text> text(label.GetComponent<Text>());
+    auto show = [text](const std::string& value) {
+        if (Text* t = text.Get()) t->text = value;
+    };
+    controller._OnUpdateFreeRounds.AddListener(show);
+    controller._OnUpdateRoundCost.AddListener(show);
+    p.controllers.push_back(&controller);
+}
+
+void BuildTreasureHunt(SceneParts& p) {
+    Scene& s = *p.scene;
+    SceneObject& g = GameGroup(p, "TreasureHunt", "TREASURE HUNT  -  PICK A CHEST");
+    auto& game = g.AddComponent<TreasureHunt>();
+    auto& controller = g.AddComponent<MiniGame_Controller>();
+    controller._Game = game;
+    controller._InitialFreeRounds = kChestFreeRounds;
+    controller._StartGameWhenEnabled = true;
+    controller.NotEnoughTry = p.freeTurnPanel;
+    game._Controller = controller;
+    SceneObject& rewards = ui::Group(s, g, "Rewards", {}, {2.f, 2.f});
+    for (int i = 0; i < kChestRewards; ++i) {
+        SceneObject& r = ui::Label(s, rewards, "Treasure" + std::to_string(i), "TREASURE!", {},
+                                   {140.f, 30.f}, 20);
+        r.GetComponent<Text>()->color = kGold;
+        r.AddComponent<MiniGame_Reward>();
+    }
+    SceneObject& slots = ui::Group(s, g, "Slots", {0.f, 10.f});
+    for (int i = 0; i < kChests; ++i) {
+        const float x = (static_cast<float>(i % 3) - 1.f) * kChestSpacing;
+        const float y = i < 3 ? 85.f : -85.f;
+        SceneObject& chest = ui::Group(s, slots, "Chest" + std::to_string(i), {x, y}, kChestSize);
+        auto& area = chest.AddComponent<PolygonCollider2D>();
+        const Vector2 h = kChestSize * 0.5f;
+        area.points = {{-h.x, -h.y}, {h.x, -h.y}, {h.x, h.y}, {-h.x, h.y}};
+        controller.coll.emplace_back(area);
+        auto& slot = chest.AddComponent<TreasureHunt_Slot>();
+        SceneObject& closed =
+            ui::Panel(s, chest, "Closed", {}, kChestSize, {0.55f, 0.33f, 0.12f, 1.f});
+        ui::Panel(s, closed, "Lid", {0.f, 30.f}, {kChestSize.x, 16.f}, {0.35f, 0.2f, 0.08f, 1.f});
+        ui::Panel(s, closed, "Lock", {0.f, 8.f}, {22.f, 26.f}, kGold);
+        SceneObject& empty =
+            ui::Panel(s, chest, "OpenEmpty", {}, kChestSize, {0.25f, 0.2f, 0.2f, 1.f});
+        ui::Label(s, empty, "Text", "EMPTY", {}, kChestSize, 22);
+        SceneObject& full =
+            ui::Panel(s, chest, "OpenFull", {}, kChestSize, {0.85f, 0.65f, 0.15f, 1.f});
+        ui::Label(s, full, "Text", "", {}, kChestSize, 22);
+        for (SceneObject* o : {&closed, &empty, &full})
+            o->GetComponent<Image>()->raycastTarget = false;
+        empty.SetActive(false);
+        full.SetActive(false);
+        slot._ClosedState = closed;
+        slot._OpenState_Empty = empty;
+        slot._OpenState_Full = full;
+        // The chest's sound and sparkle: one bound handler each, as the game expects.
+        chest.AddComponent<AudioSource>();
+        slot._OnOpenFull.AddBinding(chest, "AudioSource", "Play");
+        slot._OnOpenEmpty.AddBinding(chest, "AudioSource", "Play");
+        slot._Game = game;
+    }
+    game._Slots = slots;
+    game._Rewards = rewards;
+    SceneObject& label = ui::Label(s, g, "RoundsLabel", "", {0.f, -212.f}, {500.f, 36.f}, 24);
+    Ref<Text> text(label.GetComponent<Text>());
+    auto show = [text](const std::string& value) {
+        if (Text* t = text.Get()) t->text = value;
+    };
+    controller._OnUpdateFreeRounds.AddListener(show);
+    controller._OnUpdateRoundCost.AddListener(show);
+    p.controllers.push_back(&controller);
+}
+
+// ---------------- around the games ----------------
+
+SceneObject& Dialog(SceneParts& p, const std::string& name, const std::string& message) {
+    Scene& s = *p.scene;
+    SceneObject& panel = ui::Panel(s, *p.canvas, name, {},
+                                   {Canvas::kReferenceWidth, Canvas::kReferenceHeight}, kScrim);
+    SceneObject& box = ui::Panel(s, panel, "Box", {}, kDialogSize, kDialog);
+    ui::Label(s, box, "Message", message, {0.f, 110.f}, {580.f, 120.f}, 30);
+    SceneObject& close =
+        ui::ButtonObject(s, box, "Close", "CLOSE", {210.f, -130.f}, kSmallButton, kNeutral);
+    Ref<SceneObject> ref(panel);
+    close.GetComponent<Button>()->listeners.push_back([ref] {
+        if (ref) ref->SetActive(false);
+    });
+    panel.SetActive(false);
+    return panel;
+}
+
+void Opens(SceneObject& button, SceneObject& panel) {
+    Ref<SceneObject> ref(panel);
+    button.GetComponent<Button>()->listeners.push_back([ref] {
+        if (ref) ref->SetActive(true);
+    });
+}
+
+// Shows the tries left, since no game component shows them itself.
+class TriesLabel : public Component {
+    PATROL_COMPONENT(TriesLabel)
+    Ref<TryManager> tries;
+    void OnFrame() override {
+        auto* text = Owner().GetComponent<Text>();
+        if (TryManager* t = tries.Get(); t && text)
+            text->text = "TRIES  " + std::to_string(t->Tries);
+    }
+};
+
+}  // namespace
+
+PATROL_DEFINE_COMPONENT(TriesLabel, Component) {}
+
 void BuildSpinWheelScene(Scene& scene) {
     AddServiceObjects(scene);
+    SceneParts p;
+    p.scene = &scene;
     SceneObject& canvas = ui::Canvas(scene, "Canvas");
-    ui::Label(scene, canvas, "Title", "SpinWheel", {0.f, 250.f});
+    p.canvas = &canvas;
+    ui::Panel(scene, canvas, "Background", {}, {Canvas::kReferenceWidth, Canvas::kReferenceHeight},
+              kBackdrop)
+        .GetComponent<Image>()
+        ->raycastTarget = false;
+    ui::Panel(scene, canvas, "TopBar", {0.f, 318.f}, {Canvas::kReferenceWidth, 84.f}, kTopBar)
+        .GetComponent<Image>()
+        ->raycastTarget = false;
+
+    // The balance display and the wallet.
+    SceneObject& displayObject = scene.CreateObject("FortuneWheelManager");
+    auto& display = displayObject.AddComponent<FortuneWheelManager>();
+    display.TurnCost = kTurnCost;
+    p.display = &display;
+    auto balance = [&](const char* name, Vector2 at, Color colour) -> Text& {
+        Disc(scene, canvas, std::string(name) + "Icon", at - Vector2{70.f, 0.f}, 18.f, colour);
+        SceneObject& label =
+            ui::Label(scene, canvas, name, "0", at + Vector2{20.f, 0.f}, kBalanceSize, 30);
+        return *label.GetComponent<Text>();
+    };
+    display.CurrentCoinsText = balance("CoinsText", kCoinsPosition, kGold);
+    display.Diamonds = balance("DiamondsText", kDiamondsPosition, kDiamondBlue);
+    display.Gems = balance("GemsText", kGemsPosition, kGemGreen);
+    SceneObject& delta =
+        ui::Label(scene, canvas, "CoinsDeltaText", "", kDeltaPosition, {200.f, 40.f}, 28);
+    delta.GetComponent<Text>()->color = kGold;
+    delta.SetActive(false);
+    display.CoinsDeltaText = delta.GetComponent<Text>();
+
+    SceneObject& wallet = scene.CreateObject("Coins_manager");
+    auto& coins = wallet.AddComponent<Coins_manager>();
+    coins.FortuneWheelManager = display;
+    p.wallet = &wallet;
+    p.coins = &coins;
+
+    SceneObject& triesObject = scene.CreateObject("TryManager");
+    auto& tries = triesObject.AddComponent<TryManager>();
+    tries.IntialTries = kIntialTries;
+    p.tries = &triesObject;
+    SceneObject& triesLabel =
+        ui::Label(scene, canvas, "TriesText", "", kTriesPosition, {220.f, 44.f}, 28);
+    triesLabel.AddComponent<TriesLabel>().tries = tries;
+
+    // Panels the games open (built before the games, which refer to them).
+    p.noEnoughCoins = &Dialog(p, "No_Enough_Coins", "Not enough coins for this turn.");
+    p.notEnoughTries =
+        &Dialog(p, "NotEnoughTries", "No tries left.\nWatch a video for a free turn!");
+    p.freeTurnPanel = &Dialog(p, "FreeTurnPanel", "Watch a video, then take your free turn.");
+    SceneObject& exchangePanel =
+        Dialog(p, "ExchangePanel", "Exchange every diamond and gem for coins.");
+    coins.No_Enough_Coins = *p.noEnoughCoins;
+    display.NotEnoughTries = *p.notEnoughTries;
+
+    // The games, in index order.
+    BuildFortuneWheel(p);
+    BuildPrizeWheel(p, "PrizeWheel", "PRIZE WHEEL", 0);
+    BuildPhysicsWheel(p, "CoinsWheel", "COIN WHEEL", kCoinsWheelSectors.data(),
+                      kCoinsWheelSectors.size(), 0);
+    BuildTreasureHunt(p);
+    BuildTwoReels(p);
+    BuildPhysicsWheel(p, "DiamondWheel", "DIAMOND WHEEL", kDiamondWheelSectors.data(),
+                      kDiamondWheelSectors.size(), 1);
+    BuildPrizeWheel(p, "LuckyWheel", "LUCKY WHEEL  -  FREE ROUNDS", kLuckyFreeRounds);
+    BuildPhysicsWheel(p, "StarWheel", "STAR WHEEL", kStarWheelSectors.data(),
+                      kStarWheelSectors.size(), 2);
+
+    // The offers: a watched video unlocks the favour's button.
+    SceneObject& videoObject = scene.CreateObject("RewardedVideo");
+    auto& video = videoObject.AddComponent<RewardedVideo>();
+    {
+        SceneObject& box = *p.freeTurnPanel->FindChild("Box");
+        p.freeTurnPanel->AddComponent<GetFreeTurn>();
+        SceneObject& watch = ui::ButtonObject(scene, box, "WatchVideo", "WATCH VIDEO",
+                                              {-150.f, -20.f}, kSideButton, kVideo);
+        ui::Bind(watch, videoObject, "RewardedVideo", "OnShowRewardedVideo");
+        SceneObject& take = ui::ButtonObject(scene, box, "FreeTurnButton", "FREE TURN",
+                                             {150.f, -20.f}, kSideButton, kPlay);
+        take.GetComponent<Button>()->interactable = false;
+        ui::Bind(take, triesObject, "TryManager", "ResetTries");
+        for (MiniGame_Controller* c : p.controllers)
+            ui::Bind(take, c->Owner(), "MiniGame_Controller", "ResetGame");
+        Ref<SceneObject> panel(*p.freeTurnPanel);
+        take.GetComponent<Button>()->listeners.push_back([panel] {
+            if (panel) panel->SetActive(false);
+        });
+        video.FreeTurnButton = take.GetComponent<Button>();
+    }
+    {
+        SceneObject& box = *exchangePanel.FindChild("Box");
+        auto& exchange = exchangePanel.AddComponent<ExchangeCoins>();
+        exchange.Diamonds =
+            ui::Label(scene, box, "Diamonds", "0", {-150.f, 40.f}, {200.f, 40.f}, 28)
+                .GetComponent<Text>();
+        exchange.Crystals = ui::Label(scene, box, "Crystals", "0", {150.f, 40.f}, {200.f, 40.f}, 28)
+                                .GetComponent<Text>();
+        exchange.Diamonds->color = kDiamondBlue;
+        exchange.Crystals->color = kGemGreen;
+        exchange.showed_text = ui::Label(scene, box, "Result", "", {0.f, -60.f}, {560.f, 36.f}, 24)
+                                   .GetComponent<Text>();
+        SceneObject& watch = ui::ButtonObject(scene, box, "WatchVideo", "WATCH VIDEO",
+                                              {-150.f, -130.f}, kSideButton, kVideo);
+        ui::Bind(watch, videoObject, "RewardedVideo", "OnShowRewardedVideo");
+        SceneObject& go = ui::ButtonObject(scene, box, "ExchnageCoinsButton", "EXCHANGE",
+                                           {60.f, -130.f}, kSmallButton, kPlay);
+        go.GetComponent<Button>()->interactable = false;
+        ui::Bind(go, exchangePanel, "ExchangeCoins", "onExchange");
+        video.ExchnageCoinsButton = go.GetComponent<Button>();
+    }
+
+    // Buttons that open the offers.
+    SceneObject& freeTurn = ui::ButtonObject(scene, canvas, "GetFreeTurn", "FREE TURN",
+                                             kFreeTurnOfferPosition, kSideButton, kVideo);
+    Opens(freeTurn, *p.freeTurnPanel);
+    SceneObject& exchangeOpen = ui::ButtonObject(scene, canvas, "OpenExchange", "EXCHANGE",
+                                                 kExchangeOfferPosition, kSideButton, kNeutral);
+    Opens(exchangeOpen, exchangePanel);
+    Opens(*p.notEnoughTries->FindChild("Box/Close"), *p.freeTurnPanel);
+    Opens(*p.noEnoughCoins->FindChild("Box/Close"), exchangePanel);
+    p.notEnoughTries->FindChild("Box/Close/Text")->GetComponent<Text>()->text = "FREE TURN";
+    p.noEnoughCoins->FindChild("Box/Close/Text")->GetComponent<Text>()->text = "EXCHANGE";
+
+    // Navigation and the welcome panel.
+    SceneObject& navigation = scene.CreateObject("Handling");
+    auto& handling = navigation.AddComponent<Handling>();
+    auto& fade = navigation.AddComponent<Animator>();
+    fade.states = {"Idle", "FadeOut"};
+    fade.SetEnabled(false);
+    handling.anim = fade;
+    SceneObject& home =
+        ui::ButtonObject(scene, canvas, "Home", "HOME", kHomePosition, kSmallButton, kNeutral);
+    ui::Bind(home, navigation, "Handling", "swtich", static_cast<int>(SceneId::MainMenu));
+    SceneObject& modes =
+        ui::ButtonObject(scene, canvas, "Modes", "PLAY", kModesPosition, kSmallButton, kPlay);
+    ui::Bind(modes, navigation, "Handling", "swtich", static_cast<int>(SceneId::ModeSelection));
+    SceneObject& close =
+        ui::ButtonObject(scene, canvas, "Cancel", "X", kClosePosition, {64.f, 64.f}, kVideo);
+    ui::Bind(close, navigation, "Handling", "swtichCancel", static_cast<int>(SceneId::MainMenu));
+    SceneObject& welcome =
+        Dialog(p, "WelcomePanel", "Spin, pick and match to win coins, diamonds and gems!");
+    welcome.FindChild("Box/Close")->SetActive(false);
+    SceneObject& go = ui::ButtonObject(scene, *welcome.FindChild("Box"), "Go", "GO", {0.f, -110.f},
+                                       kSideButton, kPlay);
+    ui::Bind(go, navigation, "Handling", "on_go");
+    welcome.SetActive(true);
+    handling.panel = welcome;
+
+    // The interstitial's loading panel, on its own canvas over everything while shown.
+    SceneObject& adCanvas = ui::Canvas(scene, "MiniGamesAds", -1);
+    auto& ads = adCanvas.AddComponent<MiniGamesAds>();
+    SceneObject& loading = ui::Panel(scene, adCanvas, "LoadingPanel", {},
+                                     {Canvas::kReferenceWidth, Canvas::kReferenceHeight},
+                                     {0.02f, 0.02f, 0.05f, 0.92f});
+    ui::Label(scene, loading, "Text", "LOADING...", {}, {500.f, 80.f}, 44);
+    ads.loadingPanal = loading;
 }
 
 }  // namespace patrol

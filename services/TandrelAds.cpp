@@ -1,16 +1,17 @@
 #include "services/TandrelAds.h"
 
+#include <algorithm>
+#include <utility>
+#include <vector>
+
 #include "platform/AdNetwork.h"
 #include "platform/Application.h"
 #include "platform/Engine.h"
 #include "platform/Log.h"
+#include "platform/ProcessState.h"
 #include "platform/RegisteredInstance.h"
 #include "platform/SceneObject.h"
 #include "platform/Settings.h"
-#include "platform/Ui.h"
-#include "rewards/ExchangeCoins.h"
-#include "rewards/GetFreeTurn.h"
-#include "rewards/RewardedVideo.h"
 
 namespace patrol {
 
@@ -208,21 +209,37 @@ void TandrelAds::onRewardedVideoCompleted() {
     Log::Info("onRewardedVideoCompleted");
 }
 
+namespace {
+struct CompletionSubscription {
+    Ref<const Component> subscriber;
+    std::function<void()> handler;
+};
+std::vector<CompletionSubscription>& CompletionSubscriptions() {
+    static ProcessStatic<std::vector<CompletionSubscription>> subscriptions{{}};
+    return subscriptions.value;
+}
+}  // namespace
+
+void TandrelAds::SubscribeRewardedVideoCompleted(const Component& subscriber,
+                                                 std::function<void()> handler) {
+    CompletionSubscriptions().push_back({Ref<const Component>(&subscriber), std::move(handler)});
+}
+
+void TandrelAds::UnsubscribeRewardedVideoCompleted(const Component& subscriber) {
+    std::erase_if(CompletionSubscriptions(), [&](const CompletionSubscription& s) {
+        return !s.subscriber || s.subscriber.Get() == &subscriber;
+    });
+}
+
 void TandrelAds::onRewardedVideoAdCompleted() {
     LogCallback("onRewardedVideoAdCompleted");
-    // The watched video only unlocks the favour; pressing the button grants it.
-    RewardedVideo* video = Engine::Get().Scenes().FindFirst<RewardedVideo>();
-    if (!video) return;
-    if (ExchangeCoins::IsExchangeCoins.value)
-        if (Button* button = video->ExchnageCoinsButton.Get()) {
-            button->interactable = true;
-            Log::Info("Native Callabcks onRewardedVideoAdCompleted ExchnageCoinsButton Active");
-        }
-    if (GetFreeTurn::IsGetFreeTurn.value)
-        if (Button* button = video->FreeTurnButton.Get()) {
-            button->interactable = true;
-            Log::Info("Native Callabcks onRewardedVideoAdCompleted FreeTurnButton Active");
-        }
+    // The watched video only unlocks the favour; pressing the button grants it. Copied: a
+    // handler may end its own subscription.
+    auto& live = CompletionSubscriptions();
+    std::erase_if(live, [](const CompletionSubscription& s) { return !s.subscriber; });
+    const auto subscriptions = live;
+    for (const CompletionSubscription& s : subscriptions)
+        if (s.subscriber) s.handler();
 }
 
 }  // namespace patrol

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 #include "platform/Component.h"
 
 namespace patrol {
@@ -57,6 +59,13 @@ class TandrelAds : public Component {
     void onNativeAdLoaded();
     void onNativeAdFailedToLoad();
     void onRewardedVideoCompleted();
+
+    // Raised by onRewardedVideoAdCompleted right after its log line, on the main thread, in
+    // the order of subscription. The reward scene's offers listen here, so the facade needs to
+    // know nothing of them. A subscription ends with its component (or on Unsubscribe).
+    static void SubscribeRewardedVideoCompleted(const Component& subscriber,
+                                                std::function<void()> handler);
+    static void UnsubscribeRewardedVideoCompleted(const Component& subscriber);
 
     void OnCreated() override;
     void OnFirstFrame() override;

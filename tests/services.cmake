@@ -8,6 +8,6 @@ patrol_test_binary(patrol-tests-services
     services/Privacy_PolicyUITextTest.cpp
     services/ServicesInitialTest.cpp
     services/TandrelAdsCallbacksTest.cpp
-  LIBS patrol_app patrol_scenes patrol_services patrol_rewards patrol_platform)
+  LIBS patrol_app patrol_scenes patrol_services patrol_platform)
 target_compile_definitions(patrol-tests-services
   PRIVATE PATROL_SHIPPED_ASSETS_DIR="${PATROL_ASSETS_DIR}")

@@ -1,0 +1,201 @@
+#include "rewards/Coins_manager.h"
+
+#include <string>
+
+#include "platform/Engine.h"
+#include "platform/Log.h"
+#include "platform/Random.h"
+#include "platform/SceneObject.h"
+#include "platform/Settings.h"
+#include "platform/Ui.h"
+#include "rewards/FortuneWheelManager.h"
+#include "rewards/MiniGamesAds.h"
+
+namespace patrol {
+
+PATROL_DEFINE_COMPONENT(Coins_manager, Component) {
+    b.Field("coins", &Coins_manager::coins);
+    b.Field("diamonds", &Coins_manager::diamonds);
+    b.Field("Gems", &Coins_manager::Gems);
+    b.Field("string1", &Coins_manager::string1);
+    b.Field("string2", &Coins_manager::string2);
+    b.Field("no", &Coins_manager::no);
+    b.Op("TaptoSpin", &Coins_manager::TaptoSpin);
+    b.Op("OnWinCoins", &Coins_manager::OnWinCoins);
+    b.Op("OnWinDiamonds", &Coins_manager::OnWinDiamonds);
+    b.Op("OnWin10Diamonds", &Coins_manager::OnWin10Diamonds);
+    b.Op("OnWinGems", &Coins_manager::OnWinGems);
+    b.Op("compare", &Coins_manager::compare);
+    b.Op("NotEnoughCoins", &Coins_manager::NotEnoughCoins);
+    b.Op("ActiveGame", &Coins_manager::ActiveGame);
+}
+
+void StoreBalance(std::string_view key, int value) {
+    Settings::SetInt(key, value);
+}
+
+namespace {
+void Show(const Ref<Text>& text, int value) {
+    if (Text* t = text.Get()) t->text = std::to_string(value);
+}
+}  // namespace
+
+void Coins_manager::OnCreated() {
+    instance.value = this;
+}
+
+void Coins_manager::OnDestroyed() {
+    if (instance.value == this) instance.value = nullptr;
+}
+
+void Coins_manager::OnFirstFrame() {
+    const int count = static_cast<int>(Games.size());
+    no = MiniGamesIndex.value != -1 ? MiniGamesIndex.value : Random::RangeInt(0, count - 1);
+    ActiveGame();
+    patrol::FortuneWheelManager* display = FortuneWheelManager.Get();
+    if (Settings::GetInt("first_time") != 0) {
+        diamonds = Settings::GetInt("Diamonds");
+        coins = Settings::GetInt("Coins");
+        Gems = Settings::GetInt("Gems");
+        if (display) {
+            Show(display->CurrentCoinsText, coins);
+            Show(display->Gems, Gems);
+            Show(display->Diamonds, diamonds);
+        }
+        return;
+    }
+    // The grant is stored before the visit is marked, so a crash in between grants it again
+    // rather than losing it.
+    coins += kFirstVisitCoins;
+    if (display) Show(display->CurrentCoinsText, coins);
+    StoreBalance("Coins", coins);
+    StoreBalance("first_time", 1);
+}
+
+void Coins_manager::ActiveGame() {
+    if (no < 0 || no >= static_cast<int>(Games.size())) {
+        Log::Error("Coins_manager: no mini-game at index " + std::to_string(no));
+        return;
+    }
+    if (SceneObject* game = Games[static_cast<std::size_t>(no)].Get()) game->SetActive(true);
+}
+
+int Coins_manager::SpinCost() const {
+    if (no == kSmallGameIndex) return kSmallGameCost;
+    const patrol::FortuneWheelManager* display = FortuneWheelManager.Get();
+    return display ? display->TurnCost : 300;
+}
+
+bool Coins_manager::CoversTurn(int cost) const {
+    return coins >= kMinimumCoins && coins >= cost;
+}
+
+void Coins_manager::TaptoSpin() {
+    // Callers check first; a spin the coins cannot pay is refused rather than owed.
+    if (!CoversTurn(SpinCost())) {
+        NotEnoughCoins();
+        return;
+    }
+    Spend(SpinCost());
+}
+
+void Coins_manager::Spend(int amount) {
+    Add(Currency::Coins, -amount);
+}
+
+void Coins_manager::Earn(int amount) {
+    Add(Currency::Coins, amount);
+}
+
+void Coins_manager::Add(Currency currency, int amount) {
+    patrol::FortuneWheelManager* d = FortuneWheelManager.Get();
+    switch (currency) {
+        case Currency::Coins:
+            if (d) d->PreviousCoinsAmount = coins;
+            coins += amount;
+            StoreBalance("Coins", coins);
+            if (d) {
+                d->CurrentCoinsAmount = coins;
+                d->StartRoutine(d->UpdateCoinsAmount());
+            }
+            break;
+        case Currency::Diamonds:
+            if (d) d->PreviousAmountDiamonds = diamonds;
+            diamonds += amount;
+            StoreBalance("Diamonds", diamonds);
+            if (d) {
+                d->CurrentAmountDiamonds = diamonds;
+                d->StartRoutine(d->UpdateDiamondsAmount());
+            }
+            break;
+        case Currency::Gems:
+            if (d) d->PreviousAmountGems = Gems;
+            Gems += amount;
+            StoreBalance("Gems", Gems);
+            if (d) {
+                d->CurrentAmountGems = Gems;
+                d->StartRoutine(d->UpdateGemsAmount());
+            }
+            break;
+    }
+}
+
+void Coins_manager::OnWinCoins() {
+    Add(Currency::Coins, Random::RangeInt(kCoinPrizeMin, kCoinPrizeMax));
+}
+
+void Coins_manager::OnWinDiamonds() {
+    Log::Info("here diamonds");
+    Add(Currency::Diamonds, 1);
+}
+
+void Coins_manager::OnWin10Diamonds() {
+    Log::Info("here 10 diamonds");
+    Add(Currency::Diamonds, 10);
+}
+
+void Coins_manager::OnWinGems() {
+    Log::Info("here gems");
+    Add(Currency::Gems, 10);
+}
+
+void Coins_manager::compare() {
+    patrol::FortuneWheelManager* display = FortuneWheelManager.Get();
+    const int spinCount = display ? display->SpinCount : 0;
+    Log::Error("Count " + std::to_string(spinCount));
+    if (string1 != string2) Log::Info("Better Luck Next Time");
+    if (spinCount == 1 && no == kSmallGameIndex) {
+        Log::Error("Count " + std::to_string(no));
+        ShowRewardInterstitial();
+    }
+    if (string1 == string2) {
+        if (string1 == "Jewels") {
+            OnWinGems();
+        } else if (string1 == "Coins") {
+            OnWinCoins();
+        } else if (string1 == "Gift") {
+            switch (Random::RangeInt(0, 2)) {
+                case 0:
+                    OnWinCoins();
+                    break;
+                case 1:
+                    OnWinGems();
+                    break;
+                default:
+                    OnWinDiamonds();
+                    break;
+            }
+        } else {
+            OnWinCoins();
+            OnWinGems();
+            OnWinDiamonds();
+        }
+    }
+    if (display) ++display->SpinCount;
+}
+
+void Coins_manager::NotEnoughCoins() {
+    if (SceneObject* panel = No_Enough_Coins.Get()) panel->SetActive(true);
+}
+
+}  // namespace patrol

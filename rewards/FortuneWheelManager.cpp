@@ -1,0 +1,194 @@
+#include "rewards/FortuneWheelManager.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "platform/Engine.h"
+#include "platform/Log.h"
+#include "platform/Random.h"
+#include "platform/SceneObject.h"
+#include "platform/Ui.h"
+#include "rewards/Coins_manager.h"
+#include "rewards/MiniGamesAds.h"
+#include "rewards/TryManager.h"
+
+namespace patrol {
+
+PATROL_DEFINE_COMPONENT(FortuneWheelManager, Component) {
+    b.Field("CurrentCoinsAmount", &FortuneWheelManager::CurrentCoinsAmount);
+    b.Field("PreviousCoinsAmount", &FortuneWheelManager::PreviousCoinsAmount);
+    b.Field("CurrentAmountDiamonds", &FortuneWheelManager::CurrentAmountDiamonds);
+    b.Field("PreviousAmountDiamonds", &FortuneWheelManager::PreviousAmountDiamonds);
+    b.Field("CurrentAmountGems", &FortuneWheelManager::CurrentAmountGems);
+    b.Field("PreviousAmountGems", &FortuneWheelManager::PreviousAmountGems);
+    b.Field("TurnCost", &FortuneWheelManager::TurnCost);
+    b.Field("SpinCount", &FortuneWheelManager::SpinCount);
+    b.Field("_isStarted", &FortuneWheelManager::_isStarted);
+    b.Field("_finalAngle", &FortuneWheelManager::_finalAngle);
+    b.Field("_startAngle", &FortuneWheelManager::_startAngle);
+    b.Field("_currentLerpRotationTime", &FortuneWheelManager::_currentLerpRotationTime);
+    b.Op("TurnWheel", &FortuneWheelManager::TurnWheel);
+    b.Op("GiveAwardByAngle", &FortuneWheelManager::GiveAwardByAngle);
+    b.Op("RewardCoins", &FortuneWheelManager::RewardCoins);
+}
+
+int FortuneWheelManager::PrizeForAngle(int startAngle) {
+    // clang-format off
+    switch (startAngle) {
+        case -30:  return 100;
+        case -60:  return 300;
+        case -90:  return 700;
+        case -120: return 100;
+        case -150: return 200;
+        case -180: return 900;
+        case -210: return 100;
+        case -240: return 300;
+        case -270: return 500;
+        case -300: return 100;
+        case -330: return 200;
+        case 0:    return 1000;
+        default:   return kOtherAnglePrize;
+    }
+    // clang-format on
+}
+
+float FortuneWheelManager::Ease(float t) {
+    return t * t * t * (t * (6.f * t - 15.f) + 10.f);
+}
+
+int FortuneWheelManager::CoinsHeld() const {
+    if (const Coins_manager* wallet = Coins_manager::instance.value) return wallet->coins;
+    return CurrentCoinsAmount;
+}
+
+void FortuneWheelManager::OnCreated() {
+    PreviousCoinsAmount = CurrentCoinsAmount;
+    if (Text* t = CurrentCoinsText.Get()) t->text = std::to_string(CurrentCoinsAmount);
+    Time::SetTimeScale(1.f);
+}
+
+void FortuneWheelManager::TurnWheel() {
+    TryManager* tries = Engine::Get().Scenes().FindFirst<TryManager>();
+    if (tries && tries->Tries < 1) {
+        if (SceneObject* panel = NotEnoughTries.Get()) panel->SetActive(true);
+        return;
+    }
+    Coins_manager* wallet = Coins_manager::instance.value;
+    // The coins are checked before the try is used: a refused spin costs nothing.
+    const bool covered = wallet ? wallet->CoversTurn(TurnCost) : CurrentCoinsAmount >= TurnCost;
+    if (!covered) {
+        if (wallet) wallet->NotEnoughCoins();
+        return;
+    }
+    if (tries) tries->OnSpin();
+
+    _currentLerpRotationTime = 0.f;
+    _sectorsAngles.assign(kSectorAngles.begin(), kSectorAngles.end());
+    const int k = Random::RangeInt(0, kSectors - 1);
+    _isStarted = true;
+    // The price leaves the wallet, stored, not only the display.
+    if (wallet) {
+        wallet->Spend(TurnCost);
+    } else {
+        PreviousCoinsAmount = CurrentCoinsAmount;
+        CurrentCoinsAmount -= TurnCost;
+        StartRoutine(UpdateCoinsAmount());
+    }
+    _finalAngle = -(_sectorsAngles[static_cast<std::size_t>(k)] + kFullTurns);
+    ShowDelta("-" + std::to_string(TurnCost));
+    StartRoutine(HideCoinsDelta());
+}
+
+void FortuneWheelManager::OnFrame() {
+    const bool ready = !_isStarted && CoinsHeld() >= TurnCost;
+    if (Button* button = TurnButton.Get()) {
+        button->interactable = ready;
+        if (auto* graphic = button->Owner().GetComponent<Graphic>())
+            graphic->color = {1.f, 1.f, 1.f, ready ? 1.f : 0.5f};
+    }
+    if (!_isStarted) return;
+
+    _currentLerpRotationTime += Time::deltaTime();
+    if (_currentLerpRotationTime > kSpinSeconds) {
+        _currentLerpRotationTime = kSpinSeconds;
+        _isStarted = false;
+        _startAngle = std::fmod(_finalAngle, 360.f);
+        GiveAwardByAngle();
+        StartRoutine(HideCoinsDelta());
+    }
+    const float t = _currentLerpRotationTime / kSpinSeconds;
+    const float e = std::clamp(Ease(t), 0.f, 1.f);
+    const float angle = _startAngle + (_finalAngle - _startAngle) * e;
+    if (SceneObject* circle = Circle.Get())
+        circle->transform().SetLocalRotation(Quaternion::Euler(0.f, 0.f, angle));
+}
+
+void FortuneWheelManager::GiveAwardByAngle() {
+    RewardCoins(PrizeForAngle(static_cast<int>(_startAngle)));
+    if (SpinCount % 2 == 0) {
+        Log::Info("SpinCount   " + std::to_string(SpinCount));
+        ShowRewardInterstitial();
+    }
+    ++SpinCount;
+}
+
+void FortuneWheelManager::RewardCoins(int awardCoins) {
+    // The prize is paid into the wallet and stored; the display counts up to it as before.
+    if (Coins_manager* wallet = Coins_manager::instance.value) {
+        const int previous = PreviousCoinsAmount;
+        wallet->Earn(awardCoins);
+        PreviousCoinsAmount = previous;
+    } else {
+        CurrentCoinsAmount += awardCoins;
+        StartRoutine(UpdateCoinsAmount());
+    }
+    ShowDelta("+" + std::to_string(awardCoins));
+}
+
+void FortuneWheelManager::ShowDelta(const std::string& text) {
+    if (Text* t = CoinsDeltaText.Get()) {
+        t->text = text;
+        t->Owner().SetActive(true);
+    }
+}
+
+Routine FortuneWheelManager::HideCoinsDelta() {
+    co_await Wait(kDeltaSeconds);
+    if (Text* t = CoinsDeltaText.Get()) t->Owner().SetActive(false);
+}
+
+Routine FortuneWheelManager::CountUp(int FortuneWheelManager::*previous,
+                                     int FortuneWheelManager::*current,
+                                     Ref<Text> FortuneWheelManager::*text) {
+    auto show = [this, text](int value) {
+        if (Text* t = (this->*text).Get()) t->text = std::to_string(value);
+    };
+    float elapsed = 0.f;
+    while (elapsed < kCountUpSeconds) {
+        const double from = this->*previous, to = this->*current;
+        show(static_cast<int>(from + (to - from) * static_cast<double>(elapsed / kCountUpSeconds)));
+        elapsed += Time::deltaTime();
+        co_await EndOfFrame();
+    }
+    this->*previous = this->*current;
+    show(this->*current);
+}
+
+Routine FortuneWheelManager::UpdateCoinsAmount() {
+    return CountUp(&FortuneWheelManager::PreviousCoinsAmount,
+                   &FortuneWheelManager::CurrentCoinsAmount,
+                   &FortuneWheelManager::CurrentCoinsText);
+}
+
+Routine FortuneWheelManager::UpdateDiamondsAmount() {
+    return CountUp(&FortuneWheelManager::PreviousAmountDiamonds,
+                   &FortuneWheelManager::CurrentAmountDiamonds, &FortuneWheelManager::Diamonds);
+}
+
+Routine FortuneWheelManager::UpdateGemsAmount() {
+    return CountUp(&FortuneWheelManager::PreviousAmountGems,
+                   &FortuneWheelManager::CurrentAmountGems, &FortuneWheelManager::Gems);
+}
+
+}  // namespace patrol

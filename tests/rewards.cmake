@@ -1,0 +1,4 @@
+patrol_test_binary(patrol-tests-rewards
+  SOURCES
+    rewards/RewardedVideoTest.cpp
+  LIBS patrol_scenes patrol_rewards patrol_services patrol_core patrol_platform)
