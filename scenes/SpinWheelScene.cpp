@@ -592,11 +592,26 @@ void BuildSpinWheelScene(Scene& scene) {
         SceneObject& take = ui::ButtonObject(scene, box, "FreeTurnButton", "FREE TURN",
                                              {150.f, -20.f}, kSideButton, kPlay);
         take.GetComponent<Button>()->interactable = false;
-        ui::Bind(take, triesObject, "TryManager", "ResetTries");
-        for (MiniGame_Controller* c : p.controllers)
-            ui::Bind(take, c->Owner(), "MiniGame_Controller", "ResetGame");
+        // The turn-based game in play has its own free turn, which restores the tries too;
+        // the other games take the try counter's.
+        std::vector<Ref<MiniGame_Controller>> controllers(p.controllers.begin(),
+                                                          p.controllers.end());
         Ref<SceneObject> panel(*p.freeTurnPanel);
-        take.GetComponent<Button>()->listeners.push_back([panel] {
+        Ref<TryManager> triesRef(tries);
+        take.GetComponent<Button>()->listeners.push_back([controllers, panel, triesRef] {
+            bool reset = false;
+            for (const auto& c : controllers)
+                if (MiniGame_Controller* controller = c.Get();
+                    controller && controller->Owner().ActiveInHierarchy()) {
+                    controller->ResetGame();
+                    reset = true;
+                }
+            if (TryManager* t = triesRef.Get()) {
+                if (reset)
+                    t->Tries = t->IntialTries;
+                else
+                    t->ResetTries();
+            }
             if (panel) panel->SetActive(false);
         });
         video.FreeTurnButton = take.GetComponent<Button>();

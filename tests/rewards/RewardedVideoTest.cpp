@@ -1,123 +1,135 @@
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "platform/AdNetwork.h"
 #include "platform/Ui.h"
 #include "rewards/ExchangeCoins.h"
 #include "rewards/GetFreeTurn.h"
 #include "rewards/RewardedVideo.h"
 #include "services/TandrelAds.h"
-#include "tests/services/ServiceFixture.h"
+#include "tests/rewards/RewardSceneFixture.h"
 
 namespace patrol {
 namespace {
 
-// The facade's object in a reward-like scene, with the two favour buttons locked.
-class TandrelAdsCallbacksTest : public test::ServiceFixture {
+class RewardedVideoTest : public test::RewardSceneFixture {
 protected:
-    SceneObject* facade = nullptr;
-    Button* exchange = nullptr;
-    Button* freeTurn = nullptr;
-
-    void Build(bool withRewardedVideo) {
-        LoadScene(
-            [&](Scene& s) {
-                facade = &s.CreateObject("TandrelAds");
-                facade->AddComponent<TandrelAds>();
-                exchange = &s.CreateObject("ExchangeButton").AddComponent<Button>();
-                freeTurn = &s.CreateObject("FreeTurnButton").AddComponent<Button>();
-                exchange->interactable = freeTurn->interactable = false;
-                if (withRewardedVideo) {
-                    auto& video = s.CreateObject("RewardedVideo").AddComponent<RewardedVideo>();
-                    video.ExchnageCoinsButton = exchange;
-                    video.FreeTurnButton = freeTurn;
-                }
-            },
-            5, "SpinWheel");
-        engine->GetLog().TakeNew();
-    }
+    Button& FreeTurnButton() { return *Object("FreeTurnButton").GetComponent<Button>(); }
+    Button& ExchangeButton() { return *Object("ExchnageCoinsButton").GetComponent<Button>(); }
+    RewardedVideo& Video() { return *engine->Scenes().FindFirst<RewardedVideo>(); }
 };
 
-TEST_F(TandrelAdsCallbacksTest, EveryHandlerAnswersToItsMessageWithItsLogLine) {
-    Build(true);
-    const char* prefixed[] = {
-        "onAdsInitialization",
-        "onInterstitialAdShown",
-        "onInterstitialAdClicked",
-        "onVideoAdShown",
-        "onVideoAdClicked",
-        "onRewardedVideoAdShown",
-        "onRewardedVideoAdCompleted",
-        "onRewardedVideoAdClick",
-        "onPopupAdShown",
-        "onNativeAdLoaded",
-        "onNativeAdFailedToLoad",
-    };
-    for (const char* name : prefixed) {
-        SCOPED_TRACE(name);
-        EXPECT_TRUE(facade->SendMessage(name));
-        EXPECT_EQ(LogTexts(), std::vector<std::string>{std::string("Native Callabcks ") + name});
-    }
-    EXPECT_TRUE(facade->SendMessage("onRewardedVideoCompleted"));
-    EXPECT_EQ(LogTexts(), std::vector<std::string>{"onRewardedVideoCompleted"});
-    EXPECT_FALSE(exchange->interactable);
-    EXPECT_FALSE(freeTurn->interactable);
-}
-
-TEST_F(TandrelAdsCallbacksTest, CompletedVideoUnlocksOnlyTheOpenOffersButton) {
+TEST_F(RewardedVideoTest, ThePlacementShownDependsOnWhatIsReady) {
     struct Row {
         const char* name;
-        bool withVideo, exchangeOpen, freeTurnOpen;
-        bool exchangeUnlocked, freeTurnUnlocked;
-        std::vector<std::string> log;
+        float waitSeconds;  // after the scene's own loads (placement 1 and the facade's 5)
+        bool loadZeroFirst;
+        std::vector<std::string> requests;
+        int rewardNo;
     };
-    const std::string done = "Native Callabcks onRewardedVideoAdCompleted";
-    const std::vector<Row> rows = {
-        {"no offer open", true, false, false, false, false, {done}},
-        {"exchange open",
-         true,
-         true,
+    const Row rows[] = {
+        {"nothing ready",
+         0.f,
          false,
+         {"isRewardedVideoAvailable 1", "loadRewardedVideo 1", "isRewardedVideoAvailable 1",
+          "isRewardedVideoAvailable 0"},
+         0},
+        {"both ready",
+         1.2f,
          true,
-         false,
-         {done, done + " ExchnageCoinsButton Active"}},
-        {"free turn open", true, false, true, false, true, {done, done + " FreeTurnButton Active"}},
-        {"both open",
-         true,
-         true,
-         true,
-         true,
-         true,
-         {done, done + " ExchnageCoinsButton Active", done + " FreeTurnButton Active"}},
-        {"no rewarded-video component", false, true, true, false, false, {done}},
+         {"isRewardedVideoAvailable 1", "isRewardedVideoAvailable 0", "isRewardedVideoAvailable 1",
+          "showRewardedVideo 1"},
+         1},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
-        Build(row.withVideo);
-        ExchangeCoins::IsExchangeCoins.value = row.exchangeOpen;
-        GetFreeTurn::IsGetFreeTurn.value = row.freeTurnOpen;
-        facade->SendMessage("onRewardedVideoAdCompleted");
-        EXPECT_EQ(exchange->interactable, row.exchangeUnlocked);
-        EXPECT_EQ(freeTurn->interactable, row.freeTurnUnlocked);
-        EXPECT_EQ(LogTexts(), row.log);
+        Visit(0, {1000, 0, 0});
+        if (row.loadZeroFirst) engine->Ads().LoadRewardedVideo(0);
+        Seconds(row.waitSeconds);
+        NewAds();
+        Video().OnShowRewardedVideo();
+        EXPECT_EQ(NewAds(), row.requests);
+        EXPECT_EQ(RewardedVideo::RewardNo.value, row.rewardNo);
     }
 }
 
-TEST_F(TandrelAdsCallbacksTest, TheLocalNetworksCallbacksReachTheHandlers) {
-    Build(true);
+TEST_F(RewardedVideoTest, OnlyPlacementZeroReadyIsShownAfterAskingForOne) {
+    Visit(0, {1000, 0, 0});
+    // Placement 1 was asked for when the scene started; take it by showing it once.
+    Seconds(1.2);
+    engine->Ads().LoadRewardedVideo(0);
+    Seconds(1.2);
+    engine->Ads().ShowRewardedVideo(1);
+    Seconds(3.5);
+    NewAds();
+    Video().OnShowRewardedVideo();
+    EXPECT_EQ(NewAds(),
+              (std::vector<std::string>{"isRewardedVideoAvailable 1", "loadRewardedVideo 1",
+                                        "isRewardedVideoAvailable 1", "isRewardedVideoAvailable 0",
+                                        "showRewardedVideo 0"}));
+    EXPECT_EQ(RewardedVideo::RewardNo.value, 0);
+}
+
+TEST_F(RewardedVideoTest, ACompletedVideoUnlocksOnlyTheOpenOffersButton) {
+    struct Row {
+        const char* name;
+        bool exchangeOpen, freeTurnOpen;
+        std::vector<std::string> log;
+    };
+    const std::string done = "Native Callabcks onRewardedVideoAdCompleted";
+    const Row rows[] = {
+        {"no offer open", false, false, {done}},
+        {"exchange open", true, false, {done, done + " ExchnageCoinsButton Active"}},
+        {"free turn open", false, true, {done, done + " FreeTurnButton Active"}},
+        {"both open",
+         true,
+         true,
+         {done, done + " ExchnageCoinsButton Active", done + " FreeTurnButton Active"}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        Visit(0, {1000, 0, 0});
+        ExchangeCoins::IsExchangeCoins.value = row.exchangeOpen;
+        GetFreeTurn::IsGetFreeTurn.value = row.freeTurnOpen;
+        Object("TandrelAds").SendMessage("onRewardedVideoAdCompleted");
+        EXPECT_EQ(ExchangeButton().interactable, row.exchangeOpen);
+        EXPECT_EQ(FreeTurnButton().interactable, row.freeTurnOpen);
+        EXPECT_EQ(NewLog(), row.log);
+    }
+}
+
+TEST_F(RewardedVideoTest, WithoutTheComponentACompletionUnlocksNothing) {
+    Visit(0, {1000, 0, 0});
     GetFreeTurn::IsGetFreeTurn.value = true;
-    Seconds(1.1);  // the video the facade loaded at start is ready
-    TandrelAds::Instance()->ShowRewardedVideo();
+    Object("RewardedVideo").SetActive(false);
+    Object("TandrelAds").SendMessage("onRewardedVideoAdCompleted");
+    EXPECT_FALSE(FreeTurnButton().interactable);
+}
+
+// The whole free turn as a player earns it: no try left, the offer, a watched video, the turn.
+TEST_F(RewardedVideoTest, AWatchedVideoGrantsTheFreeTurn) {
+    Visit(0, {5000, 0, 0});
+    Tries().Tries = 0;
+    Press("FortuneWheel/SpinButton");
+    EXPECT_TRUE(Shown("NotEnoughTries"));
+    Press("NotEnoughTries/Box/Close");  // "FREE TURN"
+    EXPECT_TRUE(Shown("FreeTurnPanel"));
+    EXPECT_TRUE(GetFreeTurn::IsGetFreeTurn.value);
+    EXPECT_TRUE(Has(NewLog(), "IsGetFreeTurn Enabled  True"));
+    Seconds(1.2);  // the video asked for at the start is ready
+    Press("FreeTurnPanel/Box/WatchVideo");
+    EXPECT_EQ(RewardedVideo::RewardNo.value, 1);
+    EXPECT_FALSE(FreeTurnButton().interactable);
     Seconds(3.2);
-    EXPECT_TRUE(LogHas("Native Callabcks onRewardedVideoAdShown"));
-    EXPECT_TRUE(LogHas("Native Callabcks onRewardedVideoAdCompleted FreeTurnButton Active"));
-    EXPECT_TRUE(freeTurn->interactable);
-    TandrelAds::Instance()->ShowInterstitial();
-    TandrelAds::Instance()->ShowNativeAd(facade);
-    Frames(1);
-    EXPECT_TRUE(LogHas("Native Callabcks onInterstitialAdShown"));
-    EXPECT_TRUE(LogHas("Native Callabcks onNativeAdLoaded"));
-    EXPECT_TRUE(LogHas("Native Callabcks onAdsInitialization"));
-    EXPECT_FALSE(LogHas("does not resolve"));
+    EXPECT_TRUE(FreeTurnButton().interactable);
+    Press("FreeTurnButton");
+    EXPECT_EQ(Tries().Tries, 3);
+    EXPECT_TRUE(Has(NewEvents(), "SpinGetFreeTurn"));
+    EXPECT_FALSE(Shown("FreeTurnPanel"));
+    EXPECT_FALSE(GetFreeTurn::IsGetFreeTurn.value);
+    EXPECT_TRUE(Has(NewLog(), "IsGetFreeTurn   False"));
 }
 
 }  // namespace
