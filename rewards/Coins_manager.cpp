@@ -31,7 +31,10 @@ PATROL_DEFINE_COMPONENT(Coins_manager, Component) {
 }
 
 void StoreBalance(std::string_view key, int value) {
-    Settings::SetInt(key, value);
+    // The balance stays in the wallet either way; the store says why it could not keep it.
+    if (const WriteResult written = Settings::SetInt(key, value); !written)
+        Log::Error("Coins_manager: " + std::string(key) + " = " + std::to_string(value) +
+                   " is not saved: " + written.error);
 }
 
 namespace {

@@ -68,7 +68,8 @@ private:
     void Add(Currency currency, int amount);
 };
 
-// Stores a balance at once; a write the store cannot keep is logged (the game goes on).
+// Stores a balance at once; a write the store cannot keep is logged (play goes on with the
+// balance in memory).
 void StoreBalance(std::string_view key, int value);
 
 }  // namespace patrol
