@@ -10,7 +10,7 @@
 
 namespace patrol {
 
-class AudioClip;
+struct AudioClip;
 class Collider2D;
 
 // A reward slice of the prize wheel. Wheel rewards stay visible: showing and hiding do nothing.

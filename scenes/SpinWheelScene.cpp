@@ -395,6 +395,7 @@ void BuildPrizeWheel(SceneParts& p, const std::string& name, const std::string& 
     controller.starwheel = true;
     controller.NotEnoughTry = p.freeTurnPanel;
     controller.coll.emplace_back(touch);
+    game.coll.clear();  // with a controller, its lock holds the wheel
     game._Controller = controller;
     game._SetupGameWhenEnabled = false;  // the controller's start sets it up
     SceneObject& label = ui::Label(s, g, "RoundsLabel", "", {0.f, -212.f}, {500.f, 36.f}, 24);

@@ -1,6 +1,11 @@
 patrol_test_binary(patrol-tests-rewards
   SOURCES
     rewards/Coins_managerTest.cpp
+    rewards/DistributionTest.cpp
+    rewards/ExchangeCoinsTest.cpp
     rewards/FortuneWheelManagerTest.cpp
+    rewards/MiniGameTest.cpp
     rewards/RewardedVideoTest.cpp
+    rewards/Spin_wheel_1Test.cpp
+    rewards/TryManagerTest.cpp
   LIBS patrol_scenes patrol_rewards patrol_services patrol_core patrol_platform)

@@ -10,6 +10,7 @@
 #include "platform/AnalyticsSink.h"
 #include "platform/Engine.h"
 #include "platform/Log.h"
+#include "platform/PhysicsModule.h"
 #include "platform/Random.h"
 #include "platform/Settings.h"
 #include "platform/Ui.h"
@@ -34,6 +35,11 @@ inline std::ostream& operator<<(std::ostream& o, const Balances& b) {
 class RewardSceneFixture : public EngineFixture {
 protected:
     using Balances = test::Balances;
+
+    void SetUp() override {
+        InstallPhysics();  // the wheels are Box2D bodies
+        EngineFixture::SetUp();
+    }
 
     // A returning player (first_time 1) with these balances, in mini-game `game`.
     void Visit(int game, Balances stored, std::uint64_t seed = 7) {
