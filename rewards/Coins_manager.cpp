@@ -4,6 +4,7 @@
 
 #include "platform/Engine.h"
 #include "platform/Log.h"
+#include "platform/Math.h"
 #include "platform/Random.h"
 #include "platform/SceneObject.h"
 #include "platform/Settings.h"
@@ -115,7 +116,7 @@ void Coins_manager::Add(Currency currency, int amount) {
     switch (currency) {
         case Currency::Coins:
             if (d) d->PreviousCoinsAmount = coins;
-            coins += amount;
+            coins = AddSaturated(coins, amount);
             StoreBalance("Coins", coins);
             if (d) {
                 d->CurrentCoinsAmount = coins;
@@ -124,7 +125,7 @@ void Coins_manager::Add(Currency currency, int amount) {
             break;
         case Currency::Diamonds:
             if (d) d->PreviousAmountDiamonds = diamonds;
-            diamonds += amount;
+            diamonds = AddSaturated(diamonds, amount);
             StoreBalance("Diamonds", diamonds);
             if (d) {
                 d->CurrentAmountDiamonds = diamonds;
@@ -133,7 +134,7 @@ void Coins_manager::Add(Currency currency, int amount) {
             break;
         case Currency::Gems:
             if (d) d->PreviousAmountGems = Gems;
-            Gems += amount;
+            Gems = AddSaturated(Gems, amount);
             StoreBalance("Gems", Gems);
             if (d) {
                 d->CurrentAmountGems = Gems;

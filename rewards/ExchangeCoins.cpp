@@ -1,10 +1,13 @@
 #include "rewards/ExchangeCoins.h"
 
+#include <algorithm>
+#include <limits>
 #include <string>
 
 #include "platform/AdNetwork.h"
 #include "platform/Engine.h"
 #include "platform/Log.h"
+#include "platform/Math.h"
 #include "platform/Ui.h"
 #include "rewards/Coins_manager.h"
 #include "rewards/FortuneWheelManager.h"
@@ -21,6 +24,13 @@ PATROL_DEFINE_COMPONENT(ExchangeCoins, Component) {
 }
 
 namespace {
+int MultiplySaturated(int count, int rate) {
+    const long long product = static_cast<long long>(count) * rate;
+    return AddSaturated(
+        0, static_cast<int>(std::clamp<long long>(product, std::numeric_limits<int>::min(),
+                                                  std::numeric_limits<int>::max())));
+}
+
 void Show(const Ref<Text>& text, const std::string& value) {
     if (Text* t = text.Get()) t->text = value;
 }
@@ -47,10 +57,11 @@ void ExchangeCoins::onExchange() {
         Log::Error("ExchangeCoins: no wallet in the loaded scene");
         return;
     }
-    exchanged_diamonds = w->diamonds * kCoinsPerDiamond;
-    exchanged_gems = w->Gems * kCoinsPerGem;
-    total_coins = exchanged_diamonds + exchanged_gems;
-    w->coins += total_coins;
+    // An edited save can hold balances near the int limits: the sums stay at the limit.
+    exchanged_diamonds = MultiplySaturated(w->diamonds, kCoinsPerDiamond);
+    exchanged_gems = MultiplySaturated(w->Gems, kCoinsPerGem);
+    total_coins = AddSaturated(exchanged_diamonds, exchanged_gems);
+    w->coins = AddSaturated(w->coins, total_coins);
     // Coins first: a crash before the other two writes keeps the gems rather than losing them.
     StoreBalance("Coins", w->coins);
     StoreBalance("Diamonds", 0);
