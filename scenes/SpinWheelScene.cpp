@@ -254,7 +254,7 @@ void BuildFortuneWheel(SceneParts& p) {
     Disc(s, g, "Hub", {}, 34.f, kHub);
     Pointer(s, g, kWheelRadius);
     SceneObject& button = SpinButton(p, g, "SPIN  " + std::to_string(kTurnCost));
-    ui::Bind(button, *p.display->OwnerOrNull(), "FortuneWheelManager", "TurnWheel");
+    ui::Bind(button, *p.display, "TurnWheel");
     button.FindChild("Text")->GetComponent<Text>()->color = Color{0.1f, 0.1f, 0.1f, 1.f};
     p.display->Circle = circle;
     p.display->TurnButton = button.GetComponent<Button>();
@@ -291,7 +291,7 @@ void BuildPhysicsWheel(SceneParts& p, const std::string& name, const std::string
     spinner.wheels.emplace_back(body);
     spinner.detectors.emplace_back(sensor);
     spinner.spinButton = button;
-    ui::Bind(button, g, "PhysicsWheelSpinner", "Spin");
+    ui::Bind(button, spinner, "Spin");
 }
 
 void BuildTwoReels(SceneParts& p) {
@@ -330,7 +330,7 @@ void BuildTwoReels(SceneParts& p) {
     SceneObject& button =
         SpinButton(p, g, "SPIN  " + std::to_string(Coins_manager::kSmallGameCost));
     spinner.spinButton = button;
-    ui::Bind(button, g, "PhysicsWheelSpinner", "Spin");
+    ui::Bind(button, spinner, "Spin");
 }
 
 // A prize wheel of the turn framework; with `freeRounds` > 0 a controller counts its turns.
@@ -385,7 +385,7 @@ void BuildPrizeWheel(SceneParts& p, const std::string& name, const std::string& 
     game.coll.emplace_back(touch);
     game._SetupGameWhenEnabled = true;
     SceneObject& button = SpinButton(p, g, "SPIN  " + std::to_string(kTurnCost));
-    ui::Bind(button, g, "PrizeWheel", "StartSpinning");
+    ui::Bind(button, game, "StartSpinning");
     if (freeRounds <= 0) return;
 
     auto& controller = g.AddComponent<MiniGame_Controller>();
@@ -589,7 +589,7 @@ void BuildSpinWheelScene(Scene& scene) {
         p.freeTurnPanel->AddComponent<GetFreeTurn>();
         SceneObject& watch = ui::ButtonObject(scene, box, "WatchVideo", "WATCH VIDEO",
                                               {-150.f, -20.f}, kSideButton, kVideo);
-        ui::Bind(watch, videoObject, "RewardedVideo", "OnShowRewardedVideo");
+        ui::Bind(watch, video, "OnShowRewardedVideo");
         SceneObject& take = ui::ButtonObject(scene, box, "FreeTurnButton", "FREE TURN",
                                              {150.f, -20.f}, kSideButton, kPlay);
         take.GetComponent<Button>()->interactable = false;
@@ -631,11 +631,11 @@ void BuildSpinWheelScene(Scene& scene) {
                                    .GetComponent<Text>();
         SceneObject& watch = ui::ButtonObject(scene, box, "WatchVideo", "WATCH VIDEO",
                                               {-150.f, -130.f}, kSideButton, kVideo);
-        ui::Bind(watch, videoObject, "RewardedVideo", "OnShowRewardedVideo");
+        ui::Bind(watch, video, "OnShowRewardedVideo");
         SceneObject& go = ui::ButtonObject(scene, box, "ExchnageCoinsButton", "EXCHANGE",
                                            {60.f, -130.f}, kSmallButton, kPlay);
         go.GetComponent<Button>()->interactable = false;
-        ui::Bind(go, exchangePanel, "ExchangeCoins", "onExchange");
+        ui::Bind(go, exchange, "onExchange");
         video.ExchnageCoinsButton = go.GetComponent<Button>();
     }
 
@@ -660,19 +660,19 @@ void BuildSpinWheelScene(Scene& scene) {
     handling.anim = fade;
     SceneObject& home =
         ui::ButtonObject(scene, canvas, "Home", "HOME", kHomePosition, kSmallButton, kNeutral);
-    ui::Bind(home, navigation, "Handling", "swtich", static_cast<int>(SceneId::MainMenu));
+    ui::Bind(home, handling, "swtich", static_cast<int>(SceneId::MainMenu));
     SceneObject& modes =
         ui::ButtonObject(scene, canvas, "Modes", "PLAY", kModesPosition, kSmallButton, kPlay);
-    ui::Bind(modes, navigation, "Handling", "swtich", static_cast<int>(SceneId::ModeSelection));
+    ui::Bind(modes, handling, "swtich", static_cast<int>(SceneId::ModeSelection));
     SceneObject& close =
         ui::ButtonObject(scene, canvas, "Cancel", "X", kClosePosition, {64.f, 64.f}, kVideo);
-    ui::Bind(close, navigation, "Handling", "swtichCancel", static_cast<int>(SceneId::MainMenu));
+    ui::Bind(close, handling, "swtichCancel", static_cast<int>(SceneId::MainMenu));
     SceneObject& welcome =
         Dialog(p, "WelcomePanel", "Spin, pick and match to win coins, diamonds and gems!");
     welcome.FindChild("Box/Close")->SetActive(false);
     SceneObject& go = ui::ButtonObject(scene, *welcome.FindChild("Box"), "Go", "GO", {0.f, -110.f},
                                        kSideButton, kPlay);
-    ui::Bind(go, navigation, "Handling", "on_go");
+    ui::Bind(go, handling, "on_go");
     welcome.SetActive(true);
     handling.panel = welcome;
 
