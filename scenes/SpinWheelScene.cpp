@@ -45,12 +45,12 @@ constexpr Vector2 kSpinButtonPosition{0.f, -268.f};
 constexpr Vector2 kSpinButtonSize{240.f, 72.f};
 constexpr Vector2 kGameTitlePosition{0.f, 244.f};
 
-constexpr Vector2 kCoinsPosition{-430.f, 318.f};
-constexpr Vector2 kDiamondsPosition{-170.f, 318.f};
-constexpr Vector2 kGemsPosition{90.f, 318.f};
+constexpr Vector2 kCoinsPosition{-110.f, 318.f};  // right of the big banner
+constexpr Vector2 kDiamondsPosition{130.f, 318.f};
+constexpr Vector2 kGemsPosition{350.f, 318.f};
 constexpr Vector2 kBalanceSize{200.f, 52.f};
 constexpr Vector2 kTriesPosition{480.f, 200.f};
-constexpr Vector2 kDeltaPosition{-430.f, 262.f};
+constexpr Vector2 kDeltaPosition{-90.f, 262.f};
 
 constexpr Vector2 kHomePosition{-560.f, -300.f};
 constexpr Vector2 kModesPosition{-380.f, -300.f};
@@ -296,7 +296,7 @@ void BuildPhysicsWheel(SceneParts& p, const std::string& name, const std::string
 
 void BuildTwoReels(SceneParts& p) {
     Scene& s = *p.scene;
-    SceneObject& g = GameGroup(p, "TwoReels", "LUCKY REELS  -  MATCH TWO");
+    SceneObject& g = GameGroup(p, "TwoReels", "LUCKY REELS");
     auto& spinner = g.AddComponent<PhysicsWheelSpinner>();
     spinner.minSpeed = 1080.f;
     spinner.maxSpeed = 1620.f;
@@ -410,7 +410,7 @@ void BuildPrizeWheel(SceneParts& p, const std::string& name, const std::string& 
 
 void BuildTreasureHunt(SceneParts& p) {
     Scene& s = *p.scene;
-    SceneObject& g = GameGroup(p, "TreasureHunt", "TREASURE HUNT  -  PICK A CHEST");
+    SceneObject& g = GameGroup(p, "TreasureHunt", "TREASURE HUNT");
     auto& game = g.AddComponent<TreasureHunt>();
     auto& controller = g.AddComponent<MiniGame_Controller>();
     controller._Game = game;
@@ -577,7 +577,7 @@ void BuildSpinWheelScene(Scene& scene) {
     BuildTwoReels(p);
     BuildPhysicsWheel(p, "DiamondWheel", "DIAMOND WHEEL", kDiamondWheelSectors.data(),
                       kDiamondWheelSectors.size(), 1);
-    BuildPrizeWheel(p, "LuckyWheel", "LUCKY WHEEL  -  FREE ROUNDS", kLuckyFreeRounds);
+    BuildPrizeWheel(p, "LuckyWheel", "LUCKY WHEEL", kLuckyFreeRounds);
     BuildPhysicsWheel(p, "StarWheel", "STAR WHEEL", kStarWheelSectors.data(),
                       kStarWheelSectors.size(), 2);
 

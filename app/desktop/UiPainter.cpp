@@ -7,6 +7,7 @@
 #include <tuple>
 
 #include "app/desktop/MinimapDraw.h"
+#include "app/desktop/UiShapes.h"
 #include "platform/AdNetwork.h"
 #include "platform/Engine.h"
 #include "platform/SceneObject.h"
@@ -265,7 +266,7 @@ void UiPainter::DrawCanvas(Canvas& canvas) {
 
 void UiPainter::DrawTree(SceneObject& o) {
     if (!o.ActiveInHierarchy()) return;
-    if (auto* rect = o.GetComponent<UiRect>()) {
+    if (auto* rect = o.GetComponent<UiRect>(); rect && !DrawUiShapes(*this, o)) {
         const UiRect::Box box = rect->ScreenBox();
         DrawImage(o, box.min.x, box.min.y, box.max.x, box.max.y);
         DrawMapOverlays(*this, o, box);
