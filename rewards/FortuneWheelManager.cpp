@@ -113,7 +113,7 @@ void FortuneWheelManager::OnFrame() {
     if (_currentLerpRotationTime > kSpinSeconds) {
         _currentLerpRotationTime = kSpinSeconds;
         _isStarted = false;
-        _startAngle = std::fmod(_finalAngle, 360.f);
+        _startAngle = std::fmod(_finalAngle, 360.f) + 0.f;  // -2160 stops at 0, not -0
         GiveAwardByAngle();
         StartRoutine(HideCoinsDelta());
     }

@@ -588,6 +588,8 @@ void BulletWorld::GatherContacts(std::vector<ContactPair>& out) {
 
 void BulletWorld::Step(float dt) {
     lastDt_ = dt;
+    // A scene without 3D bodies (the menus, the reward scene) has nothing to step or report.
+    if (bodies_.empty() && colliders_.empty() && vehicles_.empty() && pairs_.empty()) return;
     SyncBeforeStep();
     // One step of exactly dt: the frame loop already runs at the fixed rate.
     dynamics_->stepSimulation(dt, 0, dt);
