@@ -4,6 +4,7 @@ patrol_test_binary(patrol-tests-rewards
     rewards/DistributionTest.cpp
     rewards/ExchangeCoinsTest.cpp
     rewards/FortuneWheelManagerTest.cpp
+    rewards/HandlingTest.cpp
     rewards/MiniGameTest.cpp
     rewards/RewardedVideoTest.cpp
     rewards/Spin_wheel_1Test.cpp
