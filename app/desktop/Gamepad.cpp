@@ -18,7 +18,6 @@ namespace patrol {
 namespace {
 
 constexpr float kStickDeadZone = 0.25f;  // share of the stick's travel ignored around its rest
-constexpr float kSteerThreshold = 0.35f;
 constexpr float kTriggerThreshold = 0.2f;
 
 float AxisValue(SDL_GameController* pad, SDL_GameControllerAxis axis) {
@@ -84,8 +83,8 @@ void Gamepad::HandleEvent(const SDL_Event& e, Engine& engine) {
                 SDL_GameControllerClose(device_->pad);
                 device_->pad = nullptr;
                 Log::Info("game controller disconnected: " + name_);
-                for (const char* key : {"PadGas", "PadBrake", "PadLeft", "PadRight"})
-                    engine.GetInput().SetKey(key, false);
+                for (const char* key : {"PadGas", "PadBrake"}) engine.GetInput().SetKey(key, false);
+                engine.GetInput().SetAxis("PadSteer", 0.f);
             }
             break;
         case SDL_CONTROLLERBUTTONDOWN:
@@ -135,8 +134,7 @@ void Gamepad::Apply(Engine& engine) {
     const float ry = -Stick(AxisValue(pad, SDL_CONTROLLER_AXIS_RIGHTY));
     input.SetKey("PadGas", AxisValue(pad, SDL_CONTROLLER_AXIS_TRIGGERRIGHT) > kTriggerThreshold);
     input.SetKey("PadBrake", AxisValue(pad, SDL_CONTROLLER_AXIS_TRIGGERLEFT) > kTriggerThreshold);
-    input.SetKey("PadLeft", lx < -kSteerThreshold);
-    input.SetKey("PadRight", lx > kSteerThreshold);
+    input.SetAxis("PadSteer", lx);  // steers as far as the stick is pushed
 
     const bool leftOut = lx != 0.f || ly != 0.f;
     if (leftOut || leftStickWasOut_) {

@@ -100,6 +100,7 @@ enum Hud { kGas, kBrakePedal, kRight, kLeft };
 // What the driver presses: the HUD's hold buttons and the keys.
 struct DriverInput {
     bool gas = false, brake = false, right = false, left = false;
+    float steerAxis = 0.f;  // -1 to 1, a game controller's stick ("PadSteer")
 };
 
 // The HUD's hold buttons, found by name. The lookup walks the whole scene, so found buttons are
@@ -146,6 +147,7 @@ DriverInput ReadDriverInput() {
         pressed(kBrakePedal) || keys.Key("S") || keys.Key("Down") || keys.Key("PadBrake");
     hud.input.right = pressed(kRight) || keys.Key("D") || keys.Key("Right") || keys.Key("PadRight");
     hud.input.left = pressed(kLeft) || keys.Key("A") || keys.Key("Left") || keys.Key("PadLeft");
+    hud.input.steerAxis = std::clamp(keys.Axis("PadSteer"), -1.f, 1.f);
     return hud.input;
 }
 
@@ -258,12 +260,13 @@ void VehicleController::ReadInput(float speed) {
         brake_ = 1.f;
         return;
     }
-    const auto [gas, brake, right, left] = ReadDriverInput();
+    const auto [gas, brake, right, left, steerAxis] = ReadDriverInput();
     float throttle = manualThrottle_, steer = manualSteer_, brakeAmount = manualBrake_;
-    if (gas || brake || right || left) {
+    if (gas || brake || right || left || steerAxis != 0.f) {
         throttle = 0.f;
         brakeAmount = 0.f;
-        steer = (right ? 1.f : 0.f) - (left ? 1.f : 0.f);
+        // A held button or key steers fully; a stick as far as it is pushed.
+        steer = right || left ? (right ? 1.f : 0.f) - (left ? 1.f : 0.f) : steerAxis;
         // A pedal against the motion brakes first; once stopped it drives that way.
         if (gas && brake) {
             brakeAmount = 1.f;

@@ -289,6 +289,25 @@ TEST_F(VehicleTest, SteeringKeysAndButtonsTurnTheirWay) {
     }
 }
 
+// A game controller's stick steers as far as it is pushed; the keys still steer fully.
+TEST_F(VehicleTest, AStickSteersAsFarAsItIsPushed) {
+    float turned[3] = {};
+    const float pushes[3] = {0.3f, 1.f, -1.f};
+    for (int i = 0; i < 3; ++i) {
+        SCOPED_TRACE(pushes[i]);
+        StartEngine();
+        VehicleController& car = CarOnPlane();
+        car.SetPlayerControl(true);
+        Engine::Get().GetInput().SetKey("PadGas", true);
+        Engine::Get().GetInput().SetAxis("PadSteer", pushes[i]);
+        Steps(100);
+        turned[i] = Yaw(car.Owner());
+    }
+    EXPECT_GT(turned[0], 3.f);
+    EXPECT_LT(turned[0], turned[1] * 0.6f);
+    EXPECT_NEAR(turned[2], -turned[1], 1.5f);
+}
+
 TEST_F(VehicleTest, TrucksAreHeavierAndSlowerThanCars) {
     using K = VehicleController::Kind;
     struct Row {
