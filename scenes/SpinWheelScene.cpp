@@ -57,7 +57,7 @@ constexpr Vector2 kModesPosition{-380.f, -300.f};
 constexpr Vector2 kClosePosition{590.f, 318.f};
 constexpr Vector2 kFreeTurnOfferPosition{500.f, 40.f};
 constexpr Vector2 kExchangeOfferPosition{500.f, -60.f};
-constexpr Vector2 kSideButton{210.f, 70.f};
+constexpr Vector2 kSideButton{240.f, 70.f};
 constexpr Vector2 kSmallButton{170.f, 64.f};
 constexpr Vector2 kDialogSize{640.f, 360.f};
 
@@ -667,6 +667,10 @@ void BuildSpinWheelScene(Scene& scene) {
     SceneObject& close =
         ui::ButtonObject(scene, canvas, "Cancel", "X", kClosePosition, {64.f, 64.f}, kVideo);
     ui::Bind(close, handling, "swtichCancel", static_cast<int>(SceneId::MainMenu));
+    // The panels the games open are drawn over them and the buttons around them (and take the taps
+    // first).
+    for (SceneObject* panel : {p.noEnoughCoins, p.notEnoughTries, p.freeTurnPanel, &exchangePanel})
+        panel->transform().SetAsLastSibling();
     SceneObject& welcome =
         Dialog(p, "WelcomePanel", "Spin, pick and match to win coins, diamonds and gems!");
     welcome.FindChild("Box/Close")->SetActive(false);
