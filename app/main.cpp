@@ -2,6 +2,7 @@
 #include <cstdlib>
 #include <iostream>
 
+#include "app/Autopilot.h"
 #include "app/Desktop.h"
 #include "app/Game.h"
 
@@ -25,6 +26,9 @@ int main(int argc, char** argv) {
     cli.add_option("--quit-after", desktop.quitAfter, "Desktop: quit after this many seconds");
     cli.add_option("--frame-stats", desktop.frameStats,
                    "Desktop: write '<busy ms> <interval ms>' per frame to FILE");
+    std::string autopilot;
+    cli.add_option("--autopilot", autopilot,
+                   "Play through the controls: all, journey or <mode>:<level>");
     CLI11_PARSE(cli, argc, argv);
 
     patrol::GameOptions options;
@@ -34,6 +38,7 @@ int main(int argc, char** argv) {
     if (seedOption->count()) options.seed = seed;
     if (headless) {
         options.headless = true;
+        if (!autopilot.empty()) return patrol::RunAutopilot(options, autopilot);
         return patrol::RunHeadless(options, script);
     }
     options.headless = false;

@@ -49,8 +49,7 @@ TEST_F(CameraSceneTest, TheChaseCameraIsNeverInsideGeometryAlongAnyRoute) {
                 }
             };
             float seconds = 0.f;
-            EXPECT_TRUE(test::DriveRoute(*engine, c, layout::Route(mode, level),
-                                         c.timerScript->time, seconds, check));
+            EXPECT_TRUE(test::DriveRoute(*engine, seconds, check));
             EXPECT_EQ(blocked, 0) << first;
         }
 }

@@ -191,32 +191,28 @@ void ExpectCourseSetOff(PoliceGamePlay& c, int level) {
     }
 }
 
-TEST_F(GamePlaySceneTest, EveryRoadMissionIsWonByDrivingItsRoute) {
-    for (int mode = 1; mode <= 5; ++mode)
-        for (int level : {1, 2, 3, 4, 5, 7, 8, 9, 10}) {
-            // Mode 5 drives only its truck runs; the animals are walked in their own test.
-            if (mode == 5 && level != 3 && level != 9) continue;
-            SCOPED_TRACE(std::to_string(mode) + ":" + std::to_string(level));
-            SetUp();
-            PoliceGamePlay& c = Load(mode, level);
-            c.StartLevel();
-            const float countdown = c.timerScript->time;
-            float seconds = 0.f;
-            EXPECT_TRUE(
-                test::DriveRoute(*engine, c, layout::Route(mode, level), countdown, seconds))
-                << "at " << c.mainPlayer->transform().position().x << ","
-                << c.mainPlayer->transform().position().z << " after " << seconds << " s";
-            if (mode == 4) ExpectCourseSetOff(c, level);
-            if (mode == 4 && level == 3) {
-                // The stunt course's checkpoint chain lies on this route: all passed.
-                auto* chain = ActiveScene().FindFirst<CheckpointController>();
-                ASSERT_NE(chain, nullptr);
-                EXPECT_EQ(chain->CheckpointId, 3);
-                EXPECT_FALSE(chain->Arrow->Owner().ActiveSelf());
-            }
-            Seconds(6.2);
-            EXPECT_EQ(c.Phase(), "won");
+// Every mission is won by the autopilot in its own CTest run; here what the drive through mode
+// 4's stunt courses sets off on its way.
+TEST_F(GamePlaySceneTest, DrivingAStuntCourseSetsOffWhatLiesOnItsRoute) {
+    for (int level : {1, 2, 3, 4, 5, 7, 8, 10}) {
+        SCOPED_TRACE("4:" + std::to_string(level));
+        SetUp();
+        PoliceGamePlay& c = Load(4, level);
+        c.StartLevel();
+        float seconds = 0.f;
+        EXPECT_TRUE(test::DriveRoute(*engine, seconds))
+            << "at " << c.mainPlayer->transform().position().x << ","
+            << c.mainPlayer->transform().position().z << " after " << seconds << " s";
+        ExpectCourseSetOff(c, level);
+        if (level == 3) {
+            // The stunt course's checkpoint chain lies on this route: all passed.
+            auto* chain = ActiveScene().FindFirst<CheckpointController>();
+            ASSERT_NE(chain, nullptr);
+            EXPECT_EQ(chain->CheckpointId, 3);
+            EXPECT_FALSE(chain->Arrow->Owner().ActiveSelf());
         }
+        EXPECT_EQ(c.Phase(), "won");
+    }
 }
 
 TEST_F(GamePlaySceneTest, DrivingIntoWaterLosesTheMission) {
