@@ -68,12 +68,14 @@ Autopilot::Autopilot(Engine& engine, std::function<void()> frame)
 }
 
 void Autopilot::Step() {
+    if (Exhausted()) return;
     frame_();
     ++frames_;
+    ++spent_;
 }
 
 bool Autopilot::RunUntil(const std::function<bool()>& done, float seconds) {
-    for (int i = 0; i < static_cast<int>(seconds * 60.f); ++i) {
+    for (int i = 0; i < static_cast<int>(seconds * 60.f) && !Exhausted(); ++i) {
         if (done()) return true;
         Step();
     }
@@ -134,7 +136,7 @@ bool Autopilot::Tap(std::string_view name) {
 }
 
 bool Autopilot::Deciding(const PoliceGamePlay& c) const {
-    return c.Phase() != "playing";
+    return Exhausted() || c.Phase() != "playing";
 }
 
 // Follows the route with the pedals and the two steering buttons: aims at the next route point,
@@ -340,6 +342,54 @@ MissionResult Autopilot::PlayLoaded() {
     return r;
 }
 
+std::string Autopilot::SceneName() const {
+    const Scene* scene = engine_.Scenes().Active();
+    return scene ? scene->Name() : std::string();
+}
+
+bool Autopilot::WaitForScene(std::string_view scene, float seconds) {
+    return RunUntil([&] { return SceneName() == scene; }, seconds);
+}
+
+bool Autopilot::TapWhenShown(std::string_view name, float seconds, std::string_view page) {
+    const std::string scene = SceneName();
+    for (int i = 0; i < static_cast<int>(seconds * 60.f) && SceneName() == scene && !Exhausted();
+         ++i) {
+        if (Tap(name)) return true;
+        // Once a second, a page further (a carousel's arrow, a list's next page).
+        if (!page.empty() && i % 60 == 59) Tap(page);
+        Step();
+    }
+    return false;
+}
+
+bool Autopilot::Journey(const std::function<void(const MissionResult&)>& each) {
+    // The start screen: the consent page, ticked and confirmed, leads to the main menu.
+    if (!TapWhenShown("TickButton", 20.f) || !TapWhenShown("OkButton", 5.f)) return false;
+    if (!WaitForScene("PoliceMainMenu", 20.f)) return false;
+    for (int mode = 1; mode <= LevelProgress::kModes; ++mode) {
+        if (SceneName() == "PoliceMainMenu" && !TapWhenShown("Play", 10.f)) return false;
+        if (!WaitForScene("PoliceModeSelection", 10.f)) return false;
+        const std::string card = "Mode" + std::to_string(mode);
+        if (!TapWhenShown(card, 10.f, "Next") || !WaitForScene("PoliceLevelSelection", 10.f))
+            return false;
+        for (int level = 1; level <= LevelProgress::kLevelsPerMode; ++level) {
+            if (SceneName() != "PoliceLevelSelection") return false;
+            if (!TapWhenShown("Level" + std::to_string(level), 10.f, "NextPage")) return false;
+            // The loading bar runs for a few seconds before the mission's scene comes up.
+            if (!WaitForScene("PoliceGamePlay", 20.f)) return false;
+            const MissionResult r = PlayLoaded();
+            each(r);
+            if (!r.Won() || r.mode != mode || r.level != level) return false;
+            if (mode == LevelProgress::kModes && level == LevelProgress::kLevelsPerMode)
+                return true;
+            if (!TapWhenShown("Next", 10.f)) return false;
+            if (!RunUntil([&] { return SceneName() != "PoliceGamePlay"; }, 10.f)) return false;
+        }
+    }
+    return false;
+}
+
 MissionResult Autopilot::Play(int mode, int level) {
     LiftAll();
     Settings::SetInt("Mode", mode);
@@ -355,6 +405,39 @@ MissionResult Autopilot::Play(int mode, int level) {
 int RunAutopilot(const GameOptions& options, const std::string& what,
                  const std::function<void(Engine&)>& onFrame) {
     std::vector<std::pair<int, int>> missions;
+    if (what == "journey") {
+        GameOptions fresh = options;
+        fresh.startScene.clear();
+        auto engine = StartGame(fresh);
+        std::function<void()> frame = [&] {
+            engine->Frame(kFrame);
+            if (onFrame) onFrame(*engine);
+        };
+        frame();
+        Autopilot pilot(*engine, frame);
+        int passed = 0, failed = 0;
+        const bool done = pilot.Journey([&](const MissionResult& r) {
+            std::cout << r.Line() << '\n' << std::flush;
+            (r.Won() ? passed : failed)++;
+        });
+        if (!done && failed == 0) {
+            std::cerr << "patrol-haul: the journey stopped at the scene \"" << pilot.SceneName()
+                      << "\"\n";
+            ++failed;
+        }
+        std::string keys = "keys";
+        bool allOpen = true;
+        for (int mode = 1; mode <= LevelProgress::kModes; ++mode) {
+            const ModeKeys k = *LevelProgress::KeysFor(mode);
+            const int lock = Settings::GetInt(k.lockKey, 0);
+            allOpen = allOpen && lock == LevelProgress::kLevelsPerMode;
+            keys += " " + k.lockKey + "=" + std::to_string(lock) + " " + k.currentLevelKey + "=" +
+                    std::to_string(Settings::GetInt(k.currentLevelKey, 0));
+        }
+        std::cout << keys << '\n';
+        std::cout << passed << " passed, " << failed << " failed\n";
+        return done && allOpen && failed == 0 ? 0 : 1;
+    }
     if (what == "all") {
         for (int mode = 1; mode <= 5; ++mode)
             for (int level = 1; level <= 10; ++level) missions.emplace_back(mode, level);

@@ -35,10 +35,18 @@ public:
     // `frame` runs one frame of 1/60 s (the desktop draws it too); default: the engine's frame.
     explicit Autopilot(Engine& engine, std::function<void()> frame = {});
 
+    // At most this many frames in all (0 = no limit); once spent, play stops where it is.
+    void SetFrameBudget(int frames) { budget_ = frames; }
     // Stores the mission as the level selection does, loads the gameplay scene and plays it.
     MissionResult Play(int mode, int level);
     // Plays the loaded gameplay mission from its briefing (or wherever it is) to its end.
     MissionResult PlayLoaded();
+    // From the start screen of a fresh install: consent, menus, every level of every mode in
+    // turn, "Next" after each win. `each` gets every mission's result; the journey stops at the
+    // first mission not won. True once level 10 of the last mode is won.
+    bool Journey(const std::function<void(const MissionResult&)>& each);
+    // The name of the active scene ("" while none).
+    std::string SceneName() const;
     // Taps a control through the hit test; false when it is missing, hidden or covered.
     bool Tap(std::string_view name);
     // Runs frames until `done` or `seconds` of game time have passed; true when done.
@@ -63,12 +71,19 @@ private:
     bool Fly(PoliceGamePlay& c, float limit);
     bool Walk(PoliceGamePlay& c, float limit);
     bool Deciding(const PoliceGamePlay& c) const;
+    // Waits for the control to show and taps it; `page` (if given) is tapped between tries, to
+    // bring the control into view.
+    bool TapWhenShown(std::string_view name, float seconds, std::string_view page = {});
+    bool WaitForScene(std::string_view scene, float seconds);
 
     Engine& engine_;
     std::function<void()> frame_;
     std::map<std::string, Finger, std::less<>> fingers_;
     int nextFinger_ = 500;
     int frames_ = 0;  // frames run since the mission started
+    int budget_ = 0;
+    int spent_ = 0;
+    bool Exhausted() const { return budget_ > 0 && spent_ >= budget_; }
 };
 
 // --autopilot <what>: "all", "journey" or "<mode>:<level>". Prints the lines and returns the

@@ -47,6 +47,7 @@ public:
     // At most this many frames run for any one command, however long it asks to wait
     // (the fuzzers; 0 = no limit).
     void SetFrameLimit(int framesPerCommand) { frameLimit_ = framesPerCommand; }
+    int FrameLimit() const { return frameLimit_; }
 
 private:
     void Dispatch(std::string_view command, std::string_view args);

@@ -4,6 +4,7 @@
 #include <fstream>
 #include <iostream>
 
+#include "app/Autopilot.h"
 #include "app/Console.h"
 #include "gameplay/PoliceGamePlay.h"
 #include "platform/Application.h"
@@ -78,6 +79,14 @@ void AddGameCommands(Console& console) {
     // The desktop build replaces it with one that saves the window.
     console.AddCommand("screenshot", [](Console& c, std::string_view) {
         c.Error("screenshot needs the desktop build");
+    });
+    // Plays the loaded mission to its end through the on-screen controls.
+    console.AddCommand("autopilot", [](Console& c, std::string_view args) {
+        if (!args.empty()) return c.Error("autopilot takes no argument");
+        if (!PoliceGamePlay::gamePlayScript) return c.Error("no mission is loaded");
+        Autopilot pilot(c.GetEngine(), [&c] { c.RunFrames(1); });
+        pilot.SetFrameBudget(c.FrameLimit());
+        c.Print(pilot.PlayLoaded().Line());
     });
     console.AddCommand("mission", [](Console& c, std::string_view args) {
         if (!args.empty()) return c.Error("mission takes no argument");

@@ -13,8 +13,8 @@ set_tests_properties(DesktopSmoke PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 180
                      ENVIRONMENT "ASAN_OPTIONS=detect_leaks=0")
 
 # The proof that the game is winnable: the autopilot plays every mission through the on-screen
-# controls, twice with one seed.
-foreach(what all)
+# controls, twice with one seed; the journey from a fresh install through the menus as well.
+foreach(what all journey)
   add_test(NAME Autopilot.${what}
            COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/app/autopilot.sh $<TARGET_FILE:patrol-haul> ${what})
   set_tests_properties(Autopilot.${what} PROPERTIES TIMEOUT 900)

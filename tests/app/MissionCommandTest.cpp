@@ -67,5 +67,21 @@ TEST_F(MissionCommandTest, TimedOutAndWon) {
     EXPECT_EQ(Run("mission"), "mission 1:6 won\n");
 }
 
+TEST_F(MissionCommandTest, AutopilotPlaysTheLoadedMissionThroughTheControls) {
+    EXPECT_EQ(Run("autopilot"), "error no mission is loaded\n");
+    Run("settings set Mode 5");
+    Run("settings set CurrentLevel5 1");
+    Run("load PoliceGamePlay");
+    EXPECT_EQ(Run("autopilot now"), "error autopilot takes no argument\n");
+    const std::string line = Run("autopilot");
+    EXPECT_EQ(line.rfind("mission 5:1 won ", 0), 0u) << line;
+    EXPECT_EQ(line.substr(line.size() - 5), " 120\n") << line;
+    EXPECT_EQ(Run("mission"), "mission 5:1 won\n");
+    // A fuzzer's frame limit holds for the whole command: the mission is left where it got.
+    Run("load PoliceGamePlay");
+    console->SetFrameLimit(3);
+    EXPECT_EQ(Run("autopilot").rfind("mission 5:1 timedout 0.0", 0), 0u);
+}
+
 }  // namespace
 }  // namespace patrol

@@ -19,6 +19,9 @@ missions=$(grep -c '^mission [1-5]:[0-9]* won ' "$dir/out1.txt")
 if [ "$missions" -ne 50 ] || [ "$(tail -n 1 "$dir/out1.txt")" != "50 passed, 0 failed" ]; then
   echo "expected fifty won missions and '50 passed, 0 failed'"; exit 1
 fi
+if [ "$what" = journey ] && [ "$(grep -o 'LevelLock[0-9]*=10 ' "$dir/out1.txt" | wc -l)" -ne 5 ]; then
+  echo "the journey left a mode's lock short of 10"; exit 1
+fi
 if ! diff "$dir/out1.txt" "$dir/out2.txt"; then
   echo "the same seed played differently"; exit 1
 fi
