@@ -37,15 +37,18 @@ std::string TagOf(const Collision2D& c) {
     return c.other ? c.other->Tag() : std::string();
 }
 
-// The interstitial spacing of the physics wheels, by mini-game index.
+// The interstitial spacing of the physics wheels, by mini-game index: after the results whose
+// new count leaves `remainder` when divided by `divisor`.
+struct Spacing {
+    int no, divisor, remainder;
+    bool logged;  // the error-level "Count " + no line first
+};
+constexpr Spacing kSpacings[] = {{2, 3, 0, true}, {5, 2, 1, false}, {7, 2, 1, true}};
+
 void SpaceInterstitial(int no, int spinCount) {
-    if (no == 2 && spinCount % 3 == 0) {
-        Log::Error("Count " + std::to_string(no));
-        ShowRewardInterstitial();
-    } else if (no == 5 && spinCount % 2 == 1) {
-        ShowRewardInterstitial();
-    } else if (no == 7 && spinCount % 2 == 1) {
-        Log::Error("Count " + std::to_string(no));
+    for (const Spacing& s : kSpacings) {
+        if (s.no != no || spinCount % s.divisor != s.remainder) continue;
+        if (s.logged) Log::Error("Count " + std::to_string(no));
         ShowRewardInterstitial();
     }
 }
