@@ -215,8 +215,10 @@ struct CompletionSubscription {
     std::function<void()> handler;
 };
 std::vector<CompletionSubscription>& CompletionSubscriptions() {
-    static ProcessStatic<std::vector<CompletionSubscription>> subscriptions{{}};
-    return subscriptions.value;
+    // Never destroyed: an engine that is itself a static (a fuzz harness) unloads its scene,
+    // and so unsubscribes, after the function statics are gone.
+    static auto* subscriptions = new ProcessStatic<std::vector<CompletionSubscription>>{{}};
+    return subscriptions->value;
 }
 }  // namespace
 
