@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <filesystem>
 #include <iostream>
+#include <optional>
+#include <utility>
 
 #include "app/Game.h"
 #include "core/LevelProgress.h"
@@ -402,71 +404,72 @@ MissionResult Autopilot::Play(int mode, int level) {
     return r;
 }
 
-int RunAutopilot(const GameOptions& options, const std::string& what,
-                 const std::function<void(Engine&)>& onFrame) {
-    std::vector<std::pair<int, int>> missions;
+namespace {
+std::optional<std::pair<int, int>> ParseMission(const std::string& what) {
+    int mode = 0, level = 0;
+    char tail = 0;
+    if (std::sscanf(what.c_str(), "%d:%d%c", &mode, &level, &tail) != 2 || mode < 1 ||
+        mode > LevelProgress::kModes || level < 1 || level > LevelProgress::kLevelsPerMode)
+        return std::nullopt;
+    return std::pair{mode, level};
+}
+}  // namespace
+
+bool ValidAutopilotTarget(const std::string& what) {
+    return what == "all" || what == "journey" || ParseMission(what).has_value();
+}
+
+int BadAutopilotTarget() {
+    std::cerr << "patrol-haul: --autopilot takes all, journey or <mode>:<level> (1-5:1-10)\n";
+    return 2;
+}
+
+int PlayAutopilot(Autopilot& pilot, const std::string& what) {
+    if (!ValidAutopilotTarget(what)) return BadAutopilotTarget();
+    int passed = 0, failed = 0;
+    auto report = [&](const MissionResult& r) {
+        std::cout << r.Line() << '\n' << std::flush;
+        (r.Won() ? passed : failed)++;
+    };
+    bool ok = true;
     if (what == "journey") {
-        GameOptions fresh = options;
-        fresh.startScene.clear();
-        auto engine = StartGame(fresh);
-        std::function<void()> frame = [&] {
-            engine->Frame(kFrame);
-            if (onFrame) onFrame(*engine);
-        };
-        frame();
-        Autopilot pilot(*engine, frame);
-        int passed = 0, failed = 0;
-        const bool done = pilot.Journey([&](const MissionResult& r) {
-            std::cout << r.Line() << '\n' << std::flush;
-            (r.Won() ? passed : failed)++;
-        });
+        const bool done = pilot.Journey(report);
         if (!done && failed == 0) {
             std::cerr << "patrol-haul: the journey stopped at the scene \"" << pilot.SceneName()
                       << "\"\n";
             ++failed;
         }
         std::string keys = "keys";
-        bool allOpen = true;
         for (int mode = 1; mode <= LevelProgress::kModes; ++mode) {
             const ModeKeys k = *LevelProgress::KeysFor(mode);
             const int lock = Settings::GetInt(k.lockKey, 0);
-            allOpen = allOpen && lock == LevelProgress::kLevelsPerMode;
+            ok = ok && lock == LevelProgress::kLevelsPerMode;
             keys += " " + k.lockKey + "=" + std::to_string(lock) + " " + k.currentLevelKey + "=" +
                     std::to_string(Settings::GetInt(k.currentLevelKey, 0));
         }
         std::cout << keys << '\n';
-        std::cout << passed << " passed, " << failed << " failed\n";
-        return done && allOpen && failed == 0 ? 0 : 1;
-    }
-    if (what == "all") {
-        for (int mode = 1; mode <= 5; ++mode)
-            for (int level = 1; level <= 10; ++level) missions.emplace_back(mode, level);
+        ok = ok && done;
     } else {
-        int mode = 0, level = 0;
-        char tail = 0;
-        if (std::sscanf(what.c_str(), "%d:%d%c", &mode, &level, &tail) != 2 || mode < 1 ||
-            mode > 5 || level < 1 || level > 10) {
-            std::cerr
-                << "patrol-haul: --autopilot takes all, journey or <mode>:<level> (1-5:1-10)\n";
-            return 2;
+        std::vector<std::pair<int, int>> missions;
+        if (what == "all") {
+            for (int mode = 1; mode <= LevelProgress::kModes; ++mode)
+                for (int level = 1; level <= LevelProgress::kLevelsPerMode; ++level)
+                    missions.emplace_back(mode, level);
+        } else {
+            missions.push_back(*ParseMission(what));
         }
-        missions.emplace_back(mode, level);
+        for (auto [mode, level] : missions) report(pilot.Play(mode, level));
     }
+    std::cout << passed << " passed, " << failed << " failed\n" << std::flush;
+    return ok && failed == 0 ? 0 : 1;
+}
+
+int RunAutopilot(const GameOptions& options, const std::string& what) {
+    if (!ValidAutopilotTarget(what)) return BadAutopilotTarget();
     auto engine = StartGame(options);
-    std::function<void()> frame = [&] {
-        engine->Frame(kFrame);
-        if (onFrame) onFrame(*engine);
-    };
-    frame();
-    Autopilot pilot(*engine, frame);
-    int passed = 0, failed = 0;
-    for (auto [mode, level] : missions) {
-        const MissionResult r = pilot.Play(mode, level);
-        std::cout << r.Line() << '\n' << std::flush;
-        (r.Won() ? passed : failed)++;
-    }
-    std::cout << passed << " passed, " << failed << " failed\n";
-    return failed == 0 ? 0 : 1;
+    engine->Frame(kFrame);  // the start scene is up
+    Autopilot pilot(*engine);
+    return PlayAutopilot(pilot, what);
 }
 
 }  // namespace patrol

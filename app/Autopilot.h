@@ -37,6 +37,8 @@ public:
 
     // At most this many frames in all (0 = no limit); once spent, play stops where it is.
     void SetFrameBudget(int frames) { budget_ = frames; }
+    // Play stops where it is (the window was closed).
+    void Stop() { stopped_ = true; }
     // Stores the mission as the level selection does, loads the gameplay scene and plays it.
     MissionResult Play(int mode, int level);
     // Plays the loaded gameplay mission from its briefing (or wherever it is) to its end.
@@ -83,12 +85,17 @@ private:
     int frames_ = 0;  // frames run since the mission started
     int budget_ = 0;
     int spent_ = 0;
-    bool Exhausted() const { return budget_ > 0 && spent_ >= budget_; }
+    bool stopped_ = false;
+    bool Exhausted() const { return stopped_ || (budget_ > 0 && spent_ >= budget_); }
 };
 
 // --autopilot <what>: "all", "journey" or "<mode>:<level>". Prints the lines and returns the
-// process exit code (0 only when every mission played was won).
-int RunAutopilot(const GameOptions& options, const std::string& what,
-                 const std::function<void(Engine&)>& onFrame = {});
+// process exit code (0 only when every mission played was won; 2 for an unknown `what`).
+int RunAutopilot(const GameOptions& options, const std::string& what);
+// The same on a running game whose start scene is up; `pilot` plays it with its own frames.
+int PlayAutopilot(Autopilot& pilot, const std::string& what);
+// Whether `what` names something the autopilot plays; else the one-line error, returning 2.
+bool ValidAutopilotTarget(const std::string& what);
+int BadAutopilotTarget();
 
 }  // namespace patrol

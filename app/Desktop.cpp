@@ -12,6 +12,7 @@
 #include <memory>
 #include <vector>
 
+#include "app/Autopilot.h"
 #include "app/Console.h"
 #include "app/desktop/AudioOut.h"
 #include "app/desktop/Gamepad.h"
@@ -280,10 +281,15 @@ int RunDesktop(const GameOptions& options, const DesktopOptions& desktop) {
     const char* wayland = std::getenv("WAYLAND_DISPLAY");
     const char* driver = std::getenv("SDL_VIDEODRIVER");
     if ((!display || !*display) && (!wayland || !*wayland) && (!driver || !*driver)) {
-        std::cerr << "patrol-haul: no display found. Run the game without a window with\n"
-                     "  patrol-haul --headless [--script FILE]\n";
-        return 1;
+        const std::string what = desktop.autopilot.empty() ? "all" : desktop.autopilot;
+        std::cerr << "patrol-haul: no display found; the autopilot plays --autopilot " << what
+                  << " headless instead (patrol-haul --headless for the game itself)\n";
+        GameOptions headless = options;
+        headless.headless = true;
+        return RunAutopilot(headless, what);
     }
+    if (!desktop.autopilot.empty() && !ValidAutopilotTarget(desktop.autopilot))
+        return BadAutopilotTarget();
     std::ofstream stats;
     if (!desktop.frameStats.empty()) {
         stats.open(desktop.frameStats);
@@ -323,6 +329,21 @@ int RunDesktop(const GameOptions& options, const DesktopOptions& desktop) {
     AudioOut audio;
     DesktopGame game(sdl, *engine, renderer, audio, stats.is_open() ? &stats : nullptr);
     if (!desktop.script.empty()) return RunScript(game, *engine, desktop.script);
+    if (!desktop.autopilot.empty()) {
+        // At the frame rate of a played game, so that a person can watch it.
+        Autopilot* playing = nullptr;
+        Autopilot pilot(*engine, [&] {
+            if (!game.Running()) return playing->Stop();
+            game.Frame(Console::kFrameSeconds, true);
+        });
+        playing = &pilot;
+        game.Frame(Console::kFrameSeconds, true);
+        const int code = PlayAutopilot(pilot, desktop.autopilot);
+        // The last result stays up a moment before the window closes.
+        for (int i = 0; i < 180 && game.Running(); ++i) game.Frame(Console::kFrameSeconds, true);
+        game.FlushStats();
+        return code;
+    }
 
     while (game.Running()) {
         game.Frame(0.f, true);

@@ -11,11 +11,13 @@ struct DesktopOptions {
     float quitAfter = 0.f;   // s of game time after which to quit (0 = play until closed)
     std::string script;      // console script (a file, or "-" for standard input); empty = play
     std::string frameStats;  // file that gets one line per frame: "<busy ms> <interval ms>"
+    std::string autopilot;   // all, journey or <mode>:<level>: watch the autopilot play it
 };
 
-// The desktop game in a window (SDL2 + OpenGL 3.3). Without a display it says so, suggests
-// --headless and returns 1. With a script, the console's frames are drawn and played as they
-// run, and `screenshot <file.png>` saves the window.
+// The desktop game in a window (SDL2 + OpenGL 3.3). Without a display it says so in one line
+// and plays the autopilot's missions headless instead (`autopilot`, else all of them). With a
+// script, the console's frames are drawn and played as they run, and `screenshot <file.png>` saves
+// the window.
 int RunDesktop(const GameOptions& options, const DesktopOptions& desktop = {});
 
 }  // namespace patrol

@@ -43,5 +43,6 @@ int main(int argc, char** argv) {
     }
     options.headless = false;
     desktop.script = script;
+    desktop.autopilot = autopilot;
     return patrol::RunDesktop(options, desktop);
 }
