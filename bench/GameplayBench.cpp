@@ -9,6 +9,7 @@
 #include <memory>
 #include <vector>
 
+#include "app/Autopilot.h"
 #include "core/LevelProgress.h"
 #include "gameplay/PoliceGamePlay.h"
 #include "platform/Engine.h"
@@ -99,5 +100,41 @@ void BM_GameplaySceneBuild(benchmark::State& state) {
     state.SetLabel("target: under 16.7 ms");
 }
 BENCHMARK(BM_GameplaySceneBuild)->Unit(benchmark::kMillisecond);
+
+// Item of the release checklist: the whole `--autopilot all` run, fifty missions played
+// through the controls, as game seconds per wall second on one core.
+void BM_AutopilotAll(benchmark::State& state) {
+    double gameSeconds = 0.0;
+    int won = 0;
+    for (auto _ : state) {
+        auto engine = StartMission(1, 1);
+        Autopilot pilot(*engine, [&] {
+            engine->Frame(1.f / 60.f);
+            gameSeconds += 1.0 / 60.0;
+        });
+        for (int mode = 1; mode <= LevelProgress::kModes; ++mode)
+            for (int level = 1; level <= LevelProgress::kLevelsPerMode; ++level)
+                won += pilot.Play(mode, level).Won() ? 1 : 0;
+    }
+    state.counters["game_s_per_wall_s"] =
+        benchmark::Counter(gameSeconds, benchmark::Counter::kIsRate);
+    state.counters["won"] = benchmark::Counter(won, benchmark::Counter::kAvgIterations);
+    state.SetLabel("fifty missions won through the controls");
+}
+BENCHMARK(BM_AutopilotAll)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// Baseline: the same scene standing in its briefing, nobody at the controls.
+void BM_GameplayIdleSeconds(benchmark::State& state) {
+    auto engine = StartMission(1, 3);
+    double gameSeconds = 0.0;
+    for (auto _ : state) {
+        engine->Frame(1.f / 60.f);
+        gameSeconds += 1.0 / 60.0;
+    }
+    state.counters["game_s_per_wall_s"] =
+        benchmark::Counter(gameSeconds, benchmark::Counter::kIsRate);
+    state.SetLabel("baseline: the idle scene");
+}
+BENCHMARK(BM_GameplayIdleSeconds)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
