@@ -1,10 +1,13 @@
-// One frame of the gameplay scene during a mission (the truck run of mode 1, level 3, with
-// the traffic driving its lanes) against the bare Bullet step of the same world, and the
-// building of the scene for a mission. The frames are 0.02 s long, so every frame holds
-// exactly one physics step and the two figures compare one to one.
+// The gameplay frame while the autopilot plays a busy mission (the truck run of mode 1, level
+// 3, with the traffic driving its lanes) against the bare Bullet step of the same world with
+// the same wheel inputs and traffic poses, and the building of the scene for a mission. The
+// frames are 0.02 s long, so every frame holds exactly one physics step.
 
+#include <BulletDynamics/Vehicle/btRaycastVehicle.h>
 #include <benchmark/benchmark.h>
 
+#include <array>
+#include <chrono>
 #include <cmath>
 #include <memory>
 #include <vector>
@@ -18,7 +21,9 @@
 #include "platform/ProcessState.h"
 #include "platform/SceneObject.h"
 #include "platform/Settings.h"
+#include "platform/Vehicle.h"
 #include "platform/physics/BulletWorld.h"
+#include "platform/physics/VehicleInternal.h"
 #include "scenes/SceneCatalog.h"
 
 namespace {
@@ -26,7 +31,6 @@ namespace {
 using namespace patrol;
 
 constexpr float kStep = 0.02f;  // s, one physics step per frame
-constexpr int kWarmFrames = 60;
 
 std::unique_ptr<Engine> StartMission(int mode, int level) {
     ResetProcess();
@@ -42,54 +46,112 @@ std::unique_ptr<Engine> StartMission(int mode, int level) {
     return engine;
 }
 
-std::unique_ptr<Engine> RunningMission() {
-    auto engine = StartMission(1, 3);
-    PoliceGamePlay::gamePlayScript->StartLevel();
-    for (int i = 0; i < kWarmFrames; ++i) engine->Frame(kStep);
-    return engine;
-}
+// One frame of the truck run as the autopilot plays it: the wheel inputs of the driven vehicle
+// and the poses of the traffic after each frame.
+struct Frame {
+    std::array<btScalar, 12> wheels{};  // steering, engine force, brake of each wheel
+    std::vector<btTransform> traffic;
+};
 
-void BM_GameplayFrame(benchmark::State& state) {
-    auto engine = RunningMission();
-    for (auto _ : state) engine->Frame(kStep);
-    state.SetLabel("1 frame = 1 physics step + components + HUD");
-}
-BENCHMARK(BM_GameplayFrame)->Unit(benchmark::kMicrosecond);
-
-void BM_GameplayPhysicsBare(benchmark::State& state) {
-    auto engine = RunningMission();
-    Scene& scene = *engine->Scenes().Active();
-    auto* world = static_cast<BulletWorld*>(scene.Physics());
-    btDiscreteDynamicsWorld& dynamics = world->Dynamics();
-    // The traffic keeps moving as in the game: each kinematic car slides to and fro along
-    // its heading, set on the Bullet body directly.
-    struct Moving {
-        btRigidBody* body;
-        btTransform base;
-        btVector3 heading;
-    };
-    std::vector<Moving> traffic;
+std::vector<btRigidBody*> TrafficBodies(Scene& scene) {
+    std::vector<btRigidBody*> bodies;
     for (SceneObject* car : scene.FindAllWithTag("TrafficCar"))
-        if (auto* rb = car->GetComponent<Rigidbody>(); rb && rb->impl && rb->impl->body) {
-            btRigidBody* body = rb->impl->body.get();
-            const btTransform base = body->getWorldTransform();
-            traffic.push_back({body, base, base.getBasis().getColumn(2)});
-        }
-    float phase = 0.f;
-    for (auto _ : state) {
-        phase += kStep;
-        const float offset = 5.f * std::sin(phase);
-        for (Moving& m : traffic) {
-            btTransform t = m.base;
-            t.setOrigin(m.base.getOrigin() + m.heading * offset);
-            if (btMotionState* ms = m.body->getMotionState()) ms->setWorldTransform(t);
-            m.body->setWorldTransform(t);
-        }
-        dynamics.stepSimulation(kStep, 0, kStep);
-    }
-    state.SetLabel("baseline: stepSimulation of the same bodies");
+        if (auto* rb = car->GetComponent<Rigidbody>(); rb && rb->impl && rb->impl->body)
+            bodies.push_back(rb->impl->body.get());
+    return bodies;
 }
-BENCHMARK(BM_GameplayPhysicsBare)->Unit(benchmark::kMicrosecond);
+
+btRaycastVehicle* PlayerVehicle() {
+    auto* v = PoliceGamePlay::gamePlayScript->mainPlayer->GetComponent<VehicleController>();
+    return v ? BulletVehicle(*v) : nullptr;
+}
+
+// Plays the busy truck run (mode 1, level 3: traffic, trucks, carriers) with the autopilot;
+// `frame` runs each engine frame and returns its wall time; `recorded` gets every frame.
+double PlayTruckRun(std::vector<Frame>* recorded) {
+    auto engine = StartMission(1, 3);
+    Scene& scene = *engine->Scenes().Active();
+    const std::vector<btRigidBody*> traffic = TrafficBodies(scene);
+    double seconds = 0.0;
+    Autopilot pilot(*engine, [&] {
+        const auto start = std::chrono::steady_clock::now();
+        engine->Frame(kStep);
+        seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        if (!recorded) return;
+        Frame f;
+        if (btRaycastVehicle* v = PlayerVehicle())
+            for (int i = 0; i < v->getNumWheels() && i < 4; ++i) {
+                const btWheelInfo& w = v->getWheelInfo(i);
+                const auto k = static_cast<std::size_t>(i) * 3;
+                f.wheels[k] = w.m_steering;
+                f.wheels[k + 1] = w.m_engineForce;
+                f.wheels[k + 2] = w.m_brake;
+            }
+        for (btRigidBody* body : traffic) f.traffic.push_back(body->getWorldTransform());
+        recorded->push_back(std::move(f));
+    });
+    pilot.PlayLoaded();
+    return seconds;
+}
+
+const std::vector<Frame>& Recorded() {
+    static const std::vector<Frame> frames = [] {
+        std::vector<Frame> out;
+        PlayTruckRun(&out);
+        return out;
+    }();
+    return frames;
+}
+
+// The frame of the game while the autopilot plays the truck run to its win, timed frame by frame
+// (the autopilot's own look at the world is not counted). Per-frame time: time / frames.
+void BM_GameplayFrame(benchmark::State& state) {
+    const double frames = static_cast<double>(Recorded().size());
+    for (auto _ : state) state.SetIterationTime(PlayTruckRun(nullptr));
+    state.counters["per_frame"] = benchmark::Counter(
+        frames, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    state.SetLabel("the truck run played by the autopilot, one physics step a frame");
+}
+BENCHMARK(BM_GameplayFrame)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// Baseline: the same world stepped in bare Bullet with the recorded wheel inputs and traffic
+// poses of that run, frame for frame.
+void BM_GameplayPhysicsBare(benchmark::State& state) {
+    const std::vector<Frame>& recorded = Recorded();
+    for (auto _ : state) {
+        auto engine = StartMission(1, 3);
+        PoliceGamePlay::gamePlayScript->StartLevel();
+        engine->Frame(kStep);  // the vehicle is built on its first step
+        Scene& scene = *engine->Scenes().Active();
+        auto* world = static_cast<BulletWorld*>(scene.Physics());
+        btDiscreteDynamicsWorld& dynamics = world->Dynamics();
+        const std::vector<btRigidBody*> traffic = TrafficBodies(scene);
+        btRaycastVehicle* vehicle = PlayerVehicle();
+        const auto start = std::chrono::steady_clock::now();
+        for (const Frame& f : recorded) {
+            for (std::size_t i = 0; i < traffic.size() && i < f.traffic.size(); ++i) {
+                if (btMotionState* ms = traffic[i]->getMotionState())
+                    ms->setWorldTransform(f.traffic[i]);
+                traffic[i]->setWorldTransform(f.traffic[i]);
+            }
+            if (vehicle)
+                for (int i = 0; i < vehicle->getNumWheels() && i < 4; ++i) {
+                    const auto k = static_cast<std::size_t>(i) * 3;
+                    vehicle->setSteeringValue(f.wheels[k], i);
+                    vehicle->applyEngineForce(f.wheels[k + 1], i);
+                    vehicle->setBrake(f.wheels[k + 2], i);
+                }
+            dynamics.stepSimulation(kStep, 0, kStep);
+        }
+        state.SetIterationTime(
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+    }
+    state.counters["per_frame"] = benchmark::Counter(
+        static_cast<double>(recorded.size()),
+        benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    state.SetLabel("baseline: bare stepSimulation, same inputs and traffic poses");
+}
+BENCHMARK(BM_GameplayPhysicsBare)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 void BM_GameplaySceneBuild(benchmark::State& state) {
     auto engine = StartMission(2, 3);

@@ -176,6 +176,10 @@ float Ramp(float value, float target, float riseSeconds, float dt) {
 
 }  // namespace
 
+btRaycastVehicle* BulletVehicle(VehicleController& controller) {
+    return controller.impl ? controller.impl->vehicle.get() : nullptr;
+}
+
 void DropVehicle(VehicleController& controller) {
     VehicleController::Impl* vi = controller.impl;
     if (!vi || !vi->vehicle) return;
