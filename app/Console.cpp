@@ -331,7 +331,7 @@ void Console::CmdSet(std::string_view args) {
 void Console::CmdSettings(std::string_view args) {
     std::string_view rest;
     std::string_view verb = NextWord(args, rest);
-    Settings& settings = engine_.GetSettings();
+    Settings& settings = engine_.Settings();
     if (verb == "get") {
         if (rest.empty() || rest.find_first_of(" \t") != std::string_view::npos)
             return Error("settings get needs one key");
@@ -393,7 +393,7 @@ void Console::CmdAxis(std::string_view args) {
     std::string_view name = NextWord(args, valueText);
     auto value = ParseFloat(valueText);
     if (name.empty() || !value) return Error("axis needs <name> <value>");
-    engine_.GetInput().SetAxis(name, *value);
+    engine_.Input().SetAxis(name, *value);
     Print("ok");
 }
 
@@ -402,7 +402,7 @@ void Console::CmdKey(std::string_view args) {
     std::string_view name = NextWord(args, state);
     if (name.empty() || (state != "down" && state != "up"))
         return Error("key needs <name> down|up");
-    engine_.GetInput().SetKey(name, state == "down");
+    engine_.Input().SetKey(name, state == "down");
     Print("ok");
 }
 
@@ -412,7 +412,7 @@ void Console::CmdEvents() {
 }
 
 void Console::CmdLog() {
-    for (const auto& l : engine_.GetLog().TakeNew())
+    for (const auto& l : engine_.Log().TakeNew())
         Print(std::string(l.level == Log::Level::Info ? "log info " : "log error ") + l.text);
     Print("end");
 }

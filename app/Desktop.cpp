@@ -217,7 +217,7 @@ private:
                         break;
                     }
                     if (const char* name = KeyName(e.key.keysym.sym))
-                        engine_.GetInput().SetKey(name, e.type == SDL_KEYDOWN);
+                        engine_.Input().SetKey(name, e.type == SDL_KEYDOWN);
                     break;
                 default:
                     gamepad_.HandleEvent(e, engine_);
@@ -320,7 +320,7 @@ int RunDesktop(const GameOptions& options, const DesktopOptions& desktop) {
     SDL_GL_SetSwapInterval(1);  // may fail (virtual displays): the frame cap still holds
 
     auto engine = StartGame(options);
-    engine->GetLog().SetEcho(true);
+    engine->Log().SetEcho(true);
     Renderer renderer;
     if (!renderer.Ready()) {
         std::cerr << "patrol-haul: renderer: " << renderer.Error() << '\n';

@@ -12,7 +12,7 @@
 #include "platform/Log.h"
 #include "platform/PhysicsModule.h"
 #include "platform/PushService.h"
-#include "scenes/SceneCatalog.h"
+#include "scenes/SceneCatalogue.h"
 
 #ifndef PATROL_ASSETS_DIR
 #define PATROL_ASSETS_DIR "assets"

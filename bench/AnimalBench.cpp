@@ -83,8 +83,8 @@ void BM_AnimalRuntime(benchmark::State& state) {
         });
         engine.Scenes().LoadScene(0);
         engine.Frame(kStep);
-        engine.GetInput().SetAxis("Vertical", kRun);
-        engine.GetInput().SetAxis("Horizontal", kTurn);
+        engine.Input().SetAxis("Vertical", kRun);
+        engine.Input().SetAxis("Horizontal", kTurn);
         state.ResumeTiming();
         for (int i = 0; i < kSteps; ++i) engine.Frame(kStep);
         state.PauseTiming();

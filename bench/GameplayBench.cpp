@@ -24,7 +24,7 @@
 #include "platform/Vehicle.h"
 #include "platform/physics/BulletWorld.h"
 #include "platform/physics/VehicleInternal.h"
-#include "scenes/SceneCatalog.h"
+#include "scenes/SceneCatalogue.h"
 
 namespace {
 

@@ -176,8 +176,8 @@ void BM_PhysicsWheelRuntime(benchmark::State& state) {
         }
         state.counters["steps"] = steps;
         state.counters["results"] =
-            static_cast<double>(engine.GetLog().Contains("Better Luck Next Time") ||
-                                engine.GetLog().Contains("You Won Coins"));
+            static_cast<double>(engine.Log().Contains("Better Luck Next Time") ||
+                                engine.Log().Contains("You Won Coins"));
         auto* wheel = engine.Scenes().Active()->FindFirst<Rigidbody2D>();
         state.counters["angle"] = std::fmod(wheel->rotation(), 360.f);
     }

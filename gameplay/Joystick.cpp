@@ -78,7 +78,7 @@ void Joystick::OnPointerUp(const PointerEvent& /*e*/) {
 void Joystick::Apply() {
     GetTransform().SetLocalPosition(restLocal_ +
                                     Vector3{static_cast<float>(h), static_cast<float>(v), 0.f});
-    Input& input = Engine::Get().GetInput();
+    Input& input = Engine::Get().Input();
     const float range = static_cast<float>(MovementRange);
     auto axis = [range](int offset) {
         return range > 0.f ? static_cast<float>(offset) / range : 0.f;

@@ -23,13 +23,13 @@ void Routine::promise_type::unhandled_exception() noexcept {
 
 namespace detail {
 double ScaledNow() {
-    return Engine::Get().GetClock().time;
+    return Engine::Get().Clock().time;
 }
 double UnscaledNow() {
-    return Engine::Get().GetClock().unscaledTime;
+    return Engine::Get().Clock().unscaledTime;
 }
 std::uint64_t FrameNow() {
-    return Engine::Get().GetClock().frameCount;
+    return Engine::Get().Clock().frameCount;
 }
 }  // namespace detail
 
@@ -157,7 +157,7 @@ void Component::PruneRoutines() {
 }
 
 bool Component::ResumeRoutines(bool endOfFrame) {
-    const Clock& clock = Engine::Get().GetClock();
+    const Clock& clock = Engine::Get().Clock();
     ++resumeDepth_;
     // Index loop: a resumed body may start routines (appended) or stop others (flagged).
     for (std::size_t i = 0; i < routines_.size(); ++i) {

@@ -34,28 +34,28 @@ Engine::Physics2DFactory& World2DFactory() {
 // ---------------- Time ----------------
 
 float Time::deltaTime() {
-    return Engine::Get().GetClock().deltaTime;
+    return Engine::Get().Clock().deltaTime;
 }
 float Time::unscaledDeltaTime() {
-    return Engine::Get().GetClock().unscaledDeltaTime;
+    return Engine::Get().Clock().unscaledDeltaTime;
 }
 float Time::fixedDeltaTime() {
     return Clock::kFixedStep;
 }
 float Time::timeScale() {
-    return Engine::Get().GetClock().timeScale;
+    return Engine::Get().Clock().timeScale;
 }
 void Time::SetTimeScale(float scale) {
-    Engine::Get().GetClock().timeScale = std::max(scale, 0.f);
+    Engine::Get().Clock().timeScale = std::max(scale, 0.f);
 }
 double Time::time() {
-    return Engine::Get().GetClock().time;
+    return Engine::Get().Clock().time;
 }
 double Time::unscaledTime() {
-    return Engine::Get().GetClock().unscaledTime;
+    return Engine::Get().Clock().unscaledTime;
 }
 std::uint64_t Time::frameCount() {
-    return Engine::Get().GetClock().frameCount;
+    return Engine::Get().Clock().frameCount;
 }
 
 // ---------------- SceneManager ----------------
@@ -165,16 +165,16 @@ Engine::Engine(EngineOptions options) : options_(std::move(options)) {
         std::error_code ec;
         std::filesystem::create_directories(options_.dataDir, ec);
     }
-    log_ =
-        std::make_unique<Log>(onDisk && options_.persistLog ? options_.dataDir / "patrol-haul.log"
-                                                            : std::filesystem::path{});
+    log_ = std::make_unique<patrol::Log>(onDisk && options_.persistLog
+                                             ? options_.dataDir / "patrol-haul.log"
+                                             : std::filesystem::path{});
     // Before the settings: a store that cannot be saved to shows a notice at open.
     app_ = std::make_unique<Application>(options_.assetsDir, options_.headless);
-    settings_ = std::make_unique<Settings>(options_.dataDir);
-    random_ = std::make_unique<Random>(options_.seed.value_or(0x5eedULL));
+    settings_ = std::make_unique<patrol::Settings>(options_.dataDir);
+    random_ = std::make_unique<patrol::Random>(options_.seed.value_or(0x5eedULL));
     tweens_ = std::make_unique<TweenSystem>();
     ui_ = std::make_unique<UiSystem>();
-    input_ = std::make_unique<Input>();
+    input_ = std::make_unique<patrol::Input>();
     audio_ = std::make_unique<AudioSystem>();
     render_ = std::make_unique<RenderRegistry>();
     ads_ = std::make_unique<LocalAdNetwork>();

@@ -149,16 +149,18 @@ public:
     void RunFrames(int frames, float unscaledSeconds = 1.f / 60.f);
 
     const EngineOptions& Options() const { return options_; }
-    Clock& GetClock() { return clock_; }
+    // The subsystems, each named for what it is; where that is also its class's name, the
+    // class is written qualified inside Engine (`patrol::Log`).
+    patrol::Clock& Clock() { return clock_; }
     SceneManager& Scenes() { return scenes_; }
     TweenSystem& Tweens() { return *tweens_; }
     UiSystem& Ui() { return *ui_; }
-    Input& GetInput() { return *input_; }
+    patrol::Input& Input() { return *input_; }
     AudioSystem& Audio() { return *audio_; }
     RenderRegistry& Render() { return *render_; }
-    Settings& GetSettings() { return *settings_; }
-    Log& GetLog() { return *log_; }
-    Random& GetRandom() { return *random_; }
+    patrol::Settings& Settings() { return *settings_; }
+    patrol::Log& Log() { return *log_; }
+    patrol::Random& Random() { return *random_; }
     Application& App() { return *app_; }
     AdNetwork& Ads() { return *ads_; }
     AnalyticsSink& Analytics() { return *analytics_; }
@@ -200,14 +202,14 @@ private:
     void RunHook(std::vector<Component*> Scene::HookLists::*list);
 
     EngineOptions options_;
-    Clock clock_;
+    patrol::Clock clock_;
     SceneManager scenes_;
-    std::unique_ptr<Log> log_;
-    std::unique_ptr<Settings> settings_;
-    std::unique_ptr<Random> random_;
+    std::unique_ptr<patrol::Log> log_;
+    std::unique_ptr<patrol::Settings> settings_;
+    std::unique_ptr<patrol::Random> random_;
     std::unique_ptr<TweenSystem> tweens_;
     std::unique_ptr<UiSystem> ui_;
-    std::unique_ptr<Input> input_;
+    std::unique_ptr<patrol::Input> input_;
     std::unique_ptr<AudioSystem> audio_;
     std::unique_ptr<RenderRegistry> render_;
     std::unique_ptr<Application> app_;

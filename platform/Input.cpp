@@ -44,13 +44,13 @@ void Input::Clear() {
 }
 
 float Input::GetAxis(std::string_view axis) {
-    return Engine::Get().GetInput().Axis(axis);
+    return Engine::Get().Input().Axis(axis);
 }
 bool Input::GetKey(std::string_view key) {
-    return Engine::Get().GetInput().Key(key);
+    return Engine::Get().Input().Key(key);
 }
 bool Input::GetKeyDown(std::string_view key) {
-    return Engine::Get().GetInput().KeyDown(key);
+    return Engine::Get().Input().KeyDown(key);
 }
 
 }  // namespace patrol

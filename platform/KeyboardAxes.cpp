@@ -10,7 +10,7 @@ namespace patrol {
 PATROL_DEFINE_COMPONENT(KeyboardAxes, Component) {}
 
 void KeyboardAxes::OnFrame() {
-    Input& input = Engine::Get().GetInput();
+    Input& input = Engine::Get().Input();
     std::vector<Fed> now;
     for (const Binding& b : bindings) {
         auto it =
@@ -31,7 +31,7 @@ void KeyboardAxes::OnFrame() {
 void KeyboardAxes::OnDisabled() {
     if (Engine* engine = Engine::TryGet())
         for (const Fed& f : fed_)
-            if (f.value != 0.f) engine->GetInput().SetAxis(f.axis, 0.f);
+            if (f.value != 0.f) engine->Input().SetAxis(f.axis, 0.f);
     fed_.clear();
 }
 

@@ -13,12 +13,12 @@ Log::Log(const std::filesystem::path& file) {
 }
 
 void Log::Info(std::string_view text) {
-    if (Engine* e = Engine::TryGet()) e->GetLog().Write(Level::Info, text);
+    if (Engine* e = Engine::TryGet()) e->Log().Write(Level::Info, text);
 }
 
 void Log::Error(std::string_view text) {
     if (Engine* e = Engine::TryGet())
-        e->GetLog().Write(Level::Error, text);
+        e->Log().Write(Level::Error, text);
     else
         std::cerr << "error: " << text << '\n';
 }

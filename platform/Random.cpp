@@ -50,11 +50,11 @@ float Random::Range(float minInclusive, float maxInclusive) {
 }
 
 int Random::RangeInt(int minInclusive, int maxInclusive) {
-    return Engine::Get().GetRandom().Range(minInclusive, maxInclusive);
+    return Engine::Get().Random().Range(minInclusive, maxInclusive);
 }
 
 float Random::RangeFloat(float minInclusive, float maxInclusive) {
-    return Engine::Get().GetRandom().Range(minInclusive, maxInclusive);
+    return Engine::Get().Random().Range(minInclusive, maxInclusive);
 }
 
 }  // namespace patrol

@@ -369,16 +369,16 @@ char Settings::KindOf(std::string_view key) const {
 }
 
 int Settings::GetInt(std::string_view key, int defaultValue) {
-    return Engine::Get().GetSettings().GetIntValue(key, defaultValue);
+    return Engine::Get().Settings().GetIntValue(key, defaultValue);
 }
 WriteResult Settings::SetInt(std::string_view key, int value) {
-    return Engine::Get().GetSettings().SetIntValue(key, value);
+    return Engine::Get().Settings().SetIntValue(key, value);
 }
 std::string Settings::GetString(std::string_view key, std::string_view defaultValue) {
-    return Engine::Get().GetSettings().GetStringValue(key, defaultValue);
+    return Engine::Get().Settings().GetStringValue(key, defaultValue);
 }
 WriteResult Settings::SetString(std::string_view key, std::string_view value) {
-    return Engine::Get().GetSettings().SetStringValue(key, value);
+    return Engine::Get().Settings().SetStringValue(key, value);
 }
 
 }  // namespace patrol

@@ -69,7 +69,7 @@ void MissionKeys(PoliceGamePlay& c, bool back, bool confirm, bool camera) {
 }  // namespace
 
 void KeyShortcuts::OnFrame() {
-    const Input& in = Engine::Get().GetInput();
+    const Input& in = Engine::Get().Input();
     const bool back = in.KeyDown("Escape") || in.KeyDown("PadBack");
     const bool confirm = in.KeyDown("Space") || in.KeyDown("Return") || in.KeyDown("PadConfirm");
     const bool camera = in.KeyDown("C") || in.KeyDown("PadCamera");

@@ -4,7 +4,7 @@
 
 #include "menus/LevelController.h"
 #include "menus/SelectionFeedback.h"
-#include "scenes/SceneCatalog.h"
+#include "scenes/SceneCatalogue.h"
 #include "scenes/SceneHelpers.h"
 #include "scenes/UiBuilder.h"
 #include "services/AdPlacements.h"

@@ -6,7 +6,7 @@
 #include "menus/ScaleEffect.h"
 #include "menus/ShiningItem.h"
 #include "platform/Settings.h"
-#include "scenes/SceneCatalog.h"
+#include "scenes/SceneCatalogue.h"
 #include "scenes/SceneHelpers.h"
 #include "scenes/UiBuilder.h"
 #include "services/AdPlacements.h"

@@ -6,7 +6,7 @@
 #include "menus/SelectionFeedback.h"
 #include "menus/SliderMenu.h"
 #include "platform/Audio.h"
-#include "scenes/SceneCatalog.h"
+#include "scenes/SceneCatalogue.h"
 #include "scenes/SceneHelpers.h"
 #include "scenes/UiBuilder.h"
 #include "services/TandrelIconAd.h"

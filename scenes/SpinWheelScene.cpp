@@ -26,7 +26,7 @@
 #include "rewards/Spin_wheel_1.h"
 #include "rewards/TreasureHunt.h"
 #include "rewards/TryManager.h"
-#include "scenes/SceneCatalog.h"
+#include "scenes/SceneCatalogue.h"
 #include "scenes/SceneHelpers.h"
 #include "scenes/UiBuilder.h"
 

@@ -1,5 +1,5 @@
 #include "platform/Ui.h"
-#include "scenes/SceneCatalog.h"
+#include "scenes/SceneCatalogue.h"
 #include "scenes/UiBuilder.h"
 #include "services/AdPlacements.h"
 #include "services/AdsConsentFirstController.h"

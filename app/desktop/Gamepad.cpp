@@ -83,15 +83,15 @@ void Gamepad::HandleEvent(const SDL_Event& e, Engine& engine) {
                 SDL_GameControllerClose(device_->pad);
                 device_->pad = nullptr;
                 Log::Info("game controller disconnected: " + name_);
-                for (const char* key : {"PadGas", "PadBrake"}) engine.GetInput().SetKey(key, false);
-                engine.GetInput().SetAxis("PadSteer", 0.f);
+                for (const char* key : {"PadGas", "PadBrake"}) engine.Input().SetKey(key, false);
+                engine.Input().SetAxis("PadSteer", 0.f);
             }
             break;
         case SDL_CONTROLLERBUTTONDOWN:
         case SDL_CONTROLLERBUTTONUP: {
             if (!device_->pad || e.cbutton.which != device_->instance) break;
             const bool down = e.type == SDL_CONTROLLERBUTTONDOWN;
-            Input& input = engine.GetInput();
+            Input& input = engine.Input();
             switch (e.cbutton.button) {
                 case SDL_CONTROLLER_BUTTON_A:
                     input.SetKey("PadConfirm", down);
@@ -128,7 +128,7 @@ void Gamepad::HandleEvent(const SDL_Event& e, Engine& engine) {
 void Gamepad::Apply(Engine& engine) {
     SDL_GameController* pad = device_->pad;
     if (!pad) return;
-    Input& input = engine.GetInput();
+    Input& input = engine.Input();
     const float lx = Stick(AxisValue(pad, SDL_CONTROLLER_AXIS_LEFTX));
     const float ly = -Stick(AxisValue(pad, SDL_CONTROLLER_AXIS_LEFTY));  // up is positive
     const float ry = -Stick(AxisValue(pad, SDL_CONTROLLER_AXIS_RIGHTY));

@@ -310,7 +310,7 @@ void Renderer::Scroll(float notches) {
 void Renderer::Draw(Scene* scene, int width, int height) {
     Impl& r = *impl_;
     Engine* engine = Engine::TryGet();
-    if (engine) r.time = static_cast<float>(std::fmod(engine->GetClock().unscaledTime, 3600.0));
+    if (engine) r.time = static_cast<float>(std::fmod(engine->Clock().unscaledTime, 3600.0));
     glViewport(0, 0, width, height);
     glDepthMask(GL_TRUE);
     glClearColor(0.08f, 0.1f, 0.14f, 1.f);

@@ -121,7 +121,7 @@ ProcessStatic<HudButtons>& HudCache() {
 DriverInput ReadDriverInput() {
     HudButtons& hud = HudCache().value;
     Engine& engine = Engine::Get();
-    const double now = engine.GetClock().fixedTime;
+    const double now = engine.Clock().fixedTime;
     if (hud.readAt == now) return hud.input;
     hud.readAt = now;
     const bool missing = std::any_of(hud.buttons.begin(), hud.buttons.end(),
@@ -140,7 +140,7 @@ DriverInput ReadDriverInput() {
         HoldButton* b = hud.buttons[which].Get();
         return b && b->IsActiveAndEnabled() && b->pressed;
     };
-    const Input& keys = engine.GetInput();
+    const Input& keys = engine.Input();
     // The game controller's triggers and stick arrive as the "Pad" keys.
     hud.input.gas = pressed(kGas) || keys.Key("W") || keys.Key("Up") || keys.Key("PadGas");
     hud.input.brake =

@@ -1,5 +1,5 @@
 #include "gameplay/PoliceGamePlay.h"
-#include "scenes/SceneCatalog.h"
+#include "scenes/SceneCatalogue.h"
 #include "scenes/gameplay/ScenePieces.h"
 
 namespace patrol {

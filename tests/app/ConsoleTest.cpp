@@ -128,7 +128,7 @@ TEST_F(ConsoleTest, AnswersExactlyAsDocumented) {
         EXPECT_EQ(Run(r.command), r.answer);
     }
     EXPECT_FALSE(console->ErrorPrinted());
-    EXPECT_EQ(engine->GetInput().Axis("Horizontal"), -0.5f);
+    EXPECT_EQ(engine->Input().Axis("Horizontal"), -0.5f);
 }
 
 TEST_F(ConsoleTest, WhatItCannotDoIsOneErrorLineAndTheConsoleGoesOn) {
@@ -183,11 +183,11 @@ TEST_F(ConsoleTest, StreamsEventsLogAndAdRequestsSinceTheLastAsk) {
 }
 
 TEST_F(ConsoleTest, WaitRunsWholeFramesCoveringTheTime) {
-    const auto before = engine->GetClock().frameCount;
+    const auto before = engine->Clock().frameCount;
     Run("wait 0.1");
-    EXPECT_EQ(engine->GetClock().frameCount - before, 6u);
+    EXPECT_EQ(engine->Clock().frameCount - before, 6u);
     Run("wait 0.105");
-    EXPECT_EQ(engine->GetClock().frameCount - before, 6u + 7u);
+    EXPECT_EQ(engine->Clock().frameCount - before, 6u + 7u);
 }
 
 // Controls laid out like a HUD: a pedal, a vertical lever and a stick, and one control that

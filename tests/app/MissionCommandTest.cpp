@@ -6,7 +6,7 @@
 #include "app/Console.h"
 #include "app/Game.h"
 #include "platform/PhysicsModule.h"
-#include "scenes/SceneCatalog.h"
+#include "scenes/SceneCatalogue.h"
 #include "tests/support/EngineFixture.h"
 
 namespace patrol {

@@ -11,7 +11,7 @@
 #include "app/Game.h"
 #include "core/LevelProgress.h"
 #include "platform/PhysicsModule.h"
-#include "scenes/SceneCatalog.h"
+#include "scenes/SceneCatalogue.h"
 #include "tests/support/EngineFixture.h"
 
 #if defined(__SANITIZE_ADDRESS__)

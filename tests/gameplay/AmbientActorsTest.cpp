@@ -184,7 +184,7 @@ TEST_F(BirdTest, PicksEveryNumberUpToAnimCountOncePerVisit) {
     }
     EXPECT_EQ(chosen, (std::set<int>{0, 1, 2}));
     int lines = 0;
-    for (const auto& line : engine->GetLog().Lines())
+    for (const auto& line : engine->Log().Lines())
         if (line.text.rfind("Bird anim: ", 0) == 0) {
             ++lines;
             const int n = std::stoi(line.text.substr(11));

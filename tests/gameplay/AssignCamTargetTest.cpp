@@ -17,7 +17,7 @@
 #include "platform/SceneObject.h"
 #include "platform/Settings.h"
 #include "platform/SmoothFollow.h"
-#include "scenes/SceneCatalog.h"
+#include "scenes/SceneCatalogue.h"
 #include "tests/scenes/GamePlaySceneFixture.h"
 #include "tests/support/EngineFixture.h"
 
@@ -115,8 +115,8 @@ TEST_F(GamePlayCameraTest, FollowCameraKeepsUpWithTheDrivenVehicle) {
         PoliceGamePlay& c = Load(k.mode, k.level);
         c.StartLevel();
         const Vector3 start = c.mainPlayer->transform().position();
-        engine->GetInput().SetKey("W", true);
-        if (k.steer) engine->GetInput().SetKey(k.steer, true);
+        engine->Input().SetKey("W", true);
+        if (k.steer) engine->Input().SetKey(k.steer, true);
         Transform& cam = c.mCam->transform();
         for (int frame = 0; frame < 5 * 60; ++frame) {
             Frames(1);

@@ -52,8 +52,8 @@ protected:
         human->up();
     }
     void Stick(float vertical, float horizontal) {
-        engine->GetInput().SetAxis("Vertical", vertical);
-        engine->GetInput().SetAxis("Horizontal", horizontal);
+        engine->Input().SetAxis("Vertical", vertical);
+        engine->Input().SetAxis("Horizontal", horizontal);
     }
     Transform& Body() { return human->GetTransform(); }
     const std::string& Clip() { return human->Person->playing; }
@@ -142,12 +142,12 @@ TEST_F(Human_Controller1Test, FlagsActLikeInputs) {
 
 TEST_F(Human_Controller1Test, KeysTurnOneStepPerPress) {
     const float yaw = Body().rotation().Yaw();
-    engine->GetInput().SetKey("A", true);
+    engine->Input().SetKey("A", true);
     engine->Frame(Clock::kFixedStep);
     EXPECT_NEAR(Body().rotation().Yaw() - yaw, -kTurnSpeed * Clock::kFixedStep, 0.01f);
     Steps(5);  // held, not pressed again: no more turning
     EXPECT_NEAR(Body().rotation().Yaw() - yaw, -kTurnSpeed * Clock::kFixedStep, 0.01f);
-    engine->GetInput().SetKey("A", false);
+    engine->Input().SetKey("A", false);
 }
 
 TEST_F(Human_Controller1Test, WalkingPlaysTheFootstepLoop) {

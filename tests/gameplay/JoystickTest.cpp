@@ -53,7 +53,7 @@ protected:
         const UiRect::Box b = stick->Owner().GetComponent<UiRect>()->ScreenBox();
         return (b.min + b.max) * 0.5f;
     }
-    float Axis(const char* name) { return engine->GetInput().Axis(name); }
+    float Axis(const char* name) { return engine->Input().Axis(name); }
 
     SceneObject* controls = nullptr;
     Joystick* stick = nullptr;
@@ -101,7 +101,7 @@ TEST_F(JoystickTest, DragMovesTheKnobAndFeedsOffsetsAndAxes) {
 TEST_F(JoystickTest, SingleAxisStickLeavesTheOtherAlone) {
     Build(Joystick::AxisOption::OnlyHorizontal);
     stick->horizontalAxisName = "Steer";
-    engine->GetInput().SetAxis("Vertical", 0.25f);  // fed by someone else
+    engine->Input().SetAxis("Vertical", 0.25f);  // fed by someone else
     Pointer(UiSystem::PointerAction::Down, kRest);
     Pointer(UiSystem::PointerAction::Move, kRest + Vector2{-30.f, 90.f});
     EXPECT_EQ(stick->h, -30);

@@ -7,7 +7,7 @@
 #include "platform/Engine.h"
 #include "platform/Settings.h"
 #include "platform/Ui.h"
-#include "scenes/SceneCatalog.h"
+#include "scenes/SceneCatalogue.h"
 #include "tests/menus/MenuWalk.h"
 
 namespace patrol {

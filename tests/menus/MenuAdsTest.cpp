@@ -15,7 +15,7 @@
 #include "platform/SceneObject.h"
 #include "platform/Settings.h"
 #include "platform/Ui.h"
-#include "scenes/SceneCatalog.h"
+#include "scenes/SceneCatalogue.h"
 #include "services/AGameUtils.h"
 #include "services/PrivacyTextGetter.h"
 #include "services/StringCipher.h"
@@ -71,7 +71,7 @@ protected:
 
     std::vector<std::string> Requests() { return engine->Ads().TakeRequests(); }
     bool LoggedPart(const std::string& part) const {
-        for (const auto& l : engine->GetLog().Lines())
+        for (const auto& l : engine->Log().Lines())
             if (l.text.find(part) != std::string::npos) return true;
         return false;
     }

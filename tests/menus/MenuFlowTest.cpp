@@ -14,7 +14,7 @@
 #include "platform/SceneObject.h"
 #include "platform/Settings.h"
 #include "platform/Ui.h"
-#include "scenes/SceneCatalog.h"
+#include "scenes/SceneCatalogue.h"
 #include "tests/menus/MenuWalk.h"
 #include "tests/support/EngineFixture.h"
 

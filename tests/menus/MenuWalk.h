@@ -8,7 +8,7 @@
 #include "platform/Scene.h"
 #include "platform/SceneObject.h"
 #include "platform/Ui.h"
-#include "scenes/SceneCatalog.h"
+#include "scenes/SceneCatalogue.h"
 #include "tests/support/EngineFixture.h"
 
 namespace patrol::test {

@@ -21,7 +21,7 @@ protected:
                               {"A", "Horizontal", -1.f}};
         });
     }
-    Input& In() { return engine->GetInput(); }
+    Input& In() { return engine->Input(); }
     void Key(const char* name, bool down) {
         In().SetKey(name, down);
         Frames(1);

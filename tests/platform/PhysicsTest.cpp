@@ -24,7 +24,7 @@ struct Event {
 std::vector<Event> gEvents;
 
 std::uint64_t StepNow() {
-    return Engine::Get().GetClock().frameCount;
+    return Engine::Get().Clock().frameCount;
 }
 
 // Records the physics reports its object receives.

@@ -44,7 +44,7 @@ std::unique_ptr<Engine> Start(const fs::path& dir) {
 // A store on disk holding Coins = 42, closed cleanly.
 void WriteSeed(const fs::path& dir) {
     auto e = Start(dir);
-    ASSERT_TRUE(e->GetSettings().SetIntValue("Coins", 42).stored);
+    ASSERT_TRUE(e->Settings().SetIntValue("Coins", 42).stored);
 }
 
 int LinesContaining(const Log& log, std::string_view text) {
@@ -59,7 +59,7 @@ std::string CheckUnwritable(const fs::path& dir, const std::string& reason, bool
     const std::string before = ReadAll(file);
     {
         auto e = Start(dir);
-        Settings& s = e->GetSettings();
+        Settings& s = e->Settings();
         if (s.UnsavedReason() != reason) return "reason '" + s.UnsavedReason() + "', not " + reason;
         if (s.GetIntValue("Coins") != (readable ? 42 : 0))
             return "Coins read " + std::to_string(s.GetIntValue("Coins"));
@@ -67,7 +67,7 @@ std::string CheckUnwritable(const fs::path& dir, const std::string& reason, bool
         if (w.stored) return "a write was reported stored";
         if (s.GetIntValue("Coins") != 43) return "the write was not kept in memory";
         if (s.SetIntValue("Mode", 2).stored) return "a second write was reported stored";
-        if (LinesContaining(e->GetLog(), "progress cannot be saved") != 1)
+        if (LinesContaining(e->Log(), "progress cannot be saved") != 1)
             return "not exactly one log line";
         if (e->App().Notice() != "Progress cannot be saved: " + reason ||
             e->App().NoticeSerial() != 1)
@@ -169,7 +169,7 @@ TEST_F(SettingsFaultTest, AFullTmpfsAtStartUpNeitherCrashesNorMovesTheStore) {
             return "SKIP: tmpfs mounts are not permitted here";
         {
             auto e = Start(mnt);
-            if (!e->GetSettings().SetIntValue("Coins", 42).stored) return "seed write failed";
+            if (!e->Settings().SetIntValue("Coins", 42).stored) return "seed write failed";
         }
         {
             std::ofstream fill(mnt / "fill", std::ios::binary);
@@ -185,7 +185,7 @@ TEST_F(SettingsFaultTest, AFailedWriteIsAnErrorAtTheConsoleAndTheValueStaysInMem
     WriteSeed(dir.Path());
     Expect(test::RunInChild([&]() -> std::string {
         auto e = Start(dir.Path());
-        if (!e->GetSettings().UnsavedReason().empty()) return "the store did not open";
+        if (!e->Settings().UnsavedReason().empty()) return "the store did not open";
         std::ostringstream out;
         Console console(*e, out);
         FileSizeLimit(dir.Path());
@@ -206,7 +206,7 @@ TEST_F(SettingsFaultTest, AFailedWriteIsAnErrorAtTheConsoleAndTheValueStaysInMem
         return {};
     }));
     auto e = Start(dir.Path());
-    EXPECT_EQ(e->GetSettings().GetIntValue("Coins"), 42) << "the store still holds what it held";
+    EXPECT_EQ(e->Settings().GetIntValue("Coins"), 42) << "the store still holds what it held";
 }
 
 // Another program holding the store's write lock.
@@ -242,9 +242,9 @@ TEST_F(SettingsFaultTest, AStoreLockedBrieflyIsWaitedFor) {
     });
     auto e = Start(dir.Path());
     release.join();
-    EXPECT_EQ(e->GetSettings().UnsavedReason(), "");
-    EXPECT_EQ(e->GetSettings().GetIntValue("Coins"), 42);
-    EXPECT_TRUE(e->GetSettings().SetIntValue("Coins", 7).stored);
+    EXPECT_EQ(e->Settings().UnsavedReason(), "");
+    EXPECT_EQ(e->Settings().GetIntValue("Coins"), 42);
+    EXPECT_TRUE(e->Settings().SetIntValue("Coins", 7).stored);
 }
 
 TEST_F(SettingsFaultTest, AStoreLockedPastTheTimeoutIsNeitherMovedNorOverwritten) {
@@ -253,14 +253,14 @@ TEST_F(SettingsFaultTest, AStoreLockedPastTheTimeoutIsNeitherMovedNorOverwritten
     {
         LockHolder lock(file);
         auto e = Start(dir.Path());
-        EXPECT_EQ(e->GetSettings().UnsavedReason(), "locked by another program");
-        EXPECT_TRUE(e->GetSettings().MovedAside().empty());
-        EXPECT_FALSE(e->GetSettings().SetIntValue("Coins", 9).stored);
+        EXPECT_EQ(e->Settings().UnsavedReason(), "locked by another program");
+        EXPECT_TRUE(e->Settings().MovedAside().empty());
+        EXPECT_FALSE(e->Settings().SetIntValue("Coins", 9).stored);
         EXPECT_EQ(e->App().Notice(), "Progress cannot be saved: locked by another program");
     }
     auto e = Start(dir.Path());
-    EXPECT_EQ(e->GetSettings().GetIntValue("Coins"), 42);
-    EXPECT_EQ(e->GetSettings().UnsavedReason(), "");
+    EXPECT_EQ(e->Settings().GetIntValue("Coins"), 42);
+    EXPECT_EQ(e->Settings().UnsavedReason(), "");
 }
 
 }  // namespace

@@ -20,7 +20,7 @@ TEST_F(SettingsTest, AbsentKeysReadAsTheirDefaults) {
     EXPECT_EQ(Settings::GetInt("Mode"), 0);
     EXPECT_EQ(Settings::GetString("GameId"), "");
     EXPECT_EQ(Settings::GetInt("Mode", 7), 7);
-    EXPECT_EQ(engine->GetSettings().KindOf("Mode"), 0);
+    EXPECT_EQ(engine->Settings().KindOf("Mode"), 0);
 }
 
 TEST_F(SettingsTest, WritesSurviveARestartOfTheRuntime) {
@@ -32,8 +32,8 @@ TEST_F(SettingsTest, WritesSurviveARestartOfTheRuntime) {
     EXPECT_EQ(Settings::GetInt("LevelLock2"), 5);
     EXPECT_EQ(Settings::GetInt("Coins"), -20);
     EXPECT_EQ(Settings::GetString("GameId"), "patrolhaul");
-    EXPECT_EQ(engine->GetSettings().KindOf("GameId"), 's');
-    EXPECT_EQ(engine->GetSettings().KindOf("Coins"), 'i');
+    EXPECT_EQ(engine->Settings().KindOf("GameId"), 's');
+    EXPECT_EQ(engine->Settings().KindOf("Coins"), 'i');
 }
 
 TEST_F(SettingsTest, KeysAndValuesAreDataNotSql) {
@@ -82,14 +82,14 @@ TEST_F(SettingsTest, ADamagedFileIsMovedAsideAndTheGameStartsWithDefaults) {
     }
     StartEngine(dir.Path());
     EXPECT_EQ(Settings::GetInt("Coins"), 0);
-    const auto aside = engine->GetSettings().MovedAside();
+    const auto aside = engine->Settings().MovedAside();
     ASSERT_FALSE(aside.empty());
     EXPECT_TRUE(std::filesystem::exists(aside));
     std::ifstream kept(aside);
     std::string content((std::istreambuf_iterator<char>(kept)), {});
     EXPECT_EQ(content, "this is not a database, just some bytes of a broken save");
     bool reported = false;
-    for (const auto& l : engine->GetLog().Lines())
+    for (const auto& l : engine->Log().Lines())
         if (l.level == Log::Level::Error && l.text.find("moved it to") != std::string::npos)
             reported = true;
     EXPECT_TRUE(reported);

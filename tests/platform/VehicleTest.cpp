@@ -149,7 +149,7 @@ TEST_F(VehicleTest, TapsNudgeAndHoldsTurnPredictably) {
         Steps(50);
         auto& v = *car->GetComponent<VehicleController>();
         v.SetPlayerControl(true);
-        Input& keys = Engine::Get().GetInput();
+        Input& keys = Engine::Get().Input();
         // Cruise at the row's speed, straight ahead.
         auto cruise = [&](float steer, int steps) {
             for (int i = 0; i < steps; ++i) {
@@ -217,7 +217,7 @@ TEST_F(VehicleTest, InputActsOnlyWhilePlayerControlIsOn) {
     };
     auto key = [](const char* k) {
         return [k](test::EngineFixture&, VehicleController&) {
-            Engine::Get().GetInput().SetKey(k, true);
+            Engine::Get().Input().SetKey(k, true);
         };
     };
     auto hud = [](test::EngineFixture&, VehicleController&) {
@@ -262,7 +262,7 @@ TEST_F(VehicleTest, InputActsOnlyWhilePlayerControlIsOn) {
         EXPECT_NEAR(Yaw(o), 0.f, 2.f);
 
         // Released: the hand brake brings it to rest.
-        Engine::Get().GetInput().Clear();
+        Engine::Get().Input().Clear();
         Engine::Get().Ui().QueuePointer(UiSystem::PointerAction::Up, {1140.f, 110.f});
         car.SetDriveInput(0.f, 0.f, 0.f);
         Steps(200);
@@ -282,8 +282,8 @@ TEST_F(VehicleTest, SteeringKeysAndButtonsTurnTheirWay) {
         StartEngine();
         VehicleController& car = CarOnPlane();
         car.SetPlayerControl(true);
-        Engine::Get().GetInput().SetKey("W", true);
-        Engine::Get().GetInput().SetKey(row.key, true);
+        Engine::Get().Input().SetKey("W", true);
+        Engine::Get().Input().SetKey(row.key, true);
         Steps(150);
         EXPECT_GT(Yaw(car.Owner()) * row.yawSign, 20.f);
     }
@@ -298,8 +298,8 @@ TEST_F(VehicleTest, AStickSteersAsFarAsItIsPushed) {
         StartEngine();
         VehicleController& car = CarOnPlane();
         car.SetPlayerControl(true);
-        Engine::Get().GetInput().SetKey("PadGas", true);
-        Engine::Get().GetInput().SetAxis("PadSteer", pushes[i]);
+        Engine::Get().Input().SetKey("PadGas", true);
+        Engine::Get().Input().SetAxis("PadSteer", pushes[i]);
         Steps(100);
         turned[i] = Yaw(car.Owner());
     }
@@ -468,11 +468,11 @@ TEST_F(VehicleTest, APedalAgainstTheMotionBrakesFirstThenDrivesThatWay) {
             ASSERT_GE(std::abs(car.SpeedKmh()), std::abs(row.rollingKmh));
         }
         car.SetDriveInput(0.f, 0.f, 0.f);
-        Engine::Get().GetInput().SetKey(row.key, true);
+        Engine::Get().Input().SetKey(row.key, true);
         Steps(1);
         EXPECT_EQ(car.Brake(), row.brake);
         EXPECT_EQ(car.Throttle(), row.throttle);
-        Engine::Get().GetInput().Clear();
+        Engine::Get().Input().Clear();
     }
 }
 

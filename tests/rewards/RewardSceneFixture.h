@@ -17,7 +17,7 @@
 #include "rewards/Coins_manager.h"
 #include "rewards/FortuneWheelManager.h"
 #include "rewards/TryManager.h"
-#include "scenes/SceneCatalog.h"
+#include "scenes/SceneCatalogue.h"
 #include "tests/support/EngineFixture.h"
 
 namespace patrol::test {
@@ -52,12 +52,12 @@ protected:
     // Loads the scene as it is stored now.
     void Open(int game, std::uint64_t seed = 7) {
         Coins_manager::MiniGamesIndex.value = game;
-        engine->GetRandom().Seed(seed);
+        engine->Random().Seed(seed);
         if (!registered_) RegisterScenes(engine->Scenes());
         registered_ = true;
         engine->Scenes().LoadScene("SpinWheel");
         Frames(2);
-        engine->GetLog().TakeNew();
+        engine->Log().TakeNew();
         engine->Ads().TakeRequests();
         engine->Analytics().TakeNew();
     }
@@ -90,7 +90,7 @@ protected:
 
     std::vector<std::string> NewLog() {
         std::vector<std::string> out;
-        for (auto& l : engine->GetLog().TakeNew())
+        for (auto& l : engine->Log().TakeNew())
             out.push_back((l.level == Log::Level::Error ? "E " : "") + l.text);
         return out;
     }

@@ -163,14 +163,14 @@ TEST_F(AnimalMissionTest, ButtonsPlayTheActionsOfTheWalkedAnimal) {
 
 TEST_F(AnimalMissionTest, AtAKeyboardTheArrowKeysWalkTheDog) {
     PoliceGamePlay& c = Load(5, 1);  // straight up the ramp onto the trailer
-    engine->GetInput().SetKey("Up", true);
+    engine->Input().SetKey("Up", true);
     Seconds(2);
     EXPECT_LT(std::fabs(c.mainPlayer->transform().position().z - layout::Route(5, 1).front().z),
               0.01f);  // the briefing is up: the set is hidden, the keys do nothing
     Press("Play");
     Seconds(10);
     EXPECT_TRUE(Manager::Instance().levelComplete);
-    engine->GetInput().SetKey("Up", false);
+    engine->Input().SetKey("Up", false);
 }
 
 }  // namespace

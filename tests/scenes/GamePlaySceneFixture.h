@@ -12,7 +12,7 @@
 #include "platform/PhysicsModule.h"
 #include "platform/SceneObject.h"
 #include "platform/Settings.h"
-#include "scenes/SceneCatalog.h"
+#include "scenes/SceneCatalogue.h"
 #include "tests/support/EngineFixture.h"
 
 namespace patrol::test {

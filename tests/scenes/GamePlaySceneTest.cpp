@@ -22,7 +22,7 @@
 #include "platform/Settings.h"
 #include "platform/Ui.h"
 #include "platform/Vehicle.h"
-#include "scenes/SceneCatalog.h"
+#include "scenes/SceneCatalogue.h"
 #include "scenes/gameplay/GamePlayLayout.h"
 #include "tests/scenes/GamePlaySceneFixture.h"
 #include "tests/support/EngineFixture.h"

@@ -147,7 +147,7 @@ TEST_F(HelicopterFlightTest, ControlsAreWiredToTheHelicopterAndItsRotors) {
 
 TEST_F(HelicopterFlightTest, KeysMoveTheSameLeverAndStickAndSpringBackWhenLetGo) {
     Start(1);
-    Input& keys = engine->GetInput();
+    Input& keys = engine->Input();
     Slider& lever = *heli->upSlider;
     Joystick& stick = *heli->joy;
     keys.SetKey("Up", true);

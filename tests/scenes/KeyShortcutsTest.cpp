@@ -17,9 +17,9 @@ class KeyShortcutsTest : public test::GamePlaySceneFixture {
 protected:
     // A key pressed for one frame and let go, as a player taps it.
     void Tap(const char* key) {
-        engine->GetInput().SetKey(key, true);
+        engine->Input().SetKey(key, true);
         Frames(1);
-        engine->GetInput().SetKey(key, false);
+        engine->Input().SetKey(key, false);
         Frames(1);
     }
     PoliceGamePlay& Mission() { return *PoliceGamePlay::gamePlayScript; }

@@ -6,7 +6,7 @@
 #include "platform/Engine.h"
 #include "platform/SceneObject.h"
 #include "platform/Ui.h"
-#include "scenes/SceneCatalog.h"
+#include "scenes/SceneCatalogue.h"
 #include "tests/support/EngineFixture.h"
 
 namespace patrol {
@@ -27,12 +27,12 @@ protected:
         for (auto [index, name] : kScenes) {
             SCOPED_TRACE(name);
             EXPECT_EQ(engine->Scenes().NameOf(index), name);
-            engine->GetLog().Clear();
+            engine->Log().Clear();
             engine->Scenes().LoadScene(index);
             Frames(1);
             Scene& scene = ActiveScene();
             ASSERT_EQ(scene.BuildIndex(), index);
-            for (const Log::Line& line : engine->GetLog().Lines())
+            for (const Log::Line& line : engine->Log().Lines())
                 for (const char* refused :
                      {"button binding ", "Trying to Invoke method: ", "tween completion "})
                     EXPECT_NE(line.text.rfind(refused, 0), 0u) << line.text;

@@ -33,7 +33,7 @@ protected:
             },
             2, "PoliceModeSelection");
         engine->Ads().TakeRequests();
-        engine->GetLog().TakeNew();
+        engine->Log().TakeNew();
     }
     Requests Taken() { return engine->Ads().TakeRequests(); }
 };
@@ -172,10 +172,10 @@ TEST_F(AdPlacementsTest, IconReloadsEveryEightAndAHalfSeconds) {
     Build([](SceneObject& o) { o.AddComponent<TandrelIconAd>(); }, false, false);
     placement->SetActive(true);
     std::vector<std::pair<double, std::string>> timeline{{0.0, Taken().at(0)}};
-    const double start = engine->GetClock().time;
+    const double start = engine->Clock().time;
     for (int frame = 0; frame < 20 * 60; ++frame) {
         Frames(1);
-        for (const auto& r : Taken()) timeline.emplace_back(engine->GetClock().time - start, r);
+        for (const auto& r : Taken()) timeline.emplace_back(engine->Clock().time - start, r);
     }
     const std::vector<std::pair<double, std::string>> expected = {
         {0.0, "showIconAd Placement 2"},  {8.0, "destroyIconAd Placement 2"},

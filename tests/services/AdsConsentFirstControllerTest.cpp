@@ -8,7 +8,7 @@
 #include "platform/Settings.h"
 #include "platform/Texture.h"
 #include "platform/Ui.h"
-#include "scenes/SceneCatalog.h"
+#include "scenes/SceneCatalogue.h"
 #include "scenes/UiBuilder.h"
 #include "services/AdsConsentFirstController.h"
 #include "services/Privacy_PolicyUIText.h"
@@ -128,7 +128,7 @@ TEST_F(AdsConsentFirstControllerTest, TickThenUntickTogglesTheOverlayAndStoresNo
     EXPECT_TRUE(Active("consenttad_tickpanel"));
     Press("UntickButton");
     EXPECT_FALSE(Active("consenttad_tickpanel"));
-    EXPECT_EQ(engine->GetSettings().KindOf("ConsentAd"), 0) << "nothing stored";
+    EXPECT_EQ(engine->Settings().KindOf("ConsentAd"), 0) << "nothing stored";
     EXPECT_TRUE(Active("consentad_untickpanel"));
 }
 

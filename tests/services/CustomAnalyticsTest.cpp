@@ -16,7 +16,7 @@ class CustomAnalyticsTest : public test::EngineFixture {
 protected:
     std::vector<std::string> LogTexts() {
         std::vector<std::string> out;
-        for (auto& l : engine->GetLog().TakeNew()) out.push_back(l.text);
+        for (auto& l : engine->Log().TakeNew()) out.push_back(l.text);
         return out;
     }
 };
@@ -75,7 +75,7 @@ TEST_F(CustomAnalyticsTest, EventNamesAndLogLines) {
     };
     for (const auto& r : rows) {
         SCOPED_TRACE(r.name);
-        engine->GetLog().TakeNew();
+        engine->Log().TakeNew();
         engine->Analytics().TakeNew();
         r.send();
         EXPECT_EQ(engine->Analytics().TakeNew(), r.events);

@@ -38,7 +38,7 @@ TEST_F(GameFilesTest, IdentifiersThatWouldLeaveTheFolderAreRefused) {
     for (const Row& row : rows) {
         SCOPED_TRACE(row.id);
         Settings::SetString("GameId", row.id);
-        engine->GetLog().TakeNew();
+        engine->Log().TakeNew();
         const auto path = GameFiles::PathOf(GameFiles::kPrivacyText);
         EXPECT_EQ(path.has_value(), row.allowed);
         EXPECT_EQ(GameFiles::IsSafeGameId(row.id), row.allowed);

@@ -107,7 +107,7 @@ TEST_F(Privacy_PolicyUITextTest, UnreadableTextsLeaveThePanelAsItWasAndAreLogged
         for (Text* t : texts) EXPECT_EQ(t->text, "previous");
         EXPECT_EQ(Privacy_PolicyUIText::result.value, "") << "the file text is never kept";
         EXPECT_TRUE(LogHas(row.logged));
-        for (const auto& line : engine->GetLog().Lines()) {
+        for (const auto& line : engine->Log().Lines()) {
             EXPECT_EQ(line.text.find(kPassPhrase), std::string::npos) << line.text;
             EXPECT_EQ(line.text.find(good.substr(0, 40)), std::string::npos) << line.text;
         }
@@ -137,7 +137,7 @@ TEST_F(Privacy_PolicyUITextTest, StartScreenReadsOnlyWhileConsentIsAskedFor) {
 
 TEST_F(Privacy_PolicyUITextTest, PrivacyEndLogs) {
     LoadPanel(1);
-    engine->GetLog().TakeNew();
+    engine->Log().TakeNew();
     ActiveScene().FindFirst<Privacy_PolicyUIText>()->CallOperation("PrivacyEnd");
     EXPECT_EQ(LogTexts(), std::vector<std::string>{"PrivacyEnd"});
 }

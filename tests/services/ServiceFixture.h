@@ -29,17 +29,17 @@ protected:
 
     std::vector<std::string> LogTexts() {
         std::vector<std::string> out;
-        for (auto& l : engine->GetLog().TakeNew()) out.push_back(l.text);
+        for (auto& l : engine->Log().TakeNew()) out.push_back(l.text);
         return out;
     }
     std::vector<std::string> ErrorTexts() {
         std::vector<std::string> out;
-        for (auto& l : engine->GetLog().TakeNew())
+        for (auto& l : engine->Log().TakeNew())
             if (l.level == Log::Level::Error) out.push_back(l.text);
         return out;
     }
     bool LogHas(const std::string& part) const {
-        for (const auto& l : engine->GetLog().Lines())
+        for (const auto& l : engine->Log().Lines())
             if (l.text.find(part) != std::string::npos) return true;
         return false;
     }

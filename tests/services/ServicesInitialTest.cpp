@@ -40,7 +40,7 @@ TEST_F(ServicesInitialTest, SubscribesOnceTheCheckSucceedsAndNeverLogsTheToken) 
     EXPECT_TRUE(Push().HasMessageHandlers());
     EXPECT_TRUE(LogHas("Push messaging is ready"));
     EXPECT_TRUE(LogHas("Received Registration Token: "));
-    for (const auto& line : engine->GetLog().Lines())
+    for (const auto& line : engine->Log().Lines())
         if (line.text.starts_with("Received Registration Token")) {
             EXPECT_EQ(line.text, "Received Registration Token: ");
         }
@@ -93,7 +93,7 @@ TEST_F(ServicesInitialTest, MessagesBecomeEventsAndOpenedLinks) {
 }
 
 TEST_F(ServicesInitialTest, LogsTheSenderThenEachDataValue) {
-    engine->GetLog().TakeNew();
+    engine->Log().TakeNew();
     Push().Deliver(Message(false, {{"k", "v1"}, {"j", "v2"}}));
     EXPECT_EQ(ErrorTexts(), (std::vector<std::string>{"Received a new message from: news",
                                                       "Received a new message Data Value: v1",
@@ -154,7 +154,7 @@ TEST_F(ServicesInitialTest, ConsolePushDeliversAtOnceOrSaysWhyNot) {
 }
 
 TEST_F(ServicesInitialTest, LongAndBrokenValuesAreCutAndEscapedInTheLog) {
-    engine->GetLog().TakeNew();
+    engine->Log().TakeNew();
     const std::string longValue(100000, 'v');
     PushMessage m = Message(false, {{"k", longValue}, {"j", "bad \xC3\x28 and \xED\xA0\x80"}});
     m.from = "news\nerror settings: forged line";

@@ -42,7 +42,7 @@ protected:
                 second->AddComponent<CompletionListener>();
             },
             5, "SpinWheel");
-        engine->GetLog().TakeNew();
+        engine->Log().TakeNew();
     }
 };
 

@@ -30,11 +30,11 @@ protected:
             },
             3, "PoliceLevelSelection");
         engine->Ads().TakeRequests();
-        engine->GetLog().TakeNew();
+        engine->Log().TakeNew();
     }
     std::vector<std::string> LogTexts() {
         std::vector<std::string> out;
-        for (auto& l : engine->GetLog().TakeNew()) out.push_back(l.text);
+        for (auto& l : engine->Log().TakeNew()) out.push_back(l.text);
         return out;
     }
 };

@@ -47,7 +47,7 @@ protected:
     // Frames totalling at least `seconds`.
     void Seconds(double seconds) { Frames(static_cast<int>(seconds * 60.0 + 0.999)); }
     Scene& ActiveScene() { return *engine->Scenes().Active(); }
-    bool Logged(const std::string& text) const { return engine->GetLog().Contains(text); }
+    bool Logged(const std::string& text) const { return engine->Log().Contains(text); }
 
     std::unique_ptr<Engine> engine;
 };

@@ -1,4 +1,4 @@
-#include "scenes/SceneCatalog.h"
+#include "scenes/SceneCatalogue.h"
 
 #include "core/PlayerPrefManager.h"
 #include "platform/Engine.h"
