@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "core/LevelProgress.h"
 #include "core/Manager.h"
 #include "platform/Audio.h"
 #include "platform/Engine.h"
@@ -35,7 +36,8 @@ void ModeSelection::OnClick(int n) {
     pressed = true;
     // A mis-set button is stored as it is; the level selection then does nothing with it.
     Settings::SetInt("Mode", n);
-    if (n >= 1 && n <= 5) CustomAnalytics::logLevelStarted("Mission" + std::to_string(n), "");
+    if (n >= 1 && n <= LevelProgress::kModes)
+        CustomAnalytics::logLevelStarted("Mission" + std::to_string(n), "");
     Manager::Instance().notShowAd = false;
     Engine::Get().Scenes().LoadScene("PoliceLevelSelection");
 }
