@@ -4,7 +4,9 @@
 #include <cmath>
 
 #include "platform/Engine.h"
+#include "platform/Physics.h"
 #include "platform/Scene.h"
+#include "platform/Vehicle.h"
 
 namespace patrol {
 
@@ -18,6 +20,55 @@ PATROL_DEFINE_COMPONENT(AudioSource, Component) {
     b.Field("playOnAwake", &AudioSource::playOnAwake);
 }
 
+PATROL_DEFINE_COMPONENT(EngineSound, Component) {
+    b.Field("idlePitch", &EngineSound::idlePitch);
+    b.Field("topPitch", &EngineSound::topPitch);
+}
+PATROL_DEFINE_COMPONENT(ImpactSound, Component) {
+    b.Field("minSpeed", &ImpactSound::minSpeed);
+}
+
+void EngineSound::OnEnabled() {
+    if (auto* engine = Owner().GetComponent<AudioSource>(); engine && !engine->isPlaying()) {
+        engine->loop = true;
+        engine->Play();
+    }
+}
+
+void EngineSound::OnFrame() {
+    auto* vehicle = Owner().GetComponent<VehicleController>();
+    const auto sources = Owner().GetComponents<AudioSource>();
+    if (!vehicle || sources.empty()) return;
+    const float top = std::max(vehicle->maxSpeedKmh, 1.f);
+    const float speed = std::min(std::abs(vehicle->SpeedKmh()) / top, 1.f);
+    const float throttle = std::min(std::abs(vehicle->Throttle()), 1.f);
+    AudioSource& engine = *sources.front();
+    engine.pitch = idlePitch + (topPitch - idlePitch) * speed + 0.12f * throttle;
+    engine.volume = idleVolume + (fullVolume - idleVolume) * std::max(throttle, speed * 0.5f);
+    if (!engine.isPlaying() && engine.clip) engine.Play();
+    if (sources.size() < 2) return;
+    AudioSource& tyres = *sources[1];
+    const float kmh = std::abs(vehicle->SpeedKmh());
+    const bool skidding =
+        kmh > 15.f && (vehicle->Brake() > 0.6f || std::abs(vehicle->Steer()) > 0.8f);
+    if (skidding && !tyres.isPlaying()) {
+        tyres.loop = true;
+        tyres.Play();
+    } else if (!skidding && tyres.isPlaying()) {
+        tyres.Stop();
+    }
+    tyres.volume = std::min(kmh / 60.f, 1.f);
+}
+
+void ImpactSound::OnCollisionEntered(const Collision& collision) {
+    const float hit = collision.relativeVelocity.Length();
+    auto* source = Owner().GetComponent<AudioSource>();
+    if (!source || !clip || hit < minSpeed) return;
+    const float loud =
+        std::clamp((hit - minSpeed) / std::max(fullSpeed - minSpeed, 0.1f), 0.15f, 1.f);
+    source->PlayOneShot(clip, loud);
+}
+
 void AudioSource::Play() {
     if (!IsActiveAndEnabled() || !clip) return;
     playing_ = true;
@@ -29,9 +80,9 @@ void AudioSource::Stop() {
     position_ = 0.f;
 }
 
-void AudioSource::PlayOneShot(std::shared_ptr<AudioClip> oneShot) {
+void AudioSource::PlayOneShot(std::shared_ptr<AudioClip> oneShot, float volumeScale) {
     if (!IsActiveAndEnabled() || !oneShot) return;
-    oneShots_.push_back({std::move(oneShot), 0.f});
+    oneShots_.push_back({std::move(oneShot), 0.f, volumeScale});
 }
 
 void AudioSource::OnEnabled() {

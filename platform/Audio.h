@@ -5,14 +5,31 @@
 #include <vector>
 
 #include "platform/Component.h"
+#include "platform/Math.h"
 #include "platform/Ref.h"
 
 namespace patrol {
 
 // A sound. Clips are synthesized by the desktop mixer from these few parameters; headless only
-// their length matters.
+// their length matters. Voices: Tone (a soft sine), Noise (rain, wind), Engine (a combustion
+// engine or rotor at `frequency` Hz idle), Chord (a music loop in the key of `frequency`),
+// Click (a click every 85 ms: keys, buttons), Alarm (a two-tone beep), Impact (a crash),
+// Skid (tyres), Footstep (two steps per clip length), Coin, Win and Lose (short jingles).
 struct AudioClip {
-    enum class Voice { Tone, Noise, Engine, Chord, Click };
+    enum class Voice {
+        Tone,
+        Noise,
+        Engine,
+        Chord,
+        Click,
+        Alarm,
+        Impact,
+        Skid,
+        Footstep,
+        Coin,
+        Win,
+        Lose
+    };
     std::string name;
     float length = 1.f;  // s
     Voice voice = Voice::Tone;
@@ -31,7 +48,8 @@ class AudioSource : public Component {
 
     void Play();
     void Stop();
-    void PlayOneShot(std::shared_ptr<AudioClip> oneShot);
+    // Sounds the clip once over whatever plays, at `volumeScale` times the source's volume.
+    void PlayOneShot(std::shared_ptr<AudioClip> oneShot, float volumeScale = 1.f);
     bool isPlaying() const { return playing_; }
     float playbackTime() const { return position_; }
 
@@ -42,6 +60,7 @@ class AudioSource : public Component {
     struct Voice {
         std::shared_ptr<AudioClip> clip;
         float position = 0.f;
+        float volume = 1.f;  // times the source's volume
     };
     const std::vector<Voice>& OneShots() const { return oneShots_; }
     // Moves playback on by dt seconds; called by the audio system unless paused.
@@ -68,6 +87,30 @@ public:
 
 private:
     std::vector<Ref<AudioSource>> sources_;
+};
+
+// Drives its object's audio source from the vehicle controller beside it: the engine's pitch
+// rises with speed, its loudness with the throttle. A second source, when present, carries
+// the tyres: it plays while the vehicle brakes hard or turns sharply at speed.
+class EngineSound : public Component {
+    PATROL_COMPONENT(EngineSound)
+    float idlePitch = 0.8f;  // pitch at rest
+    float topPitch = 2.2f;   // pitch at the controller's top speed
+    float idleVolume = 0.3f;
+    float fullVolume = 0.9f;  // at full throttle
+
+    void OnEnabled() override;
+    void OnFrame() override;
+};
+
+// Plays its clip once on a solid collision, louder the harder the hit (from 2 m/s up).
+class ImpactSound : public Component {
+    PATROL_COMPONENT(ImpactSound)
+    std::shared_ptr<AudioClip> clip;
+    float minSpeed = 2.f;    // m/s of relative speed below which nothing sounds
+    float fullSpeed = 14.f;  // m/s for full volume
+
+    void OnCollisionEntered(const Collision& collision) override;
 };
 
 }  // namespace patrol

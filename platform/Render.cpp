@@ -5,6 +5,8 @@
 #include "platform/Engine.h"
 #include "platform/ProcessState.h"
 #include "platform/Scene.h"
+#include "platform/SceneObject.h"
+#include "platform/Vehicle.h"
 
 namespace patrol {
 
@@ -22,6 +24,16 @@ PATROL_DEFINE_COMPONENT(RainFall, Component) {
 }
 PATROL_DEFINE_COMPONENT(BlobShadow, Component) {
     b.Field("opacity", &BlobShadow::opacity);
+}
+PATROL_DEFINE_COMPONENT(VehicleWheels, Component) {}
+
+void VehicleWheels::OnAfterFrame() {
+    const auto* vehicle = Owner().GetComponent<VehicleController>();
+    if (!vehicle) return;
+    const auto poses = vehicle->Wheels();
+    for (std::size_t i = 0; i < wheels.size() && i < poses.size(); ++i)
+        if (SceneObject* w = wheels[i].Get())
+            w->transform().SetPositionAndRotation(poses[i].position, poses[i].rotation);
 }
 
 namespace {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -8,6 +9,7 @@
 
 #include "platform/Component.h"
 #include "platform/Math.h"
+#include "platform/Ref.h"
 
 namespace patrol {
 
@@ -100,6 +102,17 @@ class BlobShadow : public Component {
 
     void OnEnabled() override;
     void OnDisabled() override;
+};
+
+// Poses the drawn wheels of a vehicle from the vehicle controller on the same object after
+// every frame, so they roll with the speed, steer with the steering angle and ride the
+// suspension. `wheels` are front left, front right, rear left, rear right; each is a child
+// object whose local X axis is the axle.
+class VehicleWheels : public Component {
+    PATROL_COMPONENT(VehicleWheels)
+    std::array<Ref<SceneObject>, 4> wheels;  // scene references
+
+    void OnAfterFrame() override;
 };
 
 // The drawn components of the loaded scene. Components add themselves when enabled (on an

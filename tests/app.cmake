@@ -19,3 +19,10 @@ foreach(what all journey)
            COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/app/autopilot.sh $<TARGET_FILE:patrol-haul> ${what})
   set_tests_properties(Autopilot.${what} PROPERTIES TIMEOUT 900)
 endforeach()
+
+# The desktop front-end's own pieces that need no window (the sound mixer).
+patrol_test_binary(patrol-tests-desktop
+  SOURCES
+    app/AudioMixerTest.cpp
+    app/EngineSoundTest.cpp
+  LIBS patrol_desktop)

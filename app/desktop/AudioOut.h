@@ -1,8 +1,9 @@
 #pragma once
 
 #include <cstdint>
-#include <map>
 #include <vector>
+
+#include "app/desktop/AudioMixer.h"
 
 namespace patrol {
 
@@ -23,8 +24,7 @@ public:
 private:
     std::uint32_t device_ = 0;
     int rate_ = 48000;
-    double phase_ = 0.0;
-    std::uint32_t noise_ = 0x12345678u;
+    AudioMixer mixer_{48000};
     std::vector<float> buffer_;
 };
 

@@ -415,8 +415,14 @@ void UiPainter::DrawAds(const LocalAdNetwork& ads) {
         if (ads.bannerPlacement == 0) x0 = 960.f, x1 = 1260.f, y0 = 450.f, y1 = 700.f;
         if (ads.bannerPlacement == 1) x0 = 20.f, x1 = 320.f, y0 = 450.f, y1 = 700.f;
         Rect(x0, y0, x1, y1, card, 8.f, 0.05f);
-        Rect(x0 + 12.f, y0 + 12.f, x0 + 12.f + (y1 - y0 - 24.f), y1 - 12.f, accent, 10.f);
-        Label("Patrol Haul Pro", (x0 + x1) * 0.5f + 30.f, (y0 + y1) * 0.5f, 20.f, ink);
+        if (y1 - y0 > 150.f) {
+            // A big banner: a picture above its title.
+            Rect(x0 + 12.f, y0 + 60.f, x1 - 12.f, y1 - 34.f, accent, 10.f, 0.2f);
+            Label("Patrol Haul Pro", (x0 + x1) * 0.5f, y0 + 32.f, 20.f, ink);
+        } else {
+            Rect(x0 + 12.f, y0 + 12.f, x0 + 12.f + (y1 - y0 - 24.f), y1 - 12.f, accent, 10.f);
+            Label("Patrol Haul Pro", (x0 + x1) * 0.5f + 30.f, (y0 + y1) * 0.5f, 20.f, ink);
+        }
         adTag(x1 - 44.f, y1 - 6.f);
     }
     for (const auto& [placement, showing] : ads.nativeShowing) {

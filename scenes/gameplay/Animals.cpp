@@ -228,12 +228,14 @@ SceneObject& BuildAnimal(Scene& s, const AnimalShape& a) {
              a.mane);
     }
 
+    o.AddComponent<BlobShadow>().size = {a.width * 1.6f, a.length * 1.1f};
+
     auto& clips = o.AddComponent<Animation>();
     clips.clips = ClipsOf(a);
     clips.Play("Idle");
 
     auto step = std::make_shared<AudioClip>(
-        AudioClip{"Footsteps", a.walkCycle, AudioClip::Voice::Click, 90.f, 0.35f});
+        AudioClip{"Footsteps", a.walkCycle, AudioClip::Voice::Footstep, 90.f, 0.5f});
     auto& voice = o.AddComponent<AudioSource>();
     voice.clip = step;  // what the first footsteps play when the source comes on
     voice.playOnAwake = true;

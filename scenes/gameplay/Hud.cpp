@@ -15,6 +15,7 @@
 #include "gameplay/RespawnHint.h"
 #include "gameplay/TextReading.h"
 #include "gameplay/Timer.h"
+#include "platform/Audio.h"
 #include "platform/KeyboardAxes.h"
 #include "platform/Minimap.h"
 #include "platform/TargetPointer.h"
@@ -234,6 +235,14 @@ void BuildPanels(Scene& s, PoliceGamePlay& c) {
     c.levelCompletePanel = ActionPanel(s, panels, c, "LevelCompletePanel", "Mission complete",
                                        {kNext, kReplay, kHome});
     shade.panels = {c.pausePanel, c.gameOverPanel, c.timeOverPanel, c.levelCompletePanel};
+    auto jingle = [](SceneObject* panel, AudioClip::Voice voice, float root) {
+        auto& a = panel->AddComponent<AudioSource>();
+        a.clip = std::make_shared<AudioClip>(AudioClip{"jingle", 1.6f, voice, root, 0.8f});
+        a.playOnAwake = true;
+    };
+    jingle(c.levelCompletePanel.Get(), AudioClip::Voice::Win, 523.f);
+    jingle(c.gameOverPanel.Get(), AudioClip::Voice::Lose, 392.f);
+    jingle(c.timeOverPanel.Get(), AudioClip::Voice::Lose, 392.f);
     SceneObject& complete = Screen(s, panels, "GameCompletePanel", "All missions complete");
     complete.SetActive(false);
     c.gameCompletePanel = complete;

@@ -1,6 +1,7 @@
 // Whatever the player drives, walks or flies in the gameplay scene, the chase cameras that
 // follow it, and the start, parking and carrier markers of every mode.
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -8,6 +9,7 @@
 #include "gameplay/AnimalsCheck.h"
 #include "gameplay/CollisionScript.h"
 #include "gameplay/PoliceGamePlay.h"
+#include "platform/Audio.h"
 #include "platform/Physics.h"
 #include "platform/SmoothFollow.h"
 #include "platform/Vehicle.h"
@@ -86,6 +88,92 @@ constexpr Vector3 kLandingMark{12.f, 0.05f, 12.f};
 constexpr Vector3 kBeaconSize{2.5f, 80.f, 2.5f};
 constexpr Color kBeacon{0.2f, 1.f, 0.35f, 0.45f};
 
+constexpr Color kGlass{0.12f, 0.16f, 0.22f, 1.f};
+constexpr Color kHeadlight{1.f, 0.97f, 0.8f, 1.f};
+constexpr Color kTailLight{0.9f, 0.08f, 0.06f, 1.f};
+constexpr Color kSirenRed{1.f, 0.1f, 0.1f, 1.f};
+constexpr Color kSirenBlue{0.1f, 0.3f, 1.f, 1.f};
+constexpr Color kTyre{0.08f, 0.08f, 0.09f, 1.f};
+constexpr Color kHub{0.75f, 0.76f, 0.8f, 1.f};
+constexpr float kTyreWidth = 0.28f;  // m
+
+// What makes a box read as a vehicle: a cabin with glass, lights front and back, a light bar
+// on the police cars; and what makes it sound like one.
+void DressVehicle(Scene& s, SceneObject& o, Kind kind, Vector3 size, Color color) {
+    const bool truck = kind == Kind::LifterTruck || kind == Kind::Truck || kind == Kind::BigTruck;
+    // Cars: a cabin set back on the body; trucks: a tall cab over the front.
+    const float cabinLength = truck ? std::min(2.4f, size.z * 0.3f) : size.z * 0.5f;
+    const float cabinHeight = truck ? 1.3f : 0.65f;
+    const float cabinZ = truck ? size.z * 0.5f - cabinLength * 0.5f : -size.z * 0.05f;
+    const Vector3 cabinAt{0.f, size.y * 0.5f + cabinHeight * 0.5f, cabinZ};
+    DrawnBox(s, "Cabin", &o, cabinAt, {size.x * 0.9f, cabinHeight, cabinLength}, color, false);
+    DrawnBox(s, "Windscreen", &o, cabinAt + Vector3{0.f, 0.05f, cabinLength * 0.5f + 0.01f},
+             {size.x * 0.8f, cabinHeight * 0.7f, 0.04f}, kGlass, false)
+        .GetComponent<MeshRenderer>()
+        ->material->SetFloat("_Shine", 1.f);
+    DrawnBox(s, "SideWindows", &o, cabinAt + Vector3{0.f, 0.08f, 0.f},
+             {size.x * 0.92f, cabinHeight * 0.55f, cabinLength * 0.8f}, kGlass, false);
+    for (float side : {-1.f, 1.f}) {
+        DrawnBox(s, "Headlight", &o, {side * size.x * 0.35f, 0.05f, size.z * 0.5f + 0.01f},
+                 {0.35f, 0.15f, 0.04f}, kHeadlight, false)
+            .GetComponent<MeshRenderer>()
+            ->material->SetFloat("_Glow", 0.3f);
+        DrawnBox(s, "RearWindow", &o,
+                 cabinAt + Vector3{side * size.x * 0.2f, 0.05f, -cabinLength * 0.5f - 0.01f},
+                 {size.x * 0.38f, cabinHeight * 0.6f, 0.04f}, kGlass, false);
+        DrawnBox(s, "TailLight", &o, {side * size.x * 0.38f, 0.05f, -size.z * 0.5f - 0.01f},
+                 {0.3f, 0.14f, 0.04f}, kTailLight, false);
+    }
+    if (kind == Kind::Car && color.b > color.r) {
+        const float top = cabinAt.y + cabinHeight * 0.5f + 0.08f;
+        DrawnBox(s, "SirenRed", &o, {-0.3f, top, cabinZ}, {0.5f, 0.14f, 0.22f}, kSirenRed, false);
+        DrawnBox(s, "SirenBlue", &o, {0.3f, top, cabinZ}, {0.5f, 0.14f, 0.22f}, kSirenBlue, false);
+    }
+    auto& engine = o.AddComponent<AudioSource>();
+    engine.clip = std::make_shared<AudioClip>(AudioClip{"engine", 2.f, AudioClip::Voice::Engine,
+                                                        truck ? 32.f : 45.f, truck ? 0.7f : 0.55f});
+    engine.loop = true;
+    auto& tyres = o.AddComponent<AudioSource>();
+    tyres.clip =
+        std::make_shared<AudioClip>(AudioClip{"tyres", 1.f, AudioClip::Voice::Skid, 900.f, 0.25f});
+    tyres.loop = true;
+    o.AddComponent<EngineSound>();
+    o.AddComponent<ImpactSound>().clip =
+        std::make_shared<AudioClip>(AudioClip{"crash", 0.6f, AudioClip::Voice::Impact, 70.f, 0.9f});
+    o.AddComponent<BlobShadow>().size = {size.x * 1.2f, size.z * 1.1f};
+
+    const auto* v = o.GetComponent<VehicleController>();
+    const float r = v->wheelRadius;
+    auto& posed = o.AddComponent<VehicleWheels>();
+    const char* names[] = {"WheelFL", "WheelFR", "WheelRL", "WheelRR"};
+    for (std::size_t i = 0; i < 4; ++i) {
+        const float x = (i % 2 == 0 ? -1.f : 1.f) * v->halfTrack;  // where the controller hangs it
+        const float z = (i < 2 ? 0.5f : -0.5f) * v->wheelBase;
+        SceneObject& wheel = Group(s, names[i], &o);
+        wheel.transform().SetLocalPosition({x, -size.y * 0.5f, z});
+        const Quaternion axle = Quaternion::Euler(0.f, 0.f, 90.f);
+        // The tyres stand out of the body's sides, where the eye finds them.
+        const float side = i % 2 == 0 ? -1.f : 1.f;
+        const float proud =
+            side * (std::max(size.x * 0.5f - v->halfTrack, 0.f) + kTyreWidth * 0.3f);
+        auto& tyre = *DrawnBox(s, "Tyre", &wheel, {proud, 0.f, 0.f}, {}, kTyre, false)
+                          .GetComponent<MeshRenderer>();
+        tyre.shape = MeshRenderer::Shape::Cylinder;
+        tyre.size = {r * 2.f, kTyreWidth, r * 2.f};
+        tyre.Owner().transform().SetLocalRotation(axle);
+        const float out = proud + side * (kTyreWidth * 0.5f + 0.01f);
+        SceneObject& hub = DrawnBox(s, "Hub", &wheel, {out, 0.f, 0.f}, {}, kHub, false);
+        auto& hubLook = *hub.GetComponent<MeshRenderer>();
+        hubLook.shape = MeshRenderer::Shape::Cylinder;
+        hubLook.size = {r * 1.2f, 0.03f, r * 1.2f};
+        hubLook.material->SetFloat("_Shine", 0.8f);
+        hub.transform().SetLocalRotation(axle);
+        DrawnBox(s, "Spoke", &wheel, {out * 1.05f, 0.f, 0.f}, {0.03f, r * 1.1f, r * 0.22f}, kTyre,
+                 false);
+        posed.wheels[i] = wheel;
+    }
+}
+
 SceneObject& Carry(Scene& s, SceneObject& vehicle, const Load& load) {
     return DrawnBox(s, load.name, &vehicle, load.at, load.size, load.color, false);
 }
@@ -102,6 +190,7 @@ SceneObject& Vehicle(Scene& s, const char* name, Kind kind, Color color) {
     SceneObject& body = s.CreateObject("Body", &o);
     const Vector3 size = BodySize(kind);
     Draw(body, MeshRenderer::Shape::Box, size, color);
+    DressVehicle(s, o, kind, size, color);
     OrbitCamera(s, o, size.z + kOrbitBeyondLength, size.y + kOrbitAboveRoof);
     CamTarget(s, o, size.y);
     return o;
@@ -200,9 +289,9 @@ void BuildMarkers(Scene& s, PoliceGamePlay& c) {
     // The zone the level block moves onto its parking marker.
     SceneObject& zone = Group(s, "parkingPoint");
     SceneObject& point = TriggerBox(s, "Point", &zone, {}, layout::ZoneSize(0), "Finish");
-    Draw(point, MeshRenderer::Shape::Box, kZoneMark, kZone);
+    Draw(point, MeshRenderer::Shape::Box, kZoneMark, kZone).material->SetFloat("_Glow", 1.f);
     SceneObject& landing = TriggerBox(s, "Point2", &zone, {}, layout::ZoneSize(5), "Finish");
-    Draw(landing, MeshRenderer::Shape::Box, kLandingMark, kZone);
+    Draw(landing, MeshRenderer::Shape::Box, kLandingMark, kZone).material->SetFloat("_Glow", 1.f);
     // A glowing column over the pad, seen from the other city through the rain.
     SceneObject& beacon = Group(s, "Beacon", &landing);
     beacon.transform().SetLocalPosition({0.f, kBeaconSize.y * 0.5f, 0.f});

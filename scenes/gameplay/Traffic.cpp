@@ -4,6 +4,7 @@
 #include <string>
 
 #include "gameplay/TrafficDriver.h"
+#include "platform/Audio.h"
 #include "platform/Physics.h"
 #include "scenes/gameplay/GamePlayLayout.h"
 #include "scenes/gameplay/ScenePieces.h"
@@ -43,6 +44,7 @@ void BuildTraffic(Scene& s) {
             look.transform().SetLocalPosition(kCarCentre);
             Draw(look, MeshRenderer::Shape::Box, box.size,
                  kCarColours[static_cast<std::size_t>(n) % std::size(kCarColours)]);
+            car.AddComponent<BlobShadow>().size = {kCarSize.x * 1.2f, kCarSize.z * 1.1f};
             auto& driver = car.AddComponent<TrafficDriver>();
             driver.lane = lane.points;
             driver.cruiseSpeed = lane.speed;

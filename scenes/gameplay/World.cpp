@@ -29,7 +29,8 @@ constexpr float kRainLightIntensity = 0.55f;
 constexpr Color kRainLightColor{0.7f, 0.75f, 0.85f, 1.f};
 constexpr Color kSkyNormal{0.55f, 0.75f, 0.95f, 1.f};
 constexpr Color kSkyRain{0.45f, 0.48f, 0.52f, 1.f};
-constexpr Color kSkyNew{0.65f, 0.8f, 1.f, 1.f};
+constexpr Color kSkyNew{0.98f, 0.62f, 0.42f, 1.f};  // evening
+const Quaternion kSunRotation = Quaternion::Euler(52.f, -35.f, 0.f);
 
 // A box standing on a ground point.
 SceneObject& Standing(Scene& s, std::string name, SceneObject* parent, Vector3 ground, Vector3 size,
@@ -50,7 +51,9 @@ void BuildGround(Scene& s, SceneObject& world, PoliceGamePlay& c) {
     for (const layout::Box& w : layout::WaterAreas()) {
         SceneObject& water = TriggerBox(s, "Water", &world, w.center, w.size, "Water");
         DrawnBox(s, "Surface", &water, {0.f, -w.center.y + kWaterSurface, 0.f},
-                 {w.size.x, kWaterSurfaceDepth, w.size.z}, kWater, false);
+                 {w.size.x, kWaterSurfaceDepth, w.size.z}, kWater, false)
+            .GetComponent<MeshRenderer>()
+            ->material->SetFloat("_Water", 1.f);
         if (!firstWater) firstWater = &water;
     }
     c.water = firstWater;
@@ -74,10 +77,12 @@ void BuildGarage(Scene& s, SceneObject& world) {
 void BuildWeather(Scene& s, PoliceGamePlay& c) {
     SceneObject& normalLight = Group(s, "NormalLight");
     normalLight.AddComponent<Light>().intensity = 1.f;
+    normalLight.transform().SetLocalRotation(kSunRotation);
     SceneObject& rainLight = Group(s, "RainLight");
     auto& dim = rainLight.AddComponent<Light>();
     dim.intensity = kRainLightIntensity;
     dim.color = kRainLightColor;
+    rainLight.transform().SetLocalRotation(kSunRotation);
     rainLight.SetActive(false);
     c.normalLight = normalLight;
     c.rainLight = rainLight;
@@ -87,6 +92,7 @@ void BuildWeather(Scene& s, PoliceGamePlay& c) {
         std::make_shared<AudioClip>(AudioClip{"rain", 4.f, AudioClip::Voice::Noise, 300.f, 0.25f});
     rainSound.loop = true;
     rainSound.playOnAwake = true;
+    rain.AddComponent<RainFall>();
     rain.SetActive(false);
     c.rain = rain;
     c.normal = Paint(kSkyNormal, "normal");

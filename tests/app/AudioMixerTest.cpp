@@ -1,0 +1,140 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+#include <vector>
+
+#include "app/desktop/AudioMixer.h"
+#include "platform/Audio.h"
+#include "platform/Engine.h"
+#include "platform/SceneObject.h"
+#include "tests/support/EngineFixture.h"
+
+namespace patrol {
+namespace {
+
+constexpr int kRate = 48000;
+
+// The period of the sound in samples: after the autocorrelation first drops below zero, the
+// shortest lag that repeats the sound nearly as well as the best one (down to 10 Hz).
+int Period(const std::vector<float>& s) {
+    auto correlation = [&](int lag) {
+        double sum = 0.0;
+        const auto n = s.size() - static_cast<std::size_t>(lag);
+        for (std::size_t i = 0; i < n; ++i)
+            sum += static_cast<double>(s[i]) * s[i + static_cast<std::size_t>(lag)];
+        return sum / static_cast<double>(n);
+    };
+    int lag = 1;
+    while (lag < kRate / 10 && correlation(lag) > 0.0) ++lag;
+    std::vector<double> c(static_cast<std::size_t>(kRate / 10), 0.0);
+    double best = 0.0;
+    for (int l = lag; l < kRate / 10; ++l)
+        best = std::max(best, c[static_cast<std::size_t>(l)] = correlation(l));
+    for (int l = lag; l < kRate / 10; ++l)
+        if (c[static_cast<std::size_t>(l)] >= best * 0.9) return l;
+    return 0;
+}
+
+double Rms(const std::vector<float>& s) {
+    double sum = 0.0;
+    for (float v : s) sum += static_cast<double>(v) * v;
+    return std::sqrt(sum / static_cast<double>(std::max<std::size_t>(s.size(), 1)));
+}
+
+class AudioMixerTest : public test::EngineFixture {
+protected:
+    void SetUp() override {
+        EngineFixture::SetUp();
+        LoadScene([this](Scene& s) {
+            auto& source = s.CreateObject("Engine").AddComponent<AudioSource>();
+            source.clip = std::make_shared<AudioClip>(
+                AudioClip{"engine", 2.f, AudioClip::Voice::Engine, 80.f, 0.8f});
+            source.loop = true;
+            source.playOnAwake = true;
+            engine_ = source;
+        });
+    }
+    // A quarter second of the mix, after a frame of the game.
+    std::vector<float> Mix() {
+        Frames(1);
+        std::vector<float> out(kRate / 4);
+        mixer.Render(engine->Audio(), out);
+        return out;
+    }
+    AudioMixer mixer{kRate};
+    Ref<AudioSource> engine_;
+};
+
+TEST_F(AudioMixerTest, EngineToneRisesWithPitchAndGlides) {
+    ASSERT_TRUE(engine_->isPlaying());
+    engine_->pitch = 1.f;
+    const int idle = Period(Mix());
+    engine_->pitch = 2.f;
+    const int fast = Period(Mix());
+    ASSERT_GT(idle, 0);
+    EXPECT_NEAR(static_cast<double>(idle) / fast, 2.0, 0.15)
+        << "idle period " << idle << " samples, fast " << fast;
+}
+
+TEST_F(AudioMixerTest, VolumeMuteStopAndPauseSilence) {
+    const double full = Rms(Mix());
+    EXPECT_GT(full, 0.05);
+    engine_->volume = 0.25f;
+    EXPECT_LT(Rms(Mix()), full * 0.5);
+    engine_->volume = 1.f;
+
+    struct Case {
+        const char* name;
+        void (*apply)(AudioSource&, AudioSystem&);
+        void (*undo)(AudioSource&, AudioSystem&);
+    };
+    const Case cases[] = {
+        {"paused", [](AudioSource&, AudioSystem& a) { a.paused = true; },
+         [](AudioSource&, AudioSystem& a) { a.paused = false; }},
+        {"muted", [](AudioSource& s, AudioSystem&) { s.mute = true; },
+         [](AudioSource& s, AudioSystem&) { s.mute = false; }},
+        {"stopped", [](AudioSource& s, AudioSystem&) { s.Stop(); },
+         [](AudioSource& s, AudioSystem&) { s.Play(); }},
+        {"disabled", [](AudioSource& s, AudioSystem&) { s.SetEnabled(false); },
+         [](AudioSource& s, AudioSystem&) {
+             s.SetEnabled(true);
+             s.Play();
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.apply(*engine_, engine->Audio());
+        EXPECT_EQ(Rms(Mix()), 0.0);
+        c.undo(*engine_, engine->Audio());
+        EXPECT_GT(Rms(Mix()), 0.05);
+    }
+}
+
+TEST_F(AudioMixerTest, OneShotSoundsOnceOverTheLoop) {
+    engine_->Stop();
+    auto coin =
+        std::make_shared<AudioClip>(AudioClip{"coin", 0.3f, AudioClip::Voice::Coin, 1400.f, 0.7f});
+    engine_->PlayOneShot(coin);
+    EXPECT_GT(Rms(Mix()), 0.01) << "the coin sounds";
+    Frames(30);
+    EXPECT_EQ(Rms(Mix()), 0.0) << "and is over after its length";
+}
+
+TEST_F(AudioMixerTest, EveryVoiceMakesABoundedSound) {
+    engine_->Stop();
+    for (int v = 0; v <= static_cast<int>(AudioClip::Voice::Lose); ++v) {
+        SCOPED_TRACE(v);
+        auto clip = std::make_shared<AudioClip>(
+            AudioClip{"voice", 1.f, static_cast<AudioClip::Voice>(v), 440.f, 1.f});
+        engine_->clip = clip;
+        engine_->Play();
+        const std::vector<float> out = Mix();
+        EXPECT_GT(Rms(out), 0.005);
+        for (float s : out) ASSERT_LE(std::abs(s), 1.f);
+    }
+}
+
+}  // namespace
+}  // namespace patrol

@@ -1,0 +1,69 @@
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "app/desktop/AudioMixer.h"
+#include "gameplay/PoliceGamePlay.h"
+#include "platform/Audio.h"
+#include "platform/Input.h"
+#include "platform/Vehicle.h"
+#include "tests/scenes/GamePlaySceneFixture.h"
+
+namespace patrol {
+namespace {
+
+constexpr int kRate = 48000;
+
+// Upward zero crossings per second of a lightly smoothed signal: it climbs with the tone.
+double Crossings(const std::vector<float>& s) {
+    int count = 0;
+    float smooth = 0.f, last = 0.f;
+    for (float v : s) {
+        smooth += (v - smooth) * 0.2f;
+        if (last < 0.f && smooth >= 0.f) ++count;
+        last = smooth;
+    }
+    return count * static_cast<double>(kRate) / static_cast<double>(s.size());
+}
+
+class EngineSoundTest : public test::GamePlaySceneFixture {
+protected:
+    std::vector<float> Mix() {
+        std::vector<float> out(kRate / 2);
+        mixer.Render(engine->Audio(), out);
+        return out;
+    }
+    // Only the player's engine: the music and the other sounds of the scene are muted.
+    void OnlyEngineOf(SceneObject& player) {
+        for (const Ref<AudioSource>& r : engine->Audio().Sources())
+            if (AudioSource* s = r.Get()) s->mute = &s->Owner() != &player;
+        player.GetComponents<AudioSource>()[1]->mute = true;  // the tyres
+    }
+    AudioMixer mixer{kRate};
+};
+
+TEST_F(EngineSoundTest, TheEngineRisesWithSpeedAndAPausedGameIsSilent) {
+    PoliceGamePlay& game = Load(1, 1, 2);
+    game.StartLevel();
+    Frames(30);
+    SceneObject& car = *game.car1;
+    OnlyEngineOf(car);
+    const auto* vehicle = car.GetComponent<VehicleController>();
+    const auto* sound = car.GetComponent<AudioSource>();
+    ASSERT_TRUE(sound->isPlaying()) << "the engine idles once the mission starts";
+    const float idlePitch = sound->pitch;
+    const double idle = Crossings(Mix());
+
+    engine->GetInput().SetKey("W", true);
+    Seconds(3.0);
+    ASSERT_GT(vehicle->SpeedKmh(), 20.f) << "the car should be under way";
+    EXPECT_GT(sound->pitch, idlePitch + 0.3f);
+    const double fast = Crossings(Mix());
+    EXPECT_GT(fast, idle * 1.3) << "idle " << idle << " crossings/s, at speed " << fast;
+
+    AudioSystem::SetPaused(true);
+    for (float v : Mix()) ASSERT_EQ(v, 0.f);
+}
+
+}  // namespace
+}  // namespace patrol
