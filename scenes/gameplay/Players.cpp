@@ -144,7 +144,6 @@ void DressVehicle(Scene& s, SceneObject& o, Kind kind, Vector3 size, Color color
 
     const auto* v = o.GetComponent<VehicleController>();
     const float r = v->wheelRadius;
-    auto& posed = o.AddComponent<VehicleWheels>();
     const char* names[] = {"WheelFL", "WheelFR", "WheelRL", "WheelRR"};
     for (std::size_t i = 0; i < 4; ++i) {
         const float x = (i % 2 == 0 ? -1.f : 1.f) * v->halfTrack;  // where the controller hangs it
@@ -170,7 +169,6 @@ void DressVehicle(Scene& s, SceneObject& o, Kind kind, Vector3 size, Color color
         hub.transform().SetLocalRotation(axle);
         DrawnBox(s, "Spoke", &wheel, {out * 1.05f, 0.f, 0.f}, {0.03f, r * 1.1f, r * 0.22f}, kTyre,
                  false);
-        posed.wheels[i] = wheel;
     }
 }
 
