@@ -54,7 +54,7 @@ TEST_F(EngineSoundTest, TheEngineRisesWithSpeedAndAPausedGameIsSilent) {
     const float idlePitch = sound->pitch;
     const double idle = Crossings(Mix());
 
-    engine->GetInput().SetKey("W", true);
+    engine->Input().SetKey("W", true);
     Seconds(3.0);
     ASSERT_GT(vehicle->SpeedKmh(), 20.f) << "the car should be under way";
     EXPECT_GT(sound->pitch, idlePitch + 0.3f);
