@@ -179,6 +179,14 @@ struct Instance {
 };
 static_assert(sizeof(Instance) == 24 * sizeof(float));
 
+// The squared size of an instance: the sum of its scaled axes' squared lengths.
+float Extent(const Instance& in) {
+    const auto& m = in.model;
+    float sum = 0.f;
+    for (std::size_t i = 0; i < 11; ++i) sum += m[i] * m[i];
+    return sum;
+}
+
 Vector3 Mix(Vector3 a, Vector3 b, float t) {
     return a + (b - a) * t;
 }
@@ -361,26 +369,6 @@ void Renderer::Draw(Scene* scene, int width, int height) {
         const Vector3 groundTone = horizon * 0.55f;
         const float tanY = std::tan(camera->fieldOfView * Quaternion::kDegToRad * 0.5f);
 
-        glDisable(GL_BLEND);
-        glEnable(GL_DEPTH_TEST);
-        glDepthFunc(GL_LEQUAL);
-        glDepthMask(GL_FALSE);
-        glUseProgram(r.skyProgram);
-        auto sloc = [&](const char* n) { return glGetUniformLocation(r.skyProgram, n); };
-        glUniform3f(sloc("right"), right.x, right.y, right.z);
-        glUniform3f(sloc("up"), up.x, up.y, up.z);
-        glUniform3f(sloc("forward"), forward.x, forward.y, forward.z);
-        glUniform2f(sloc("tanHalf"), tanY * aspect, tanY);
-        glUniform3f(sloc("zenith"), zenith.x, zenith.y, zenith.z);
-        glUniform3f(sloc("horizon"), horizon.x, horizon.y, horizon.z);
-        glUniform3f(sloc("ground"), groundTone.x, groundTone.y, groundTone.z);
-        glUniform3f(sloc("sunDir"), sunDir.x, sunDir.y, sunDir.z);
-        const Vector3 sunSeen = raining ? Vector3{} : sunColor;
-        glUniform3f(sloc("sunColor"), sunSeen.x, sunSeen.y, sunSeen.z);
-        glBindVertexArray(r.skyVao);
-        glDrawArrays(GL_TRIANGLES, 0, 3);
-        glDepthMask(GL_TRUE);
-
         // Gather the visible meshes into one instance list per shape.
         for (auto& l : r.opaque) l.clear();
         for (auto& l : r.blended) l.clear();
@@ -427,10 +415,42 @@ void Renderer::Draw(Scene* scene, int width, int height) {
                                  {0.f, 0.f, 0.f, 1.f}});
         }
 
+        // Small things first: the large ground and road slabs they stand on come last and
+        // skip the pixels already covered.
+        for (auto& list : r.opaque)
+            std::sort(list.begin(), list.end(),
+                      [](const Instance& a, const Instance& b) { return Extent(a) < Extent(b); });
+        glDisable(GL_BLEND);
+        glEnable(GL_DEPTH_TEST);
+        glDepthFunc(GL_LEQUAL);
+        glDepthMask(GL_TRUE);
         r.Uniforms3D(viewProj, sunDir, sunColor, ambient, horizon, horizon, fogDensity, eye);
         glDisable(GL_CULL_FACE);
-        for (int i = 0; i < kShapeCount; ++i)
+        // Boxes are closed: their far faces are skipped. The world is left-handed, so a face
+        // wound clockwise from outside reaches the screen counter-clockwise.
+        glEnable(GL_CULL_FACE);
+        glFrontFace(GL_CCW);
+        r.DrawInstances(kBox, r.opaque[kBox]);
+        glDisable(GL_CULL_FACE);
+        for (int i = kBox + 1; i < kShapeCount; ++i)
             r.DrawInstances(i, r.opaque[static_cast<std::size_t>(i)]);
+        // The sky goes behind everything drawn so far, so only its visible part is shaded.
+        glDepthMask(GL_FALSE);
+        glUseProgram(r.skyProgram);
+        auto sloc = [&](const char* n) { return glGetUniformLocation(r.skyProgram, n); };
+        glUniform3f(sloc("right"), right.x, right.y, right.z);
+        glUniform3f(sloc("up"), up.x, up.y, up.z);
+        glUniform3f(sloc("forward"), forward.x, forward.y, forward.z);
+        glUniform2f(sloc("tanHalf"), tanY * aspect, tanY);
+        glUniform3f(sloc("zenith"), zenith.x, zenith.y, zenith.z);
+        glUniform3f(sloc("horizon"), horizon.x, horizon.y, horizon.z);
+        glUniform3f(sloc("ground"), groundTone.x, groundTone.y, groundTone.z);
+        glUniform3f(sloc("sunDir"), sunDir.x, sunDir.y, sunDir.z);
+        const Vector3 sunSeen = raining ? Vector3{} : sunColor;
+        glUniform3f(sloc("sunColor"), sunSeen.x, sunSeen.y, sunSeen.z);
+        glBindVertexArray(r.skyVao);
+        glDrawArrays(GL_TRIANGLES, 0, 3);
+        glUseProgram(r.meshProgram);
         glEnable(GL_BLEND);
         glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
         glDepthMask(GL_FALSE);
