@@ -66,6 +66,7 @@ void TurnPage(LevelController& levels, int step) {
 
 void BuildLevelSelectionScene(Scene& scene) {
     AddServiceObjects(scene);
+    AddScreenMusic(scene, 220.f);
     // Interstitial and banner on every opening, once the facade has initialised.
     SceneObject& screenAds = scene.CreateObject("SelectionSceneAds");
     screenAds.AddComponent<SelectionSceneAds>();

@@ -223,6 +223,7 @@ void BuildExitPanel(const Menu& m) {
 
 void BuildMainMenuScene(Scene& scene) {
     AddServiceObjects(scene);
+    AddScreenMusic(scene, 294.f);
     // Reached again by going back (or home from a mission): an interstitial from the second
     // arrival of the run on, the banner every time.
     SceneObject& screenAds = scene.CreateObject("BackToMainMenuAd");

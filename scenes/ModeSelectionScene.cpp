@@ -68,6 +68,7 @@ constexpr Color kDialog{0.1f, 0.16f, 0.3f, 1.f};
 
 void BuildModeSelectionScene(Scene& scene) {
     AddServiceObjects(scene);
+    AddScreenMusic(scene, 247.f);
     SceneObject& canvas = ui::Canvas(scene, "Canvas");
     ui::Panel(scene, canvas, "Background", {}, {Canvas::kReferenceWidth, Canvas::kReferenceHeight},
               kBackdrop)

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "menus/ScaleEffect.h"
+#include "platform/Audio.h"
 #include "platform/Engine.h"
 #include "platform/Log.h"
 #include "platform/Physics.h"
@@ -17,6 +18,14 @@ constexpr Vector2 kBackPosition{-540.f, 290.f};
 constexpr Vector2 kSpinPosition{520.f, 290.f};
 constexpr Vector2 kNavigationButton{180.f, 70.f};
 }  // namespace
+
+void AddScreenMusic(Scene& scene, float rootHz) {
+    auto& music = scene.CreateObject("ScreenMusic").AddComponent<AudioSource>();
+    music.clip = std::make_shared<AudioClip>(
+        AudioClip{"music", 17.14f, AudioClip::Voice::Chord, rootHz, 0.22f});
+    music.loop = true;
+    music.playOnAwake = true;
+}
 
 void AddSelectionNavigation(Scene& scene, SceneObject& canvas, Component& controller) {
     SceneObject& back =

@@ -18,6 +18,9 @@ class SceneObject;
 // button "Spin" bound to `controller`.GotoSpin, at the same places on every selection screen.
 void AddSelectionNavigation(Scene& scene, SceneObject& canvas, Component& controller);
 
+// The screen's music: a short loop in the key of `rootHz`, playing from the start.
+void AddScreenMusic(Scene& scene, float rootHz);
+
 // Small pieces of scene content that the game's components do not provide themselves.
 
 // Runs a named operation of a component on the same object each time the object is shown, so

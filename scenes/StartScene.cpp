@@ -1,5 +1,6 @@
 #include "platform/Ui.h"
 #include "scenes/SceneCatalogue.h"
+#include "scenes/SceneHelpers.h"
 #include "scenes/UiBuilder.h"
 #include "services/AdPlacements.h"
 #include "services/AdsConsentFirstController.h"
@@ -30,6 +31,7 @@ constexpr Color kClear{1.f, 1.f, 1.f, 0.f};
 // otherwise the splash, then the main menu.
 void BuildStartScene(Scene& scene) {
     AddServiceObjects(scene);
+    AddScreenMusic(scene, 262.f);
     scene.CreateObject("GameId").AddComponent<GameId>().gameid = kGameId;
 
     SceneObject& canvas = ui::Canvas(scene, "Canvas");

@@ -72,11 +72,12 @@ float AudioMixer::Sample(const AudioClip& clip, double t, double step, float pit
             return osc.lowpass * 0.8f;
         }
         case AudioClip::Voice::Chord: {
-            // A short loop in the key of the clip's frequency: four chords of two beats, a
-            // bass on each beat and a plucked arpeggio in eighths (about 112 beats a minute).
+            // A loop in the key of the clip's frequency: four chords of two beats, a bass on
+            // each beat and a plucked arpeggio in eighths. The clip holds four rounds (32
+            // beats), so its loop point falls on a bar line.
             static constexpr std::array<std::array<int, 3>, 4> kChords{
                 {{0, 4, 7}, {-5, -1, 2}, {-3, 0, 4}, {-7, -3, 0}}};
-            const double beat = 60.0 / 112.0;
+            const double beat = std::max(length / 32.0, 0.2);
             const double bar = std::fmod(t, beat * 8.0);
             const auto chord = static_cast<std::size_t>(bar / (beat * 2.0)) % 4;
             const auto& notes = kChords[chord];

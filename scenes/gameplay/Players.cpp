@@ -172,8 +172,11 @@ void DressVehicle(Scene& s, SceneObject& o, Kind kind, Vector3 size, Color color
     }
 }
 
+// A row of carried cars: polished, so the sun runs along their roofs.
 SceneObject& Carry(Scene& s, SceneObject& vehicle, const Load& load) {
-    return DrawnBox(s, load.name, &vehicle, load.at, load.size, load.color, false);
+    SceneObject& o = DrawnBox(s, load.name, &vehicle, load.at, load.size, load.color, false);
+    o.GetComponent<MeshRenderer>()->material->SetFloat("_Shine", 0.9f);
+    return o;
 }
 
 // A road vehicle the player can drive: switched off, frozen and without player control until

@@ -83,5 +83,10 @@ TEST_F(MissionCommandTest, AutopilotPlaysTheLoadedMissionThroughTheControls) {
     EXPECT_EQ(Run("autopilot").rfind("mission 5:1 timedout 0.0", 0), 0u);
 }
 
+TEST_F(MissionCommandTest, ScreenshotNeedsTheDesktopBuild) {
+    for (const char* line : {"screenshot shot.png", "screenshot"})
+        EXPECT_EQ(Run(line), "error screenshot needs the desktop build\n") << line;
+}
+
 }  // namespace
 }  // namespace patrol
