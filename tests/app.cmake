@@ -26,3 +26,12 @@ patrol_test_binary(patrol-tests-desktop
     app/AudioMixerTest.cpp
     app/EngineSoundTest.cpp
   LIBS patrol_desktop)
+
+# Every screen of the desktop game under a virtual display, played by a script and checked.
+add_executable(screen-check app/ScreenCheck.cpp)
+target_link_libraries(screen-check PRIVATE stb patrol_warnings)
+add_test(NAME DesktopScreens
+         COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/app/desktop-screens.sh $<TARGET_FILE:patrol-haul>
+                 $<TARGET_FILE:screen-check>)
+set_tests_properties(DesktopScreens PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 180
+                     ENVIRONMENT "ASAN_OPTIONS=detect_leaks=0")

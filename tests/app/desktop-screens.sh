@@ -1,0 +1,62 @@
+#!/usr/bin/env bash
+# Plays the desktop game under a virtual X display through a console script: the consent page,
+# the main menu, a mission in progress, the level-complete panel and the reward scene. Each is
+# saved and checked: known UI elements at their rectangles, and a shaded 3D view (many tones).
+# Skips (77) where the machine has no OpenGL.
+set -u
+game=$1
+check=$2
+dir=$(mktemp -d)
+trap 'rm -rf "$dir"' EXIT
+export SDL_AUDIODRIVER=dummy
+run=(env SDL_VIDEODRIVER=offscreen)
+if command -v xvfb-run >/dev/null; then run=(xvfb-run -a -s "-screen 0 1280x720x24"); fi
+cat >"$dir/tour.txt" <<SCRIPT
+wait 0.5
+screenshot $dir/consent.png
+press OkButton
+wait 3.5
+scene
+screenshot $dir/menu.png
+settings set Mode 2
+settings set CurrentLevel2 3
+load PoliceGamePlay
+call PoliceGamePlay.StartLevel
+key W down
+wait 2
+mission
+screenshot $dir/mission.png
+key W up
+call PoliceGamePlay.LevelComplete
+# the interstitial the panel asks for stays 2 s
+wait 3
+active LevelCompletePanel
+screenshot $dir/complete.png
+load SpinWheel
+wait 0.5
+screenshot $dir/reward.png
+SCRIPT
+if ! timeout 120 "${run[@]}" "$game" --data-dir "$dir/data" --script "$dir/tour.txt" \
+    >"$dir/out.txt" 2>"$dir/err.txt"; then
+  if grep -q -E "cannot (start the display|open an OpenGL)" "$dir/err.txt"; then
+    echo "no OpenGL here, skipping"; cat "$dir/err.txt"; exit 77
+  fi
+  echo "the scripted desktop run failed:"; cat "$dir/out.txt" "$dir/err.txt"; exit 1
+fi
+fail=0
+expect() {  # what, then the screen-check arguments
+  local what=$1; shift
+  if ! out=$("$check" "$@"); then echo "FAIL $what: $out ($*)"; fail=1; else echo "ok $what: $out"; fi
+}
+grep -q "^scene PoliceMainMenu" "$dir/out.txt" || { echo "FAIL the consent page did not lead to the main menu"; fail=1; }
+grep -q "^mission 2:3 playing" "$dir/out.txt" || { echo "FAIL the mission is not playing"; fail=1; }
+grep -q "^active LevelCompletePanel true" "$dir/out.txt" || { echo "FAIL no level-complete panel"; fail=1; }
+# Rectangles in window pixels from the top-left of the 1280x720 window.
+expect "consent OK button is green" "$dir/consent.png" mean 1010 630 1150 670 30 160 60 60
+expect "consent policy box is light" "$dir/consent.png" mean 160 230 1100 450 225 228 235 40
+expect "menu is drawn" "$dir/menu.png" tones 0 0 1280 720 40
+expect "mission world is shaded" "$dir/mission.png" tones 300 200 980 520 200
+expect "mission respawn button is blue" "$dir/mission.png" mean 1100 35 1260 85 40 80 190 70
+expect "level-complete panel covers the world" "$dir/complete.png" mean 300 240 980 420 22 38 72 40
+expect "reward scene is drawn" "$dir/reward.png" tones 0 0 1280 720 8
+if [ $fail -ne 0 ]; then cat "$dir/out.txt"; exit 1; fi
