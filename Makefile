@@ -4,11 +4,12 @@ PRESET ?= default
 BUILD_DIR := build/$(PRESET)
 JOBS ?= $(shell nproc)
 CLANG_FORMAT ?= clang-format-14
+RUN_CLANG_TIDY ?= run-clang-tidy-14
 
 # Every C++ file of the tree, new ones included; ignored build trees are never listed.
 SOURCES = $(wildcard $(shell git ls-files --cached --others --exclude-standard '*.cpp' '*.h'))
 
-.PHONY: run test unit check clang fuzz format format-check build deps bench clean headless
+.PHONY: run test unit check clang fuzz tidy asan format format-check build deps bench clean headless
 
 run: build
 	./$(BUILD_DIR)/app/patrol-haul $(ARGS)
@@ -23,8 +24,8 @@ test: format-check unit check
 unit: build
 	ctest --test-dir $(BUILD_DIR) --output-on-failure -j $(JOBS)
 
-# The heavy gates that run after the unit tests.
-check: clang
+# The heavy gates that run after the unit tests, each on its own build tree.
+check: clang tidy asan
 
 # The same code and tests built by clang; the fuzz preset's tree, so the fuzz targets come
 # along.
@@ -47,6 +48,19 @@ fuzz: deps
 	  (cd build/fuzz && ./fuzz/$$f -max_total_time=$(FUZZ_SECONDS) -timeout=10 -rss_limit_mb=2048 \
 	    -print_final_stats=1 corpus-run/$$f ../../fuzz/corpus/$$f) || exit 1; \
 	done
+
+# The project's .clang-tidy over every file the clang tree compiles; any finding fails.
+tidy: deps
+	cmake --preset fuzz
+	@echo "clang-tidy over $$(grep -c '"file"' build/fuzz/compile_commands.json) files"
+	@$(RUN_CLANG_TIDY) -p build/fuzz -j $(JOBS) -quiet '$(CURDIR)/' > build/fuzz/tidy.log 2>&1 \
+	  || { sed 's/\x1b\[[0-9;]*m//g' build/fuzz/tidy.log | grep -v '^clang-tidy-14 \|warnings\? generated\|^Suppressed \|^Use -header-filter'; exit 1; }
+
+# The whole suite under the address, undefined-behaviour and leak sanitizers.
+asan: deps
+	cmake --preset asan
+	cmake --build --preset asan -j $(JOBS)
+	ctest --preset asan -j $(JOBS)
 
 format-check: deps
 	@echo "format check of $(words $(SOURCES)) files"

@@ -1,13 +1,23 @@
 #include <CLI/CLI.hpp>
 #include <cstdlib>
+#include <exception>
 #include <iostream>
 
 #include "app/Autopilot.h"
 #include "app/Desktop.h"
 #include "app/Game.h"
 
-int main(int argc, char** argv) {
+#ifndef PATROL_VERSION
+#define PATROL_VERSION "unknown"
+#endif
+
+namespace {
+
+constexpr int kUsageError = 2;  // the shell's convention for a bad command line
+
+int Run(int argc, char** argv) {
     CLI::App cli{"Patrol Haul: park police cars, drive the trucks, fly the helicopter."};
+    cli.set_version_flag("--version", std::string("patrol-haul ") + PATROL_VERSION);
     bool headless = false;
     std::string script;
     std::string dataDir;
@@ -29,7 +39,14 @@ int main(int argc, char** argv) {
     std::string autopilot;
     cli.add_option("--autopilot", autopilot,
                    "Play through the controls: all, journey or <mode>:<level>");
-    CLI11_PARSE(cli, argc, argv);
+    try {
+        cli.parse(argc, argv);
+    } catch (const CLI::Success& done) {  // --help, --version
+        return cli.exit(done);
+    } catch (const CLI::ParseError& e) {
+        std::cerr << "patrol-haul: " << e.what() << "\nRun with --help for the options.\n";
+        return kUsageError;
+    }
 
     patrol::GameOptions options;
     options.dataDir = dataDir;
@@ -45,4 +62,18 @@ int main(int argc, char** argv) {
     desktop.script = script;
     desktop.autopilot = autopilot;
     return patrol::RunDesktop(options, desktop);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    // Nothing is meant to throw this far; if something does, say what instead of aborting.
+    try {
+        return Run(argc, argv);
+    } catch (const std::exception& e) {
+        std::cerr << "patrol-haul: " << e.what() << '\n';
+    } catch (...) {
+        std::cerr << "patrol-haul: unexpected failure\n";
+    }
+    return EXIT_FAILURE;
 }

@@ -26,8 +26,8 @@ using patrol::crypto::Bytes;
 using patrol::crypto::Rijndael256;
 
 constexpr std::string_view kPassPhrase = "Patrol-Haul-2024";
-constexpr std::size_t kPrivacyTextSize = 64 * 1024;  // bytes
-constexpr std::size_t kCipherRunSize = 1024 * 1024;  // bytes
+constexpr std::size_t kPrivacyTextSize = std::size_t{64} * 1024;  // bytes
+constexpr std::size_t kCipherRunSize = std::size_t{1024} * 1024;  // bytes
 
 std::string PrivacyText() {
     std::string text;

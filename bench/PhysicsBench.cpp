@@ -61,12 +61,14 @@ const WorldLayout& Layout() {
                 w.buildings.push_back({{-84.f + 12.f * static_cast<float>(i), 4.f,
                                         40.f + 5.5f * static_cast<float>(j)},
                                        {6.f, 8.f, 3.f}});
-        for (int i = 0; i < 50; ++i)  // 50 ramps south of them
+        for (int i = 0; i < 50; ++i) {  // 50 ramps south of them, two rows of 25
+            const int row = i / 25;
             w.ramps.push_back({{-90.f + 7.f * static_cast<float>(i % 25), 0.f,
-                                -40.f - 25.f * static_cast<float>(i / 25)},
+                                -40.f - 25.f * static_cast<float>(row)},
                                10.f,
                                1.5f,
                                4.f});
+        }
         for (int v = 0; v < 6; ++v) {
             const float cx = -75.f + 30.f * static_cast<float>(v);
             w.vehicles.push_back({cx, 1.2f, 0.f});

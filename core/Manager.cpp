@@ -4,7 +4,7 @@
 
 namespace patrol {
 
-std::unique_ptr<Manager>& Manager::_Instance() {
+std::unique_ptr<Manager>& Manager::InstanceSlot() {
     static std::unique_ptr<Manager> instance;
     static const bool registered = [] {
         RegisterProcessReset([] { instance.reset(); });
@@ -15,13 +15,13 @@ std::unique_ptr<Manager>& Manager::_Instance() {
 }
 
 Manager& Manager::Instance() {
-    auto& instance = _Instance();
+    auto& instance = InstanceSlot();
     if (!instance) instance = std::make_unique<Manager>();
     return *instance;
 }
 
 Manager* Manager::Existing() {
-    return _Instance().get();
+    return InstanceSlot().get();
 }
 
 }  // namespace patrol

@@ -18,7 +18,7 @@ public:
     static Manager* Existing();
 
 private:
-    static std::unique_ptr<Manager>& _Instance();
+    static std::unique_ptr<Manager>& InstanceSlot();
 };
 
 }  // namespace patrol

@@ -146,12 +146,12 @@ std::uint32_t InvMixColumn(std::uint32_t w) {
 // With a 256-bit block, ShiftRows moves rows 1, 2, 3 left by 1, 3 and 4 columns (not 1, 2, 3
 // as with 128 bits): output column c takes row r from column c + offset[r] (mod 8).
 // Written out per column so the compiler keeps the state in registers.
-#define PATROL_ENC_COLUMN(t, s, rk, c)                                 \
-    t[c] = te[0][Byte(s[(c)], 0)] ^ te[1][Byte(s[((c) + 1) & 7], 1)] ^ \
-           te[2][Byte(s[((c) + 3) & 7], 2)] ^ te[3][Byte(s[((c) + 4) & 7], 3)] ^ (rk)[c]
-#define PATROL_DEC_COLUMN(t, s, rk, c)                                 \
-    t[c] = td[0][Byte(s[(c)], 0)] ^ td[1][Byte(s[((c) + 7) & 7], 1)] ^ \
-           td[2][Byte(s[((c) + 5) & 7], 2)] ^ td[3][Byte(s[((c) + 4) & 7], 3)] ^ (rk)[c]
+#define PATROL_ENC_COLUMN(t, s, rk, c)                                        \
+    ((t)[c] = te[0][Byte((s)[(c)], 0)] ^ te[1][Byte((s)[((c) + 1) & 7], 1)] ^ \
+              te[2][Byte((s)[((c) + 3) & 7], 2)] ^ te[3][Byte((s)[((c) + 4) & 7], 3)] ^ (rk)[c])
+#define PATROL_DEC_COLUMN(t, s, rk, c)                                        \
+    ((t)[c] = td[0][Byte((s)[(c)], 0)] ^ td[1][Byte((s)[((c) + 7) & 7], 1)] ^ \
+              td[2][Byte((s)[((c) + 5) & 7], 2)] ^ td[3][Byte((s)[((c) + 4) & 7], 3)] ^ (rk)[c])
 #define PATROL_ROUND(COLUMN, t, s, rk) \
     COLUMN(t, s, rk, 0);               \
     COLUMN(t, s, rk, 1);               \
@@ -352,7 +352,7 @@ void Rijndael256::EncryptBlock(const std::uint8_t* in, std::uint8_t* out) const 
     const std::uint32_t* rk = encryptKeys_.data();
     std::uint32_t s[8];
     std::uint32_t t[8];
-    for (int c = 0; c < 8; ++c) s[c] = Load32(in + 4 * c) ^ rk[c];
+    for (std::size_t c = 0; c < 8; ++c) s[c] = Load32(in + 4 * c) ^ rk[c];
     // Thirteen full rounds, ping-ponging between the two state arrays.
     for (int round = 1; round < kRounds - 1; round += 2) {
         PATROL_ROUND(PATROL_ENC_COLUMN, t, s, rk + 8);
@@ -362,7 +362,7 @@ void Rijndael256::EncryptBlock(const std::uint8_t* in, std::uint8_t* out) const 
     PATROL_ROUND(PATROL_ENC_COLUMN, t, s, rk + 8);
     rk += 16;
     const auto& sb = kTables.sbox;
-    for (int c = 0; c < 8; ++c) {
+    for (std::size_t c = 0; c < 8; ++c) {
         const std::uint32_t v = Column(sb[Byte(t[c], 0)], sb[Byte(t[(c + 1) & 7], 1)],
                                        sb[Byte(t[(c + 3) & 7], 2)], sb[Byte(t[(c + 4) & 7], 3)]);
         Store32(out + 4 * c, v ^ rk[c]);
@@ -374,7 +374,7 @@ void Rijndael256::DecryptBlock(const std::uint8_t* in, std::uint8_t* out) const 
     const std::uint32_t* rk = decryptKeys_.data();
     std::uint32_t s[8];
     std::uint32_t t[8];
-    for (int c = 0; c < 8; ++c) s[c] = Load32(in + 4 * c) ^ rk[c];
+    for (std::size_t c = 0; c < 8; ++c) s[c] = Load32(in + 4 * c) ^ rk[c];
     for (int round = 1; round < kRounds - 1; round += 2) {
         PATROL_ROUND(PATROL_DEC_COLUMN, t, s, rk + 8);
         PATROL_ROUND(PATROL_DEC_COLUMN, s, t, rk + 16);
@@ -383,7 +383,7 @@ void Rijndael256::DecryptBlock(const std::uint8_t* in, std::uint8_t* out) const 
     PATROL_ROUND(PATROL_DEC_COLUMN, t, s, rk + 8);
     rk += 16;
     const auto& ib = kTables.invSbox;
-    for (int c = 0; c < 8; ++c) {
+    for (std::size_t c = 0; c < 8; ++c) {
         const std::uint32_t v = Column(ib[Byte(t[c], 0)], ib[Byte(t[(c + 7) & 7], 1)],
                                        ib[Byte(t[(c + 5) & 7], 2)], ib[Byte(t[(c + 4) & 7], 3)]);
         Store32(out + 4 * c, v ^ rk[c]);

@@ -24,7 +24,8 @@ template <typename T>
 class [[nodiscard]] Result {
 public:
     Result(T value) : value_(std::move(value)) {}  // NOLINT: implicit on purpose, `return v;`
-    static Result Failure(std::string error) {
+    // Taken by value and moved (clang-tidy 14 misses the move inside a class template).
+    static Result Failure(std::string error) {  // NOLINT(performance-unnecessary-value-param)
         Result result;
         result.error_ = std::move(error);
         return result;
@@ -105,7 +106,7 @@ public:
                     std::span<std::uint8_t> out) const;
 
 private:
-    static constexpr std::size_t kRoundKeyWords = 8 * (kRounds + 1);
+    static constexpr std::size_t kRoundKeyWords = std::size_t{8} * (kRounds + 1);
     std::array<std::uint32_t, kRoundKeyWords> encryptKeys_{};
     // For the equivalent inverse cipher: reversed, with InvMixColumns applied to rounds 1..13.
     std::array<std::uint32_t, kRoundKeyWords> decryptKeys_{};

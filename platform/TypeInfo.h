@@ -66,6 +66,8 @@ class TypeBuilder {
 public:
     explicit TypeBuilder(TypeInfo& info) : info_(info) {}
 
+    // Names are taken by value and moved (clang-tidy 14 misses the moves in a class template).
+    // NOLINTBEGIN(performance-unnecessary-value-param)
     TypeBuilder& Op(std::string name, void (T::*fn)()) {
         info_.AddOperation(std::move(name),
                            {false, [fn](Component& c, int) { (static_cast<T&>(c).*fn)(); }});
@@ -88,6 +90,7 @@ public:
         info_.AddDelayedCall(std::move(name));
         return *this;
     }
+    // NOLINTEND(performance-unnecessary-value-param)
     template <class F>
     TypeBuilder& Field(std::string name, F T::*member) {
         FieldInfo field;

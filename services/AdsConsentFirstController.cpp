@@ -44,7 +44,7 @@ void AdsConsentFirstController::OnFirstFrame() {
         SetActive(UserSplash, false);
         imagePath1 = GameFiles::PictureAddressOf(GameFiles::kConsentS1).value_or("");
         Ref<SceneObject> page = consentad_untickpanel;
-        const auto showPage = [page](std::shared_ptr<const Sprite> sprite) {
+        const auto showPage = [page](const std::shared_ptr<const Sprite>& sprite) {
             // Without its picture the page still works (text and buttons), so the player is
             // never left on an empty screen.
             if (!sprite) Log::Error("the consent page is shown without its picture");

@@ -35,3 +35,7 @@ add_test(NAME DesktopScreens
                  $<TARGET_FILE:screen-check>)
 set_tests_properties(DesktopScreens PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 180
                      ENVIRONMENT "ASAN_OPTIONS=detect_leaks=0")
+
+add_test(NAME CommandLine COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/app/command-line.sh
+         $<TARGET_FILE:patrol-haul> ${PROJECT_VERSION})
+set_tests_properties(CommandLine PROPERTIES TIMEOUT 60)

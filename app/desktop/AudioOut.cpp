@@ -28,7 +28,7 @@ void AudioOut::Mix(const AudioSystem& audio, float seconds) {
     if (!device_) return;
     // Keep about 60 ms queued: enough against hiccups, short enough to follow the game. A
     // frame's worth of sound is made each frame; a queue that ran dry is topped up.
-    const Uint32 queued = SDL_GetQueuedAudioSize(device_) / sizeof(float);
+    const auto queued = static_cast<Uint32>(SDL_GetQueuedAudioSize(device_) / sizeof(float));
     const auto target = static_cast<Uint32>(static_cast<float>(rate_) * 0.06f);
     if (queued > target) return;
     const auto frame = static_cast<Uint32>(static_cast<float>(rate_) * std::min(seconds, 0.1f));

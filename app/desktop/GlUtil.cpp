@@ -83,7 +83,7 @@ void Mesh::Upload(const std::vector<float>& data) {
     glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 6 * sizeof(float), nullptr);
     glEnableVertexAttribArray(1);
     glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, 6 * sizeof(float),
-                          reinterpret_cast<void*>(3 * sizeof(float)));
+                          BufferOffset(3 * sizeof(float)));
     vertices = static_cast<GLsizei>(data.size() / 6);
 }
 

@@ -3,6 +3,7 @@
 #include <epoxy/gl.h>
 
 #include <array>
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -11,6 +12,11 @@
 namespace patrol::gl {
 
 using Mat4 = std::array<float, 16>;  // column-major, as GL wants it
+
+// GL takes an offset into the bound vertex buffer in a pointer's clothing.
+inline const void* BufferOffset(std::size_t bytes) {
+    return reinterpret_cast<const void*>(bytes);  // NOLINT(performance-no-int-to-ptr)
+}
 
 Mat4 Multiply(const Mat4& a, const Mat4& b);
 Mat4 Perspective(float fovYDegrees, float aspect, float nearZ, float farZ);

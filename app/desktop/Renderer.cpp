@@ -237,7 +237,7 @@ struct Renderer::Impl {
             glEnableVertexAttribArray(2 + i);
             glVertexAttribPointer(
                 2 + i, 4, GL_FLOAT, GL_FALSE, sizeof(Instance),
-                reinterpret_cast<void*>(static_cast<std::size_t>(i) * 4 * sizeof(float)));
+                gl::BufferOffset(static_cast<std::size_t>(i) * 4 * sizeof(float)));
             glVertexAttribDivisor(2 + i, 1);
         }
         glDrawArraysInstanced(GL_TRIANGLES, 0, shapes[static_cast<std::size_t>(shape)].vertices,

@@ -93,7 +93,7 @@ UiPainter::UiPainter() {
     glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 4 * sizeof(float), nullptr);
     glEnableVertexAttribArray(1);
     glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, 4 * sizeof(float),
-                          reinterpret_cast<void*>(2 * sizeof(float)));
+                          gl::BufferOffset(2 * sizeof(float)));
     if (!Font(24) && error_.empty()) error_ = "no DejaVu font found (package fonts-dejavu-core)";
 }
 

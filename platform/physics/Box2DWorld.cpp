@@ -38,6 +38,12 @@ Vector2 ToUnits(const b2Vec2& p) {
     return {p.x * kUnitsPerMeter, p.y * kUnitsPerMeter};
 }
 
+// Box2D keeps our pointer as an integer; this is where it turns back into one.
+Collider2D::Impl* ColliderOf(b2Fixture* fixture) {
+    return reinterpret_cast<Collider2D::Impl*>(  // NOLINT(performance-no-int-to-ptr)
+        fixture->GetUserData().pointer);
+}
+
 float ZAngle(Quaternion q) {  // radians, counter-clockwise
     Vector3 r = q.Rotate(Vector3::Right());
     return std::atan2(r.y, r.x);
@@ -139,8 +145,8 @@ Box2DWorld::~Box2DWorld() {
 
 void Box2DWorld::Listener::BeginContact(b2Contact* contact) {
     // Only queued: bodies must not change while Box2D is inside its step.
-    auto* a = reinterpret_cast<Collider2D::Impl*>(contact->GetFixtureA()->GetUserData().pointer);
-    auto* b = reinterpret_cast<Collider2D::Impl*>(contact->GetFixtureB()->GetUserData().pointer);
+    auto* a = ColliderOf(contact->GetFixtureA());
+    auto* b = ColliderOf(contact->GetFixtureB());
     if (!a || !b) return;
     b2WorldManifold wm;
     contact->GetWorldManifold(&wm);

@@ -263,7 +263,7 @@ TEST_F(LevelCatalogueTest, EveryMissionBuildsAsTabled) {
         }
         if (std::string cargo = r.cargo; !cargo.empty()) {
             auto [child, carrier] = SplitAt(cargo);
-            EXPECT_TRUE(Object(carrier + "/" + child).ActiveSelf()) << cargo;
+            EXPECT_TRUE(Object(std::string(carrier) + "/" + child).ActiveSelf()) << cargo;
         }
         for (const char* carrier : {"dummyLifter", "dummyTruck", "dummyBigTruck", "dummyHeli"})
             for (const char* child : {"Car1", "Car11", "Car2", "Car22", "Animal1", "Animal2"})

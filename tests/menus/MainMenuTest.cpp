@@ -17,7 +17,7 @@ using ::testing::IsEmpty;
 class MainMenuTest : public test::MenuFixture {
 protected:
     // A menu with `pictures` backgrounds, a background image and a hidden, shrunk exit panel.
-    MainMenu& Build(std::vector<std::string> pictures = {"a", "b", "c"}) {
+    MainMenu& Build(const std::vector<std::string>& pictures = {"a", "b", "c"}) {
         Scene& s = LoadMenu(1, [pictures](Scene& scene) {
             SceneObject& bg = scene.CreateObject("Background");
             bg.AddComponent<Image>();

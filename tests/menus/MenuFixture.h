@@ -24,7 +24,7 @@ protected:
         "Start",          "PoliceMainMenu", "PoliceModeSelection", "PoliceLevelSelection",
         "PoliceGamePlay", "SpinWheel"};
 
-    Scene& LoadMenu(int index, std::function<void(Scene&)> build) {
+    Scene& LoadMenu(int index, const std::function<void(Scene&)>& build) {
         for (int i = 0; i < static_cast<int>(kSceneNames.size()); ++i)
             if (i != index)
                 engine->Scenes().Register(

@@ -374,8 +374,9 @@ std::uint64_t RunPile(Engine& engine) {
         slope.AddComponent<BoxCollider>().size = {10.f, 0.5f, 6.f};
         for (int i = 0; i < 12; ++i) {
             SceneObject& crate = s.CreateObject("Crate" + std::to_string(i));
+            const int layer = i / 4;  // four crates side by side, three layers
             crate.transform().SetLocalPosition({-2.f + 0.37f * static_cast<float>(i % 4),
-                                                5.f + 1.1f * static_cast<float>(i / 4),
+                                                5.f + 1.1f * static_cast<float>(layer),
                                                 -1.f + 0.6f * static_cast<float>(i % 3)});
             crate.transform().SetLocalRotation(
                 Quaternion::Euler(7.f * static_cast<float>(i), 0.f, 0.f));

@@ -60,7 +60,7 @@ protected:
     }
     void Drive(VehicleController& v, float throttle, float steer, float brake, float seconds) {
         v.SetDriveInput(throttle, steer, brake);
-        Steps(static_cast<int>(seconds / Clock::kFixedStep + 0.5f));
+        Steps(static_cast<int>(std::lround(seconds / Clock::kFixedStep)));
     }
 };
 

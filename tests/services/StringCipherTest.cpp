@@ -55,7 +55,7 @@ TEST(StringCipherTest, ReadsAndWritesTheFileFormatOfAnIndependentImplementation)
 
 TEST(StringCipherTest, RoundTripsUtf8Texts) {
     std::string privacyPolicy;
-    while (privacyPolicy.size() < 64 * 1024)
+    while (privacyPolicy.size() < std::size_t{64} * 1024)
         privacyPolicy += "Wir speichern keine Standortdaten. 私たちは位置情報を保存しません。🚓\n";
     const struct {
         const char* name;
