@@ -39,24 +39,8 @@ enum HookBits : std::uint8_t {
 };
 
 // A behaviour attached to a scene object. The engine calls the hooks below; every hook is a
-// no-op by default. Frame order (see Engine::Frame for the authoritative list):
-//
-//   scene load      : OnCreated for every component of the new scene, then OnEnabled for
-//                     those that are enabled on an object active in hierarchy
-//   each frame      : OnFirstFrame (once, before the first OnFrame; only while active+enabled)
-//                     fixed steps of 0.02 s: OnPhysicsStep, world step, trigger/collision reports
-//                     pointer and key events
-//                     OnFrame
-//                     due delayed calls, then resumed Wait/NextFrame routines
-//                     tweens
-//                     OnAfterFrame
-//                     EndOfFrame routines
-//                     deferred destruction (OnDisabled, OnDestroyed)
-//   deactivate/disable: OnDisabled at once; the component's routines end
-//   destroy         : the handle reads empty at once; OnDisabled/OnDestroyed at the end of
-//                     the frame (or at once when nothing is being traversed)
-//
-// A component added to an object of a running scene gets OnCreated/OnEnabled at once.
+// no-op by default. When each one runs, and when destruction happens, is written once, at
+// Engine::Frame (platform/Engine.h).
 class Component : public Object {
 public:
     Component();

@@ -232,7 +232,9 @@ void Engine::RunHook(std::vector<Component*> Scene::HookLists::*list) {
     scene->EndTraversal();
 }
 
+// The numbered steps are those of the frame order at Engine::Frame in Engine.h; change both.
 void Engine::Frame(float unscaledSeconds) {
+    // 0. clock
     clock_.frameCount += 1;
     clock_.unscaledDeltaTime = unscaledSeconds;
     clock_.deltaTime = unscaledSeconds * clock_.timeScale;
@@ -286,7 +288,7 @@ void Engine::Frame(float unscaledSeconds) {
     // 5. frame hooks
     RunHook<&Component::OnFrame>(&Scene::HookLists::frame);
 
-    // 6. delayed calls, then routines
+    // 6. delayed calls, ad callbacks, push messages, then routines
     if (scene) scene->BeginTraversal();
     RunDelayedCalls();
     ads_->Advance(clock_.deltaTime);
@@ -307,7 +309,7 @@ void Engine::Frame(float unscaledSeconds) {
     ResumeRoutines(true);
     if (scene) scene->EndTraversal();
 
-    // 10. (deferred destruction flushed by the traversal guards above); audio, input edges
+    // 10. audio, input edges (each step's EndTraversal has flushed its destructions)
     audio_->Advance(unscaledSeconds);
     input_->EndFrame();
 }

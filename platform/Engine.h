@@ -131,20 +131,37 @@ public:
     static Engine& Get();
     static Engine* TryGet();
 
-    // One frame of `unscaledSeconds` wall time. The steps, in order:
-    //  1. apply a pending scene load (the old scene is destroyed, the new one built, its
-    //     components get OnCreated then OnEnabled)
+    // One frame of `unscaledSeconds` wall time. This is the frame order; the other notes about
+    // it point here, and tests/platform/LifecycleTest.cpp pins it.
+    //
+    //  0. the clock: frame count, unscaled and scaled frame time, game time
+    //  1. scene load, when one is pending (or a background load is ready and allowed to
+    //     activate): the old scene, still the active one, gives OnDisabled to its enabled
+    //     components, then OnDestroyed to all of them, and goes; tweens are cleared; the new
+    //     scene is built, then OnCreated runs for all its components and OnEnabled for the
+    //     enabled ones on active objects
     //  2. OnFirstFrame of every active, enabled component that has not had it
-    //  3. physics: while the accumulated scaled time holds a fixed step (0.02 s): OnPhysicsStep
-    //     hooks, then the 3D and 2D world steps with their trigger and collision reports
-    //  4. pointer and key events queued since the last frame
+    //  3. physics, while the accumulated scaled time holds a fixed step (0.02 s): OnPhysicsStep
+    //     hooks, then the 3D and 2D world steps, which deliver the trigger and collision reports
+    //  4. pointer and key events queued since the last frame (pointer down/up, clicks)
     //  5. OnFrame hooks
-    //  6. due delayed calls (by due time, then by order of scheduling), then routines waiting
-    //     on Wait/NextFrame
+    //  6. due delayed calls (by due time, then by order of scheduling); the ad network's due
+    //     callbacks; the push service (continuations, tokens, inbox); then the routines
+    //     waiting on Wait, WaitRealtime or NextFrame
     //  7. tweens
     //  8. OnAfterFrame hooks
     //  9. routines waiting on EndOfFrame
-    // 10. deferred destruction; audio advances
+    // 10. audio advances; the input forgets this frame's key-down and key-up edges
+    //
+    // Destruction. Destroy() marks the object or component gone at once: its handles read
+    // empty and lookups skip it. Each of steps 1 to 9 runs inside a traversal of the scene
+    // (Scene::BeginTraversal/EndTraversal); a destroy inside one is queued, and the
+    // EndTraversal that closes the step flushes it (OnDisabled, then OnDestroyed). So an
+    // object destroyed by an OnFrame hook is gone before step 6, not at the end of the frame.
+    // Outside every traversal (between frames, from the console) it is destroyed at once.
+    // Deactivating an object or disabling a component calls OnDisabled at once and ends its
+    // routines. A component added to an object of a running scene gets OnCreated and
+    // OnEnabled at once.
     void Frame(float unscaledSeconds);
     void RunFrames(int frames, float unscaledSeconds = 1.f / 60.f);
 

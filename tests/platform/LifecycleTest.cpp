@@ -171,6 +171,72 @@ TEST_F(LifecycleTest, DestroyDuringFrameIsDeferredAndHandlesReadEmptyAtOnce) {
     EXPECT_EQ(ActiveScene().Find("victim-child"), nullptr);
 }
 
+// Destroys its victim from inside the hook pass it is told to.
+enum class KillIn { PhysicsStep, Frame, AfterFrame };
+class HookKiller : public Component {
+    PATROL_COMPONENT(HookKiller)
+    Ref<SceneObject> victim;
+    KillIn when = KillIn::Frame;
+    void OnPhysicsStep() override { KillIf(KillIn::PhysicsStep); }
+    void OnFrame() override { KillIf(KillIn::Frame); }
+    void OnAfterFrame() override { KillIf(KillIn::AfterFrame); }
+
+private:
+    void KillIf(KillIn pass) {
+        if (pass != when || !victim) return;
+        victim->Destroy();
+        gRecord.push_back(victim ? "still-visible" : "gone");
+    }
+};
+PATROL_DEFINE_COMPONENT(HookKiller, Component) {}
+
+// The destruction is flushed when the hook pass that asked for it ends: the objects after the
+// killer still get that pass, the victim gets no later step (delayed call, routine, hook) of
+// the same frame, and nothing waits for the end of the frame.
+TEST_F(LifecycleTest, ADestroyInsideAHookPassIsFlushedWhenThatPassEnds) {
+    const struct {
+        const char* name;
+        KillIn when;
+        std::vector<std::string> frame;
+    } kCases[] = {
+        {"physics step",
+         KillIn::PhysicsStep,
+         {"a:physics", "gone", "c:physics", "b:disabled", "b:destroyed", "a:frame", "c:frame",
+          "a:after", "c:after"}},
+        {"frame",
+         KillIn::Frame,
+         {"a:physics", "b:physics", "c:physics", "a:frame", "gone", "c:frame", "b:disabled",
+          "b:destroyed", "a:after", "c:after"}},
+        {"after frame",
+         KillIn::AfterFrame,
+         {"a:physics", "b:physics", "c:physics", "a:frame", "b:frame", "c:frame", "b:ping",
+          "b:routine", "a:after", "gone", "c:after", "b:disabled", "b:destroyed"}},
+    };
+    for (const auto& row : kCases) {
+        SCOPED_TRACE(row.name);
+        Recorder* victim = nullptr;
+        LoadScene([&](Scene& s) {
+            s.CreateObject("a").AddComponent<Recorder>();
+            auto& killer = s.CreateObject("killer").AddComponent<HookKiller>();
+            victim = &s.CreateObject("b").AddComponent<Recorder>();
+            s.CreateObject("c").AddComponent<Recorder>();
+            killer.victim = victim->Owner();
+            killer.when = row.when;
+            killer.SetEnabled(false);  // armed once the scene's first frame is behind it
+        });
+        ActiveScene().Find("killer")->GetComponent<HookKiller>()->SetEnabled(true);
+        victim->Invoke("Ping", 0.f);
+        victim->StartRoutine(victim->WaitAndNote());  // NextFrame, then EndOfFrame
+        Take();
+        Frames(1);  // 2/60 s accumulated: one physics step
+        EXPECT_EQ(Take(), row.frame);
+        Frames(1);
+        for (const std::string& hook : Take())
+            EXPECT_NE(hook.rfind("b:", 0), 0u) << hook << " after b was destroyed";
+        EXPECT_EQ(ActiveScene().Find("b"), nullptr);
+    }
+}
+
 TEST_F(LifecycleTest, SceneChangeDisablesAndDestroysEverything) {
     LoadScene([](Scene& s) { s.CreateObject("a").AddComponent<Recorder>(); }, 0, "one");
     Take();

@@ -166,7 +166,7 @@ TEST_F(VehicleTest, TapsNudgeAndHoldsTurnPredictably) {
         cruise(0.f, 600);
         ASSERT_NEAR(v.SpeedKmh(), row.speedKmh, 3.f);
         const float before = Yaw(*car);
-        cruise(1.f, static_cast<int>(row.holdSeconds / Clock::kFixedStep + 0.5f));
+        cruise(1.f, static_cast<int>(std::lround(row.holdSeconds / Clock::kFixedStep)));
         cruise(0.f, 50);  // let go: the wheel comes back and the heading settles
         const float turned = std::remainder(Yaw(*car) - before, 360.f);
         EXPECT_GT(turned, row.minDegrees);
