@@ -11,7 +11,8 @@
 #include "app/desktop/Renderer.h"
 #include "platform/Math.h"
 
-typedef struct _TTF_Font TTF_Font;
+// SDL_ttf's own declaration, repeated so this header needs no SDL include.
+typedef struct _TTF_Font TTF_Font;  // NOLINT(bugprone-reserved-identifier)
 
 namespace patrol {
 
