@@ -25,7 +25,7 @@ unit: build
 	ctest --test-dir $(BUILD_DIR) --output-on-failure -j $(JOBS)
 
 # The heavy gates that run after the unit tests, each on its own build tree.
-check: clang tidy asan
+check: tidy clang asan
 
 # The same code and tests built by clang; the fuzz preset's tree, so the fuzz targets come
 # along.

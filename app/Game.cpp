@@ -29,6 +29,15 @@ std::filesystem::path DefaultDataDir() {
 }
 
 std::filesystem::path DefaultAssetsDir() {
+    // An installed game keeps its assets in <prefix>/share/patrol-haul beside <prefix>/bin;
+    // a build tree has none there and uses the source folder it was built from.
+    std::error_code error;
+    const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", error);
+    if (!error) {
+        const std::filesystem::path installed =
+            exe.parent_path().parent_path() / "share" / "patrol-haul";
+        if (std::filesystem::is_directory(installed, error)) return installed;
+    }
     return PATROL_ASSETS_DIR;
 }
 

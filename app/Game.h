@@ -22,6 +22,8 @@ struct GameOptions {
 
 // $XDG_DATA_HOME/patrol-haul, else ~/.local/share/patrol-haul.
 std::filesystem::path DefaultDataDir();
+// <prefix>/share/patrol-haul when the executable runs from an installed <prefix>/bin, else the
+// source assets of this build.
 std::filesystem::path DefaultAssetsDir();
 
 // A running game: the engine with every scene registered and the start scene requested.

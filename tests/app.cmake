@@ -39,3 +39,10 @@ set_tests_properties(DesktopScreens PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 180
 add_test(NAME CommandLine COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/app/command-line.sh
          $<TARGET_FILE:patrol-haul> ${PROJECT_VERSION})
 set_tests_properties(CommandLine PROPERTIES TIMEOUT 60)
+
+# The .deb of the release build: made, unpacked into a staging directory, started headless.
+if(NOT PATROL_SANITIZE AND NOT PATROL_FUZZ)
+  add_test(NAME InstallDeb COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/app/install-deb.sh
+           ${CMAKE_BINARY_DIR} ${PROJECT_VERSION})
+  set_tests_properties(InstallDeb PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 300)
+endif()
