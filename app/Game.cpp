@@ -34,8 +34,7 @@ std::filesystem::path DefaultAssetsDir() {
     std::error_code error;
     const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", error);
     if (!error) {
-        const std::filesystem::path installed =
-            exe.parent_path().parent_path() / "share" / "patrol-haul";
+        std::filesystem::path installed = exe.parent_path().parent_path() / "share" / "patrol-haul";
         if (std::filesystem::is_directory(installed, error)) return installed;
     }
     return PATROL_ASSETS_DIR;
