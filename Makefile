@@ -49,11 +49,14 @@ fuzz: deps
 	    -print_final_stats=1 corpus-run/$$f ../../fuzz/corpus/$$f) || exit 1; \
 	done
 
-# The project's .clang-tidy over every file the clang tree compiles; any finding fails.
+# The project's .clang-tidy over the game's own sources (and the headers they include); any
+# finding fails. The test and benchmark sources cost as much again and are checked by
+# `make tidy TIDY_DIRS=` (every file the clang tree compiles).
+TIDY_DIRS ?= (platform|core|gameplay|menus|rewards|services|scenes|app|tools|fuzz)/
 tidy: deps
 	cmake --preset fuzz
-	@echo "clang-tidy over $$(grep -c '"file"' build/fuzz/compile_commands.json) files"
-	@$(RUN_CLANG_TIDY) -p build/fuzz -j $(JOBS) -quiet '$(CURDIR)/' > build/fuzz/tidy.log 2>&1 \
+	@echo "clang-tidy over the files of the clang tree under $(or $(TIDY_DIRS),every folder)"
+	@$(RUN_CLANG_TIDY) -p build/fuzz -j $(JOBS) -quiet '$(CURDIR)/$(TIDY_DIRS)' > build/fuzz/tidy.log 2>&1 \
 	  || { sed 's/\x1b\[[0-9;]*m//g' build/fuzz/tidy.log | grep -v '^clang-tidy-14 \|warnings\? generated\|^Suppressed \|^Use -header-filter'; exit 1; }
 
 # The whole suite under the address, undefined-behaviour and leak sanitizers.
