@@ -101,11 +101,11 @@ void main() {
     float hemi = 0.6 + 0.4 * n.y;
     vec3 lit = base * (ambient * hemi + sunColor * diffuse);
     vec3 h = normalize(l + v);
-    vec3 spec = sunColor * shine * pow(max(dot(n, h), 0.0), power) * step(0.0, diffuse);
-    vec3 colour = lit + spec;
+    vec3 highlight = sunColor * shine * pow(max(dot(n, h), 0.0), power) * step(0.0, diffuse);
+    vec3 colour = lit + highlight;
     if (vParams.y > 0.5) {
         float fresnel = pow(1.0 - max(dot(n, v), 0.0), 3.0);
-        colour = mix(colour, skyColor, 0.25 + 0.6 * fresnel) + spec;
+        colour = mix(colour, skyColor, 0.25 + 0.6 * fresnel) + highlight;
         alpha = max(alpha, 0.85);
     }
     if (vParams.x > 0.0) {

@@ -221,12 +221,12 @@ std::vector<Ref<SceneObject>> Markers(Scene& s, SceneObject& root, const std::st
 
 void BuildCameras(Scene& s, PoliceGamePlay& c) {
     // Each player candidate aims its own at its "CamTarget" once chosen.
-    auto camera = [&s](const ChaseCamera& spec) -> SceneObject& {
-        SceneObject& o = Group(s, spec.name, nullptr, false);
+    auto camera = [&s](const ChaseCamera& rig) -> SceneObject& {
+        SceneObject& o = Group(s, rig.name, nullptr, false);
         o.AddComponent<Camera>();
         auto& follow = o.AddComponent<SmoothFollow>();
-        follow.distance = spec.distance;
-        follow.height = spec.height;
+        follow.distance = rig.distance;
+        follow.height = rig.height;
         return o;
     };
     c.mCam = camera(kMainCamera);
