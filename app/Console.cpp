@@ -250,17 +250,8 @@ void Console::CmdCall(std::string_view args) {
         argument = ParseInt(rest);
         if (!argument) return Error("call argument must be an int");
     }
-    Component* c = nullptr;
-    if (objectName.empty()) {
-        c = FindComponent(engine_, typeName, true);
-        if (!c) return Error("no active " + std::string(typeName) + " in the loaded scene");
-    } else {
-        c = FindInstance(typeName, objectName);
-        if (!c) return;
-        if (!c->IsActiveAndEnabled())
-            return Error(std::string(typeName) + " on " + std::string(objectName) +
-                         " is not active");
-    }
+    Component* c = FindTarget(typeName, objectName, true);
+    if (!c) return;
     const OperationInfo* op = c->GetType().FindOperation(opName);
     if (!op) return Error(std::string(typeName) + " has no operation " + std::string(opName));
     if (op->takesInt && !argument) return Error(std::string(target) + " needs an int argument");
@@ -273,13 +264,8 @@ void Console::CmdGet(std::string_view args) {
     std::string_view member, objectName, typeName, fieldName;
     if (!SplitInstance(args, member, objectName) || !SplitMember(member, typeName, fieldName))
         return Error("get needs <Component>.<field>[@<object>]");
-    Component* c = nullptr;
-    if (objectName.empty()) {
-        c = FindComponent(engine_, typeName, false);
-        if (!c) return Error("no " + std::string(typeName) + " in the loaded scene");
-    } else if (c = FindInstance(typeName, objectName); !c) {
-        return;
-    }
+    Component* c = FindTarget(typeName, objectName, false);
+    if (!c) return;
     const FieldInfo* field = c->GetType().FindField(fieldName);
     if (!field) return Error(std::string(typeName) + " has no field " + std::string(fieldName));
     Print(std::string(args) + "=" + FormatField(field->get(*c)));
@@ -291,13 +277,8 @@ void Console::CmdSet(std::string_view args) {
     std::string_view member, objectName, typeName, fieldName;
     if (!SplitInstance(target, member, objectName) || !SplitMember(member, typeName, fieldName))
         return Error("set needs <Component>.<field>[@<object>] <value>");
-    Component* c = nullptr;
-    if (objectName.empty()) {
-        c = FindComponent(engine_, typeName, false);
-        if (!c) return Error("no " + std::string(typeName) + " in the loaded scene");
-    } else if (c = FindInstance(typeName, objectName); !c) {
-        return;
-    }
+    Component* c = FindTarget(typeName, objectName, false);
+    if (!c) return;
     const FieldInfo* field = c->GetType().FindField(fieldName);
     if (!field) return Error(std::string(typeName) + " has no field " + std::string(fieldName));
     switch (field->kind) {
@@ -420,6 +401,23 @@ void Console::CmdLog() {
 void Console::CmdAds() {
     for (const auto& r : engine_.Ads().TakeRequests()) Print("ad " + r);
     Print("end");
+}
+
+Component* Console::FindTarget(std::string_view typeName, std::string_view objectName,
+                               bool mustBeActive) {
+    if (objectName.empty()) {
+        Component* c = FindComponent(engine_, typeName, mustBeActive);
+        if (!c)
+            Error(std::string(mustBeActive ? "no active " : "no ") + std::string(typeName) +
+                  " in the loaded scene");
+        return c;
+    }
+    Component* c = FindInstance(typeName, objectName);
+    if (c && mustBeActive && !c->IsActiveAndEnabled()) {
+        Error(std::string(typeName) + " on " + std::string(objectName) + " is not active");
+        return nullptr;
+    }
+    return c;
 }
 
 Component* Console::FindInstance(std::string_view typeName, std::string_view objectName) {

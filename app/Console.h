@@ -74,6 +74,10 @@ private:
 
     // The component of that class on the named object (or below it); prints the error when none.
     Component* FindInstance(std::string_view typeName, std::string_view objectName);
+    // The component a get/set/call names: the first one found (active ones only when
+    // `mustBeActive`), or the one on `objectName`. Reports its own error and returns null.
+    Component* FindTarget(std::string_view typeName, std::string_view objectName,
+                          bool mustBeActive);
 
     // A pointer a script holds down on a control until `release`.
     struct HeldPointer {
