@@ -257,21 +257,9 @@ int RunScript(DesktopGame& game, Engine& engine, const std::string& script) {
     });
     // The start scene is up (and has had its first frame) before the first command.
     console.RunFrames(1);
-    std::ifstream file;
-    std::istream* in = &std::cin;
-    if (script != "-") {
-        file.open(script);
-        if (!file) {
-            std::cerr << "patrol-haul: cannot read script " << script << '\n';
-            return 2;
-        }
-        in = &file;
-    }
-    std::string line;
-    while (game.Running() && !console.QuitRequested() && std::getline(*in, line))
-        console.Execute(line);
+    const int code = FeedScript(console, script, [&] { return game.Running(); });
     game.FlushStats();
-    return console.ExitCode();
+    return code;
 }
 
 }  // namespace

@@ -103,17 +103,7 @@ void AddGameCommands(Console& console) {
     });
 }
 
-int RunHeadless(const GameOptions& options, const std::string& script) {
-    auto engine = StartGame(options);
-    Console console(*engine, std::cout);
-    AddGameCommands(console);
-    // The start scene is up (and has had its first frame) before the first command.
-    console.RunFrames(1);
-
-    if (script.empty()) {
-        while (!engine->App().QuitRequested()) engine->Frame(Console::kFrameSeconds);
-        return 0;
-    }
+int FeedScript(Console& console, const std::string& script, const std::function<bool()>& running) {
     std::ifstream file;
     std::istream* in = &std::cin;
     if (script != "-") {
@@ -125,9 +115,22 @@ int RunHeadless(const GameOptions& options, const std::string& script) {
         in = &file;
     }
     std::string line;
-    while (!console.QuitRequested() && !engine->App().QuitRequested() && std::getline(*in, line))
-        console.Execute(line);
+    while (running() && !console.QuitRequested() && std::getline(*in, line)) console.Execute(line);
     return console.ExitCode();
+}
+
+int RunHeadless(const GameOptions& options, const std::string& script) {
+    auto engine = StartGame(options);
+    Console console(*engine, std::cout);
+    AddGameCommands(console);
+    // The start scene is up (and has had its first frame) before the first command.
+    console.RunFrames(1);
+
+    if (script.empty()) {
+        while (!engine->App().QuitRequested()) engine->Frame(Console::kFrameSeconds);
+        return 0;
+    }
+    return FeedScript(console, script, [&] { return !engine->App().QuitRequested(); });
 }
 
 }  // namespace patrol

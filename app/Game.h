@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -30,6 +31,11 @@ std::filesystem::path DefaultAssetsDir();
 std::unique_ptr<Engine> StartGame(const GameOptions& options);
 // Wires the console commands that belong to the game's modules.
 void AddGameCommands(Console& console);
+
+// Feeds the console the lines of `script` (a file, or "-" for standard input) while
+// `running()` holds and the console has not been asked to quit. Returns the console's exit
+// code, or 2 (with a line on standard error) when the file cannot be read.
+int FeedScript(Console& console, const std::string& script, const std::function<bool()>& running);
 
 // Headless: runs `script` (a file, or "-" for standard input) through the console, or the
 // game until it quits when `script` is empty. Returns the process exit code.
