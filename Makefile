@@ -24,8 +24,11 @@ test: format-check unit check
 unit: build
 	ctest --test-dir $(BUILD_DIR) --output-on-failure -j $(JOBS)
 
-# The heavy gates that run after the unit tests, each on its own build tree.
-check: tidy clang asan
+# The heavy gates that run after the unit tests. The clang tree already runs the whole suite
+# under the address, leak and undefined-behaviour sanitizers, so the gcc sanitizer tree
+# (`make asan`) is left out of the gate: a third full build would only repeat it and double
+# the gate's time on a small machine.
+check: tidy clang
 
 # The same code and tests built by clang; the fuzz preset's tree, so the fuzz targets come
 # along.
@@ -59,7 +62,7 @@ tidy: deps
 	@$(RUN_CLANG_TIDY) -p build/fuzz -j $(JOBS) -quiet '$(CURDIR)/$(TIDY_DIRS)' > build/fuzz/tidy.log 2>&1 \
 	  || { sed 's/\x1b\[[0-9;]*m//g' build/fuzz/tidy.log | grep -v '^clang-tidy-14 \|warnings\? generated\|^Suppressed \|^Use -header-filter'; exit 1; }
 
-# The whole suite under the address, undefined-behaviour and leak sanitizers.
+# The whole suite under gcc's address, undefined-behaviour and leak sanitizers, on request.
 asan: deps
 	cmake --preset asan
 	cmake --build --preset asan -j $(JOBS)
