@@ -10,13 +10,18 @@
 #include <fstream>
 #include <iostream>
 #include <memory>
+#include <optional>
+#include <utility>
 #include <vector>
 
 #include "app/Autopilot.h"
 #include "app/Console.h"
+#include "app/desktop/AdOverlay.h"
 #include "app/desktop/AudioOut.h"
 #include "app/desktop/Gamepad.h"
 #include "app/desktop/Renderer.h"
+#include "app/desktop/UiHover.h"
+#include "platform/AdNetwork.h"
 #include "platform/Application.h"
 #include "platform/Audio.h"
 #include "platform/Engine.h"
@@ -71,6 +76,30 @@ bool SaveScreenshot(const std::string& path, int width, int height) {
     stbi_flip_vertically_on_write(1);
     return stbi_write_png(path.c_str(), width, height, 4, pixels.data(), width * 4) != 0;
 }
+
+// The pointing hand over a control that a click would press; the arrow elsewhere.
+class Cursors {
+public:
+    Cursors()
+        : arrow_(SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_ARROW)),
+          hand_(SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_HAND)) {}
+    ~Cursors() {
+        if (hand_) SDL_FreeCursor(hand_);
+        if (arrow_) SDL_FreeCursor(arrow_);
+    }
+    Cursors(const Cursors&) = delete;
+    Cursors& operator=(const Cursors&) = delete;
+    void Point(bool overControl) {
+        if (overControl == overControl_) return;
+        overControl_ = overControl;
+        if (SDL_Cursor* c = overControl ? hand_ : arrow_) SDL_SetCursor(c);
+    }
+
+private:
+    SDL_Cursor* arrow_;
+    SDL_Cursor* hand_;
+    bool overControl_ = false;
+};
 
 struct SdlWindow {
     SDL_Window* window = nullptr;
@@ -153,6 +182,11 @@ private:
         SDL_GL_GetDrawableSize(sdl_.window, &width, &height);
         renderer_.SetOverlay(showFps_ ? fpsText_ : std::string());
         renderer_.SetNotice(played_ < noticeUntil_ ? engine_.App().Notice() : std::string());
+        const SceneObject* hovered = nullptr;
+        if (mouse_ && !AdCovers())
+            hovered = HoverTarget(engine_.Ui(), ToCanvas(mouse_->first, mouse_->second));
+        renderer_.SetHovered(hovered);
+        cursors_.Point(hovered != nullptr);
         renderer_.Draw(engine_.Scenes().Active(), width, height);
     }
 
@@ -167,6 +201,23 @@ private:
             fpsFrames_ = 0;
             fpsSince_ = now;
         }
+    }
+
+    LocalAdNetwork* Ads() const { return dynamic_cast<LocalAdNetwork*>(&engine_.Ads()); }
+    bool AdCovers() const {
+        const LocalAdNetwork* ads = Ads();
+        return ads && AdOverlay::Covers(*ads);
+    }
+
+    // A left button down or up: the full-screen ad takes what lands on it, the game the rest.
+    void Pointer(bool down, Vector2 at) {
+        if (LocalAdNetwork* ads = Ads()) {
+            const bool taken =
+                down ? adOverlay_.PointerDown(*ads, at) : adOverlay_.PointerUp(*ads, at);
+            if (taken) return;
+        }
+        engine_.Ui().QueuePointer(
+            down ? UiSystem::PointerAction::Down : UiSystem::PointerAction::Up, at);
     }
 
     Vector2 ToCanvas(int x, int y) const {
@@ -189,16 +240,18 @@ private:
                     break;
                 case SDL_MOUSEBUTTONDOWN:
                 case SDL_MOUSEBUTTONUP:
+                    mouse_ = {e.button.x, e.button.y};
                     if (e.button.button == SDL_BUTTON_LEFT)
-                        engine_.Ui().QueuePointer(e.type == SDL_MOUSEBUTTONDOWN
-                                                      ? UiSystem::PointerAction::Down
-                                                      : UiSystem::PointerAction::Up,
-                                                  ToCanvas(e.button.x, e.button.y));
+                        Pointer(e.type == SDL_MOUSEBUTTONDOWN, ToCanvas(e.button.x, e.button.y));
                     break;
                 case SDL_MOUSEMOTION:
-                    if (e.motion.state & SDL_BUTTON_LMASK)
+                    mouse_ = {e.motion.x, e.motion.y};
+                    if ((e.motion.state & SDL_BUTTON_LMASK) && !adOverlay_.HasPointer())
                         engine_.Ui().QueuePointer(UiSystem::PointerAction::Move,
                                                   ToCanvas(e.motion.x, e.motion.y));
+                    break;
+                case SDL_WINDOWEVENT:
+                    if (e.window.event == SDL_WINDOWEVENT_LEAVE) mouse_.reset();
                     break;
                 case SDL_MOUSEWHEEL:
                     renderer_.Scroll(static_cast<float>(e.wheel.y));
@@ -214,6 +267,12 @@ private:
                     }
                     if (e.type == SDL_KEYDOWN && e.key.keysym.sym == SDLK_F3) {
                         showFps_ = !showFps_;
+                        break;
+                    }
+                    // A full-screen ad covers the game: Escape closes it, other presses wait.
+                    // Releases still reach the game, so no key stays held.
+                    if (e.type == SDL_KEYDOWN && AdCovers()) {
+                        if (e.key.keysym.sym == SDLK_ESCAPE) AdOverlay::Escape(*Ads());
                         break;
                     }
                     if (const char* name = KeyName(e.key.keysym.sym))
@@ -232,6 +291,9 @@ private:
     AudioOut& audio_;
     std::ofstream* stats_;
     Gamepad gamepad_;
+    AdOverlay adOverlay_;
+    Cursors cursors_;
+    std::optional<std::pair<int, int>> mouse_;  // window units; none while outside the window
     bool running_ = true;
     bool fullscreen_ = false;
     bool showFps_ = false;

@@ -96,9 +96,31 @@ void LocalAdNetwork::DestroyIconAd(SceneObject* icon, int placement) {
     });
 }
 
+void LocalAdNetwork::DismissInterstitial() {
+    interstitialShowing = false;
+    interstitialLeft_ = 0.f;
+}
+
+// A rewarded video shown over an interstitial is the one on top: it is closed or tapped first.
+void LocalAdNetwork::CloseAd() {
+    if (rewardedShowing) {
+        rewardedShowing = false;
+        rewardedLeft_ = 0.f;
+    } else if (interstitialShowing) {
+        DismissInterstitial();
+    }
+}
+
+void LocalAdNetwork::ClickAd() {
+    if (rewardedShowing)
+        Callback(0.f, "onRewardedVideoAdClick");
+    else if (interstitialShowing)
+        Callback(0.f, "onInterstitialAdClicked");
+}
+
 void LocalAdNetwork::Advance(float dt) {
     for (auto& [placement, left] : rewardedReadyIn_) left -= dt;
-    if (interstitialShowing && (interstitialLeft_ -= dt) <= 0.f) interstitialShowing = false;
+    if (interstitialShowing && (interstitialLeft_ -= dt) <= 0.f) DismissInterstitial();
     if (rewardedShowing && (rewardedLeft_ -= dt) <= 0.f) {
         rewardedShowing = false;
         Callback(0.f, "onRewardedVideoAdCompleted");

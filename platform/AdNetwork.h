@@ -93,12 +93,20 @@ public:
     float RewardedSecondsLeft() const { return rewardedShowing ? rewardedLeft_ : 0.f; }
     float InterstitialSecondsLeft() const { return interstitialShowing ? interstitialLeft_ : 0.f; }
 
+    // The player's hand on a full-screen ad (the front-end's close mark and taps). Closing an
+    // interstitial dismisses it exactly as when its time is up; closing a rewarded video before
+    // its end gives no reward (no completion callback). Both do nothing when no such ad is up.
+    void CloseAd();
+    // A tap on the ad itself: the network's clicked callback for the ad that is up.
+    void ClickAd();
+
 private:
     struct PendingCallback {
         float delay;
         std::string message;
     };
     void Callback(float delay, std::string message);
+    void DismissInterstitial();
     Config config_;
     std::map<int, float> rewardedReadyIn_;  // placement -> s until available; <= 0 ready
     std::vector<PendingCallback> pending_;

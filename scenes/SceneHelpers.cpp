@@ -19,10 +19,10 @@ constexpr Vector2 kSpinPosition{520.f, 290.f};
 constexpr Vector2 kNavigationButton{180.f, 70.f};
 }  // namespace
 
-void AddScreenMusic(Scene& scene, float rootHz) {
+void AddScreenMusic(Scene& scene, float rootHz, float loopSeconds) {
     auto& music = scene.CreateObject("ScreenMusic").AddComponent<AudioSource>();
     music.clip = std::make_shared<AudioClip>(
-        AudioClip{"music", 17.14f, AudioClip::Voice::Chord, rootHz, 0.22f});
+        AudioClip{"music", loopSeconds, AudioClip::Voice::Chord, rootHz, 0.22f});
     music.loop = true;
     music.playOnAwake = true;
 }

@@ -18,8 +18,9 @@ class SceneObject;
 // button "Spin" bound to `controller`.GotoSpin, at the same places on every selection screen.
 void AddSelectionNavigation(Scene& scene, SceneObject& canvas, Component& controller);
 
-// The screen's music: a short loop in the key of `rootHz`, playing from the start.
-void AddScreenMusic(Scene& scene, float rootHz);
+// The screen's music: a loop of 32 beats in the key of `rootHz`, playing from the start; a
+// shorter loop is a quicker tune (17.14 s is 112 beats a minute).
+void AddScreenMusic(Scene& scene, float rootHz, float loopSeconds = 17.14f);
 
 // Small pieces of scene content that the game's components do not provide themselves.
 

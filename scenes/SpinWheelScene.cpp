@@ -512,6 +512,8 @@ PATROL_DEFINE_COMPONENT(TriesLabel, Component) {}
 
 void BuildSpinWheelScene(Scene& scene) {
     AddServiceObjects(scene);
+    // A brighter, quicker tune than the menus' (140 beats a minute).
+    AddScreenMusic(scene, 330.f, 13.71f);
     SceneParts p;
     p.scene = &scene;
     SceneObject& canvas = ui::Canvas(scene, "Canvas");

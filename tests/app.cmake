@@ -20,11 +20,13 @@ foreach(what all journey)
   set_tests_properties(Autopilot.${what} PROPERTIES TIMEOUT 900)
 endforeach()
 
-# The desktop front-end's own pieces that need no window (the sound mixer).
+# The desktop front-end's own pieces that need no window (the sound mixer, the pointer).
 patrol_test_binary(patrol-tests-desktop
   SOURCES
+    app/AdOverlayTest.cpp
     app/AudioMixerTest.cpp
     app/EngineSoundTest.cpp
+    app/UiHoverTest.cpp
   LIBS patrol_desktop)
 
 # Every screen of the desktop game under a virtual display, played by a script and checked.

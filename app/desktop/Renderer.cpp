@@ -311,6 +311,10 @@ void Renderer::SetNotice(std::string text) {
     impl_->notice = std::move(text);
 }
 
+void Renderer::SetHovered(const SceneObject* control) {
+    impl_->ui->SetHovered(control);
+}
+
 void Renderer::Scroll(float notches) {
     impl_->ui->Scroll(notches);
 }

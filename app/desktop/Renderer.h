@@ -8,6 +8,7 @@
 namespace patrol {
 
 class Scene;
+class SceneObject;
 
 // Where the 1280x720 reference canvas sits in a window: scaled to fit with its aspect kept,
 // centred (the 3D view fills the whole window behind it).
@@ -41,6 +42,8 @@ public:
     void SetOverlay(std::string text);
     // A one-line message in a dark band across the top of the picture; empty = none.
     void SetNotice(std::string text);
+    // The control under the mouse pointer, drawn lit (HoverTarget); null = none.
+    void SetHovered(const SceneObject* control);
     // Mouse wheel notches (up positive): scrolls a long text that does not fit its box.
     void Scroll(float notches);
 

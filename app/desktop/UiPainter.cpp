@@ -6,6 +6,7 @@
 #include <cmath>
 #include <tuple>
 
+#include "app/desktop/AdOverlay.h"
 #include "app/desktop/MinimapDraw.h"
 #include "app/desktop/UiShapes.h"
 #include "platform/AdNetwork.h"
@@ -55,6 +56,11 @@ constexpr Color kShadow{0.f, 0.f, 0.f, 0.35f};
 
 Color Scaled(Color c, float k) {
     return {c.r * k, c.g * k, c.b * k, c.a};
+}
+
+// Part of the way to white.
+Color Lighter(Color c, float k) {
+    return {c.r + (1.f - c.r) * k, c.g + (1.f - c.g) * k, c.b + (1.f - c.b) * k, c.a};
 }
 
 Color Greyed(Color c) {
@@ -283,15 +289,17 @@ void UiPainter::DrawImage(SceneObject& o, float x0, float y0, float x1, float y1
     if (!img || !img->Enabled()) return;
     const float w = x1 - x0, h = y1 - y0;
     if (w <= 0.f || h <= 0.f) return;
-    if (GLuint picture = PictureTexture(img->picture)) {
-        float fx1 = img->kind == Image::Kind::Filled ? x0 + w * img->fillAmount() : x1;
-        Picture(x0, y0, fx1, y1, picture, img->color);
-        return;
-    }
-    Color c = img->color;
     const auto* button = o.GetComponent<Button>();
     const bool control = TakesPointer(o);
     const bool held = control && Engine::Get().Ui().Held(o);
+    const bool lit = control && !held && &o == hovered_ && !(button && !button->interactable);
+    if (GLuint picture = PictureTexture(img->picture)) {
+        float fx1 = img->kind == Image::Kind::Filled ? x0 + w * img->fillAmount() : x1;
+        Picture(x0, y0, fx1, y1, picture, img->color);
+        if (lit) Rect(x0, y0, x1, y1, {1.f, 1.f, 1.f, 0.16f});
+        return;
+    }
+    Color c = img->color;
     const bool fullScreen =
         w >= Canvas::kReferenceWidth - 2.f && h >= Canvas::kReferenceHeight - 2.f;
     const bool round = control && std::abs(w - h) < 2.f;  // sticks and round buttons
@@ -337,9 +345,12 @@ void UiPainter::DrawImage(SceneObject& o, float x0, float y0, float x1, float y1
     }
     if (control && !fullScreen && c.a > 0.05f) {
         // A raised button: a drop shadow, a lit top; pressed, it sinks and the light flips.
+        // Under the mouse it glows at its rim and its face brightens.
         const float sink = held ? 3.f : 0.f;
+        if (lit)
+            Rect(x0 - 4.f, y0 - 4.f, x1 + 4.f, y1 + 4.f, {1.f, 0.9f, 0.45f, 0.75f}, radius + 4.f);
         if (!held) Rect(x0 + 2.f, y0 - 4.f, x1 + 2.f, y1 - 4.f, kShadow, radius);
-        const Color face = held ? Scaled(c, 0.8f) : c;
+        const Color face = held ? Scaled(c, 0.8f) : lit ? Lighter(c, 0.22f) : c;
         Rect(x0, y0 - sink, x1, y1 - sink, face, radius, held ? -0.15f : 0.22f);
         if (!round)
             Rect(x0 + 3.f, y1 - sink - std::min(h * 0.45f, 18.f), x1 - 3.f, y1 - sink - 2.f,
@@ -347,6 +358,8 @@ void UiPainter::DrawImage(SceneObject& o, float x0, float y0, float x1, float y1
         return;
     }
     Rect(x0, y0, x1, y1, c, radius, fullScreen ? 0.f : 0.06f);
+    // A see-through control over a picture (the consent tick box) lights its area.
+    if (lit && !fullScreen) Rect(x0, y0, x1, y1, {1.f, 0.8f, 0.2f, 0.3f}, radius);
 }
 
 void UiPainter::DrawText(Text& text, float x0, float y0, float x1, float y1, float rectScale) {
@@ -442,22 +455,28 @@ void UiPainter::DrawAds(const LocalAdNetwork& ads) {
         Rect(b.min.x, b.min.y, b.max.x, b.max.y, {0.2f, 0.55f, 0.9f, 1.f}, 14.f, 0.2f);
         Label("Ad", (b.min.x + b.max.x) * 0.5f, (b.min.y + b.max.y) * 0.5f, 16.f, Color::White());
     }
-    if (ads.interstitialShowing || ads.rewardedShowing) {
+    if (AdOverlay::Covers(ads)) {
+        const AdOverlay::Box& ad = AdOverlay::kCard;
+        const AdOverlay::Box& close = AdOverlay::kClose;
         Rect(0.f, 0.f, Canvas::kReferenceWidth, Canvas::kReferenceHeight,
              {0.02f, 0.03f, 0.06f, 0.92f});
-        Rect(240.f, 110.f, 1040.f, 610.f, card, 18.f, 0.04f);
-        Rect(270.f, 260.f, 1010.f, 580.f, {0.15f, 0.4f, 0.75f, 1.f}, 12.f, 0.3f);
+        Rect(ad.x0, ad.y0, ad.x1, ad.y1, card, 18.f, 0.04f);
+        Rect(ad.x0 + 30.f, ad.y0 + 150.f, ad.x1 - 30.f, ad.y1 - 30.f, {0.15f, 0.4f, 0.75f, 1.f},
+             12.f, 0.3f);
         Label("Patrol Haul Pro", 640.f, 440.f, 44.f, Color::White());
         Label("More trucks, more cities", 640.f, 380.f, 24.f, {0.9f, 0.95f, 1.f, 1.f});
-        adTag(270.f, 600.f);
+        adTag(ad.x0 + 30.f, ad.y1 - 10.f);
         if (ads.rewardedShowing) {
             const int left = static_cast<int>(std::ceil(ads.RewardedSecondsLeft()));
-            Label("Reward in " + std::to_string(left) + " s", 640.f, 190.f, 28.f, ink);
+            Label("Reward in " + std::to_string(left) + " s", 640.f, 200.f, 28.f, ink);
+            Label("Closing it now gives no reward", 640.f, 150.f, 16.f, Scaled(ink, 1.8f));
         } else {
             Label("Close the ad to go on", 640.f, 190.f, 24.f, ink);
-            Rect(990.f, 560.f, 1030.f, 600.f, {0.2f, 0.2f, 0.25f, 0.85f}, 20.f);
-            Label("X", 1010.f, 580.f, 20.f, Color::White());
         }
+        const float cx = (close.x0 + close.x1) * 0.5f, cy = (close.y0 + close.y1) * 0.5f;
+        Rect(close.x0, close.y0, close.x1, close.y1, {0.2f, 0.2f, 0.25f, 0.85f},
+             (close.x1 - close.x0) * 0.5f);
+        Label("X", cx, cy, 20.f, Color::White());
     }
 }
 

@@ -48,6 +48,8 @@ public:
     // A message in a dark band across the top; empty draws nothing.
     void DrawNotice(const std::string& text);
     void Scroll(float notches) { pendingScroll_ += notches; }
+    // The control under the mouse, drawn lit this frame (from HoverTarget); null = none.
+    void SetHovered(const SceneObject* control) { hovered_ = control; }
 
     // Primitives, in canvas pixels. `radius` rounds the corners; `shade` > 0 lightens the top
     // and darkens the bottom (raised), < 0 the reverse (pressed).
@@ -98,6 +100,7 @@ private:
     std::map<const Text*, float> scrolls_;
     std::vector<const Text*> overflowing_;
     float pendingScroll_ = 0.f;
+    const SceneObject* hovered_ = nullptr;
 };
 
 }  // namespace patrol

@@ -8,7 +8,9 @@
 #include "app/desktop/AudioMixer.h"
 #include "platform/Audio.h"
 #include "platform/Engine.h"
+#include "platform/PhysicsModule.h"
 #include "platform/SceneObject.h"
+#include "scenes/SceneCatalogue.h"
 #include "tests/support/EngineFixture.h"
 
 namespace patrol {
@@ -134,6 +136,68 @@ TEST_F(AudioMixerTest, EveryVoiceMakesABoundedSound) {
         EXPECT_GT(Rms(out), 0.005);
         for (float s : out) ASSERT_LE(std::abs(s), 1.f);
     }
+}
+
+// Every screen outside a mission plays its own music loop, the reward scene included.
+class ScreenMusicTest : public test::EngineFixture {
+protected:
+    void SetUp() override {
+        EngineFixture::SetUp();
+        InstallPhysics();
+        RegisterScenes(engine->Scenes());
+    }
+    // The screen's music alone: every other source of the scene is muted.
+    AudioSource* OnlyMusic() {
+        AudioSource* music = nullptr;
+        for (const Ref<AudioSource>& r : engine->Audio().Sources())
+            if (AudioSource* s = r.Get()) {
+                s->mute = s->Owner().Name() != "ScreenMusic";
+                if (!s->mute) music = s;
+            }
+        return music;
+    }
+    std::vector<float> Mix() {
+        std::vector<float> out(kRate);
+        mixer.Render(engine->Audio(), out);
+        return out;
+    }
+    AudioMixer mixer{kRate};
+};
+
+TEST_F(ScreenMusicTest, EveryScreenHasAMusicLoop) {
+    double rewardRms = 0.0;
+    for (SceneId id : {SceneId::Start, SceneId::MainMenu, SceneId::ModeSelection,
+                       SceneId::LevelSelection, SceneId::SpinWheel}) {
+        const int index = static_cast<int>(id);
+        SCOPED_TRACE(*engine->Scenes().NameOf(index));
+        engine->Scenes().LoadScene(index);
+        Frames(2);
+        AudioSource* music = OnlyMusic();
+        ASSERT_NE(music, nullptr) << "no music on this screen";
+        EXPECT_TRUE(music->isPlaying());
+        EXPECT_TRUE(music->loop);
+        const double rms = Rms(Mix());
+        EXPECT_GT(rms, 0.01);
+        if (id == SceneId::SpinWheel) rewardRms = rms;
+    }
+    ASSERT_GT(rewardRms, 0.0);
+}
+
+TEST_F(ScreenMusicTest, TheRewardSceneMusicLoopsAndPausesWithTheGame) {
+    engine->Scenes().LoadScene(static_cast<int>(SceneId::SpinWheel));
+    Frames(2);
+    AudioSource* music = OnlyMusic();
+    ASSERT_NE(music, nullptr);
+    const float length = music->clip->length;
+    Seconds(length + 1.0);
+    ASSERT_EQ(music, OnlyMusic()) << "the same source plays on";
+    EXPECT_TRUE(music->isPlaying()) << "past the end of its clip";
+    EXPECT_LT(music->playbackTime(), 2.f) << "back near the start of the loop";
+    EXPECT_GT(Rms(Mix()), 0.01);
+    AudioSystem::SetPaused(true);
+    EXPECT_EQ(Rms(Mix()), 0.0);
+    AudioSystem::SetPaused(false);
+    EXPECT_GT(Rms(Mix()), 0.01);
 }
 
 }  // namespace
