@@ -150,14 +150,23 @@ float AudioMixer::Sample(const AudioClip& clip, double t, double step, float pit
     return 0.f;
 }
 
+double AudioMixer::Continue(const Oscillator& osc, const AudioClip& clip, double position,
+                            bool loop) {
+    if (osc.clip != &clip || osc.cursor < 0.0) return position;
+    double gap = std::abs(osc.cursor - position);
+    const double length = clip.length;
+    if (loop && length > 0.0) gap = std::min(gap, length - gap);  // across the loop point
+    return gap <= kResyncSeconds ? osc.cursor : position;
+}
+
 void AudioMixer::Render(const AudioSystem& audio, std::span<float> out) {
     std::fill(out.begin(), out.end(), 0.f);
     ++calls_;
     if (!audio.paused) {
         const double dt = 1.0 / rate_;
-        auto voice = [&](const void* key, const AudioClip& clip, double start, float pitch,
+        // Renders `clip` from `start` s into it; returns where it ended (wrapped when looping).
+        auto voice = [&](Oscillator& osc, const AudioClip& clip, double start, float pitch,
                          float volume, bool loop) {
-            Oscillator& osc = oscillators_[key];
             osc.lastCall = calls_;
             const double step = dt * std::max(pitch, 0.f);
             for (std::size_t i = 0; i < out.size(); ++i) {
@@ -168,15 +177,23 @@ void AudioMixer::Render(const AudioSystem& audio, std::span<float> out) {
                 }
                 out[i] += Sample(clip, t, step, pitch, osc) * clip.volume * volume;
             }
+            const double end = start + static_cast<double>(out.size()) * step;
+            return loop && clip.length > 0.f ? std::fmod(end, static_cast<double>(clip.length))
+                                             : end;
         };
         for (const Ref<AudioSource>& ref : audio.Sources()) {
             const AudioSource* s = ref.Get();
             if (!s || s->mute || !s->IsActiveAndEnabled()) continue;
             const float volume = std::clamp(s->volume, 0.f, 1.f) * 0.5f;
-            if (s->isPlaying() && s->clip)
-                voice(s, *s->clip, s->playbackTime(), s->pitch, volume, s->loop);
+            if (s->isPlaying() && s->clip) {
+                Oscillator& osc = oscillators_[s];
+                const double start = Continue(osc, *s->clip, s->playbackTime(), s->loop);
+                osc.cursor = voice(osc, *s->clip, start, s->pitch, volume, s->loop);
+                osc.clip = s->clip.get();
+            }
             for (const auto& shot : s->OneShots())
-                voice(&shot, *shot.clip, shot.position, s->pitch, volume * shot.volume, false);
+                voice(oscillators_[&shot], *shot.clip, shot.position, s->pitch,
+                      volume * shot.volume, false);
         }
     }
     // A soft limiter instead of a hard clip when many sounds pile up.

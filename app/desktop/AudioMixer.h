@@ -11,8 +11,8 @@ struct AudioClip;
 
 // Synthesizes and mixes the playing sources of the audio model into mono float samples. No
 // device: the sound output feeds it, and the tests render a mix offline. Each source keeps its
-// oscillator phases between calls, so a pitch that changes from one call to the next glides
-// instead of clicking.
+// oscillator phases and its place in the clip between calls, so a pitch that changes from one
+// call to the next glides instead of clicking, and the calls need not match the game's frames.
 class AudioMixer {
 public:
     explicit AudioMixer(int sampleRate = 48000) : rate_(sampleRate) {}
@@ -31,7 +31,17 @@ private:
         float lowpass2 = 0.f;
         std::uint32_t noise = 0x9e3779b9u;
         std::uint64_t lastCall = 0;  // Render call that last used it
+        // Where the previous call left the source's clip (s into it; < 0 = not yet), and which
+        // clip that was.
+        double cursor = -1.0;
+        const AudioClip* clip = nullptr;
     };
+    // Where a source's clip goes on from in this call: where the previous call ended, so that
+    // calls of any length join into one unbroken sound; the source's own position when that is
+    // more than kResyncSeconds away (played again, a new clip, the game ran ahead).
+    static double Continue(const Oscillator& osc, const AudioClip& clip, double position,
+                           bool loop);
+    static constexpr double kResyncSeconds = 0.25;
     // One sample of `clip` at `t` s into it (the clip's own time, already pitched); `step` is
     // the time one output sample covers there.
     float Sample(const AudioClip& clip, double t, double step, float pitch, Oscillator& osc);

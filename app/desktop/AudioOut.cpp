@@ -26,13 +26,14 @@ AudioOut::~AudioOut() {
 
 void AudioOut::Mix(const AudioSystem& audio, float seconds) {
     if (!device_) return;
-    // Keep about 60 ms queued: enough against hiccups, short enough to follow the game. A
-    // frame's worth of sound is made each frame; a queue that ran dry is topped up.
+    // Keep about 60 ms queued: enough against hiccups, short enough to follow the game. Each
+    // frame tops the queue up to that plus the frame's own share, so the sound is made as fast
+    // as the device plays it; the mixer joins the pieces into one unbroken sound.
     const auto queued = static_cast<Uint32>(SDL_GetQueuedAudioSize(device_) / sizeof(float));
     const auto target = static_cast<Uint32>(static_cast<float>(rate_) * 0.06f);
-    if (queued > target) return;
     const auto frame = static_cast<Uint32>(static_cast<float>(rate_) * std::min(seconds, 0.1f));
-    const Uint32 wanted = std::max(frame, target - queued);
+    if (queued >= target + frame) return;
+    const Uint32 wanted = target + frame - queued;
     buffer_.resize(wanted);
     mixer_.Render(audio, buffer_);
     SDL_QueueAudio(device_, buffer_.data(), static_cast<Uint32>(buffer_.size() * sizeof(float)));

@@ -124,6 +124,53 @@ TEST_F(AudioMixerTest, OneShotSoundsOnceOverTheLoop) {
     EXPECT_EQ(Rms(Mix()), 0.0) << "and is over after its length";
 }
 
+// A sound device asks for what it has played, not for one frame's worth: some frames nothing,
+// others two frames at once. The pieces must join into the same sound as one long render.
+TEST_F(AudioMixerTest, PiecesOfAnyLengthJoinIntoOneUnbrokenSound) {
+    engine_->clip =
+        std::make_shared<AudioClip>(AudioClip{"music", 1.f, AudioClip::Voice::Chord, 330.f, 0.8f});
+    engine_->Play();
+    const double start = engine_->playbackTime();
+    const std::size_t pieces[] = {800, 0, 1600, 300, 1300, 0, 0, 2400, 800, 800};
+    std::vector<float> joined;
+    for (int round = 0; round < 8; ++round)
+        for (std::size_t n : pieces) {
+            std::vector<float> piece(n);
+            mixer.Render(engine->Audio(), piece);
+            joined.insert(joined.end(), piece.begin(), piece.end());
+            Frames(1);
+        }
+    ASSERT_GT(joined.size(), static_cast<std::size_t>(kRate)) << "past the loop point";
+
+    // The same stretch in one call, from a source standing where the first piece began.
+    test::EngineFixture::TearDown();
+    SetUp();
+    engine_->clip =
+        std::make_shared<AudioClip>(AudioClip{"music", 1.f, AudioClip::Voice::Chord, 330.f, 0.8f});
+    engine_->Play();
+    ASSERT_EQ(engine_->playbackTime(), start);
+    AudioMixer whole{kRate};
+    std::vector<float> reference(joined.size());
+    whole.Render(engine->Audio(), reference);
+    // Equal but for a rounding of the clip time that lands a note's start one sample apart.
+    std::size_t differing = 0;
+    for (std::size_t i = 0; i < joined.size(); ++i)
+        if (std::abs(joined[i] - reference[i]) > 1e-4f) ++differing;
+    EXPECT_LT(differing, joined.size() / 1000) << "of " << joined.size() << " samples";
+
+    // Played again from the start, it starts again rather than going on.
+    Frames(30);
+    std::vector<float> again(kRate / 10);
+    whole.Render(engine->Audio(), again);
+    engine_->Stop();
+    engine_->Play();
+    whole.Render(engine->Audio(), again);
+    differing = 0;
+    for (std::size_t i = 0; i < again.size(); ++i)
+        if (std::abs(again[i] - reference[i]) > 1e-4f) ++differing;
+    EXPECT_LT(differing, again.size() / 1000);
+}
+
 TEST_F(AudioMixerTest, EveryVoiceMakesABoundedSound) {
     engine_->Stop();
     for (int v = 0; v <= static_cast<int>(AudioClip::Voice::Lose); ++v) {
