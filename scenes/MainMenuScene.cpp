@@ -76,9 +76,10 @@ constexpr Vector2 kConsentStatusPosition{0.f, -237.f};
 constexpr float kPrivacyButtonsY = -300.f;
 constexpr Vector2 kPrivacyButtonSize{240.f, 70.f};
 
-// The ad areas either side of the play button; the network draws its icons inside them.
-constexpr Vector2 kIconAdPosition{-520.f, 60.f};
-constexpr Vector2 kMoreAppsIconPosition{520.f, 60.f};
+// The ad areas either side of the play button, low enough to clear the big banner the menu
+// shows in the top-left corner; the network draws its icons inside them.
+constexpr Vector2 kIconAdPosition{-520.f, -40.f};
+constexpr Vector2 kMoreAppsIconPosition{520.f, -40.f};
 constexpr Vector2 kAdIconSize{160.f, 160.f};
 constexpr int kMoreAppsPlacement = 6;  // a placement of its own, past the scenes' indices
 
