@@ -169,6 +169,13 @@ Color SectorColour(std::size_t i) {
     return kSectorColours[i % kSectorColours.size()];
 }
 
+// A plain panel behind the scene's controls that takes no taps.
+void Backdrop(Scene& scene, SceneObject& canvas, const std::string& name, Vector2 position,
+              Vector2 size, Color colour) {
+    ui::Panel(scene, canvas, name, position, size, colour).GetComponent<Image>()->raycastTarget =
+        false;
+}
+
 SceneObject& Disc(Scene& scene, SceneObject& parent, const std::string& name, Vector2 position,
                   float radius, Color colour, float inner = 0.f) {
     SceneObject& o = ui::Group(scene, parent, name, position, {radius * 2.f, radius * 2.f});
@@ -235,6 +242,38 @@ SceneObject& SpinButton(SceneParts& p, SceneObject& parent, const std::string& c
                             kSpinButtonSize, kPlay);
 }
 
+// A spinning body for a wheel or a reel: no gravity, coasting to a stop.
+Rigidbody2D& SpinBody(SceneObject& o, float mass) {
+    auto& body = o.AddComponent<Rigidbody2D>();
+    body.gravityScale = 0.f;
+    body.angularDrag = 1.5f;
+    body.mass = mass;
+    return body;
+}
+
+// The sensor at a pointer's tip, over the rim, that reports the sector below it; off until a
+// spin ends.
+BoxCollider2D& Detector(Scene& scene, SceneObject& pointer) {
+    SceneObject& tip = ui::Group(scene, pointer, "Detector", {0.f, -38.f}, {4.f, 16.f});
+    auto& sensor = tip.AddComponent<BoxCollider2D>();
+    sensor.size = {4.f, 16.f};
+    sensor.isTrigger = true;
+    sensor.SetEnabled(false);
+    return sensor;
+}
+
+// The line under a turn-based game that shows its free rounds or the price of a round.
+void RoundsLabel(Scene& scene, SceneObject& game, MiniGame_Controller& controller) {
+    SceneObject& label =
+        ui::Label(scene, game, "RoundsLabel", "", {0.f, -212.f}, {500.f, 36.f}, 24);
+    Ref<Text> text(label.GetComponent<Text>());
+    auto show = [text](const std::string& value) {
+        if (Text* t = text.Get()) t->text = value;
+    };
+    controller._OnUpdateFreeRounds.AddListener(show);
+    controller._OnUpdateRoundCost.AddListener(show);
+}
+
 // ---------------- the mini-games ----------------
 
 void BuildFortuneWheel(SceneParts& p) {
@@ -266,23 +305,14 @@ void BuildPhysicsWheel(SceneParts& p, const std::string& name, const std::string
     SceneObject& g = GameGroup(p, name, title);
     Disc(s, g, "Rim", {}, kWheelRadius + 14.f, kRim);
     SceneObject& wheel = ui::Group(s, g, "Wheel", {}, {kWheelRadius * 2.f, kWheelRadius * 2.f});
-    auto& body = wheel.AddComponent<Rigidbody2D>();
-    body.gravityScale = 0.f;
-    body.angularDrag = 1.5f;
-    body.mass = 5.f;
+    Rigidbody2D& body = SpinBody(wheel, 5.f);
     const float sweep = 360.f / static_cast<float>(count);
     for (std::size_t i = 0; i < count; ++i)
         Slice(s, wheel, "Sector" + std::to_string(i), 90.f + sweep * static_cast<float>(i), sweep,
               kWheelRadius, SectorColour(i), sectors[i].label, sectors[i].tag);
     Disc(s, g, "Hub", {}, 34.f, kHub);
-    SceneObject& pointer = Pointer(s, g, kWheelRadius);
-    // The detecting body: a thin sensor at the pointer's tip, over the rim.
-    SceneObject& tip = ui::Group(s, pointer, "Detector", {0.f, -38.f}, {4.f, 16.f});
-    auto& sensor = tip.AddComponent<BoxCollider2D>();
-    sensor.size = {4.f, 16.f};
-    sensor.isTrigger = true;
-    sensor.SetEnabled(false);
-    auto& judge = tip.AddComponent<Spin_wheel_1>();
+    BoxCollider2D& sensor = Detector(s, Pointer(s, g, kWheelRadius));
+    auto& judge = sensor.Owner().AddComponent<Spin_wheel_1>();
     judge.random_spinwheel = table == 0;
     judge.diamonds_Spin_wheel = table == 1;
     judge.WheelStar = table == 2;
@@ -308,22 +338,14 @@ void BuildTwoReels(SceneParts& p) {
         Disc(reelGroup.GetScene(), reelGroup, "Rim", {}, kReelRadius + 10.f, kRim);
         SceneObject& reel =
             ui::Group(s, reelGroup, "Reel", {}, {kReelRadius * 2.f, kReelRadius * 2.f});
-        auto& body = reel.AddComponent<Rigidbody2D>();
-        body.gravityScale = 0.f;
-        body.angularDrag = 1.5f;
-        body.mass = 3.f;
+        Rigidbody2D& body = SpinBody(reel, 3.f);
         for (std::size_t i = 0; i < kReelSymbols.size(); ++i)
             Slice(s, reel, "Symbol" + std::to_string(i), 90.f + sweep * static_cast<float>(i),
                   sweep, kReelRadius, SectorColour(i + static_cast<std::size_t>(r)),
                   kReelSymbols[i].label, kReelSymbols[i].tag);
         Disc(s, reelGroup, "Hub", {}, 24.f, kHub);
-        SceneObject& pointer = Pointer(s, reelGroup, kReelRadius);
-        SceneObject& tip = ui::Group(s, pointer, "Detector", {0.f, -38.f}, {4.f, 16.f});
-        auto& sensor = tip.AddComponent<BoxCollider2D>();
-        sensor.size = {4.f, 16.f};
-        sensor.isTrigger = true;
-        sensor.SetEnabled(false);
-        tip.AddComponent<PrioritiesWheel>().string1 = r == 0;
+        BoxCollider2D& sensor = Detector(s, Pointer(s, reelGroup, kReelRadius));
+        sensor.Owner().AddComponent<PrioritiesWheel>().string1 = r == 0;
         spinner.wheels.emplace_back(body);
         spinner.detectors.emplace_back(sensor);
     }
@@ -398,13 +420,7 @@ void BuildPrizeWheel(SceneParts& p, const std::string& name, const std::string& 
     game.coll.clear();  // with a controller, its lock holds the wheel
     game._Controller = controller;
     game._SetupGameWhenEnabled = false;  // the controller's start sets it up
-    SceneObject& label = ui::Label(s, g, "RoundsLabel", "", {0.f, -212.f}, {500.f, 36.f}, 24);
-    Ref<Text> text(label.GetComponent<Text>());
-    auto show = [text](const std::string& value) {
-        if (Text* t = text.Get()) t->text = value;
-    };
-    controller._OnUpdateFreeRounds.AddListener(show);
-    controller._OnUpdateRoundCost.AddListener(show);
+    RoundsLabel(s, g, controller);
     p.controllers.push_back(&controller);
 }
 
@@ -460,13 +476,7 @@ void BuildTreasureHunt(SceneParts& p) {
     }
     game._Slots = slots;
     game._Rewards = rewards;
-    SceneObject& label = ui::Label(s, g, "RoundsLabel", "", {0.f, -212.f}, {500.f, 36.f}, 24);
-    Ref<Text> text(label.GetComponent<Text>());
-    auto show = [text](const std::string& value) {
-        if (Text* t = text.Get()) t->text = value;
-    };
-    controller._OnUpdateFreeRounds.AddListener(show);
-    controller._OnUpdateRoundCost.AddListener(show);
+    RoundsLabel(s, g, controller);
     p.controllers.push_back(&controller);
 }
 
@@ -486,6 +496,20 @@ SceneObject& Dialog(SceneParts& p, const std::string& name, const std::string& m
     });
     panel.SetActive(false);
     return panel;
+}
+
+// An offer's two buttons in its panel: one that plays a rewarded video, then the favour the
+// video unlocks (not interactable until it has been watched).
+Button& OfferButtons(Scene& scene, SceneObject& box, RewardedVideo& video, Vector2 watchAt,
+                     const std::string& favour, const std::string& caption, Vector2 favourAt,
+                     Vector2 favourSize) {
+    SceneObject& watch =
+        ui::ButtonObject(scene, box, "WatchVideo", "WATCH VIDEO", watchAt, kSideButton, kVideo);
+    ui::Bind(watch, video, "OnShowRewardedVideo");
+    auto& button = *ui::ButtonObject(scene, box, favour, caption, favourAt, favourSize, kPlay)
+                        .GetComponent<Button>();
+    button.interactable = false;
+    return button;
 }
 
 void Opens(SceneObject& button, SceneObject& panel) {
@@ -518,13 +542,9 @@ void BuildSpinWheelScene(Scene& scene) {
     p.scene = &scene;
     SceneObject& canvas = ui::Canvas(scene, "Canvas");
     p.canvas = &canvas;
-    ui::Panel(scene, canvas, "Background", {}, {Canvas::kReferenceWidth, Canvas::kReferenceHeight},
-              kBackdrop)
-        .GetComponent<Image>()
-        ->raycastTarget = false;
-    ui::Panel(scene, canvas, "TopBar", {0.f, 318.f}, {Canvas::kReferenceWidth, 84.f}, kTopBar)
-        .GetComponent<Image>()
-        ->raycastTarget = false;
+    Backdrop(scene, canvas, "Background", {}, {Canvas::kReferenceWidth, Canvas::kReferenceHeight},
+             kBackdrop);
+    Backdrop(scene, canvas, "TopBar", {0.f, 318.f}, {Canvas::kReferenceWidth, 84.f}, kTopBar);
 
     // The balance display and the wallet.
     SceneObject& displayObject = scene.CreateObject("FortuneWheelManager");
@@ -589,19 +609,15 @@ void BuildSpinWheelScene(Scene& scene) {
     {
         SceneObject& box = *p.freeTurnPanel->FindChild("Box");
         p.freeTurnPanel->AddComponent<GetFreeTurn>();
-        SceneObject& watch = ui::ButtonObject(scene, box, "WatchVideo", "WATCH VIDEO",
-                                              {-150.f, -20.f}, kSideButton, kVideo);
-        ui::Bind(watch, video, "OnShowRewardedVideo");
-        SceneObject& take = ui::ButtonObject(scene, box, "FreeTurnButton", "FREE TURN",
-                                             {150.f, -20.f}, kSideButton, kPlay);
-        take.GetComponent<Button>()->interactable = false;
+        Button& take = OfferButtons(scene, box, video, {-150.f, -20.f}, "FreeTurnButton",
+                                    "FREE TURN", {150.f, -20.f}, kSideButton);
         // The turn-based game in play has its own free turn, which restores the tries too;
         // the other games take the try counter's.
         std::vector<Ref<MiniGame_Controller>> controllers(p.controllers.begin(),
                                                           p.controllers.end());
         Ref<SceneObject> panel(*p.freeTurnPanel);
         Ref<TryManager> triesRef(tries);
-        take.GetComponent<Button>()->listeners.push_back([controllers, panel, triesRef] {
+        take.listeners.push_back([controllers, panel, triesRef] {
             bool reset = false;
             for (const auto& c : controllers)
                 if (MiniGame_Controller* controller = c.Get();
@@ -617,7 +633,7 @@ void BuildSpinWheelScene(Scene& scene) {
             }
             if (panel) panel->SetActive(false);
         });
-        video.FreeTurnButton = take.GetComponent<Button>();
+        video.FreeTurnButton = take;
     }
     {
         SceneObject& box = *exchangePanel.FindChild("Box");
@@ -631,14 +647,10 @@ void BuildSpinWheelScene(Scene& scene) {
         exchange.Crystals->color = kGemGreen;
         exchange.showed_text = ui::Label(scene, box, "Result", "", {0.f, -60.f}, {560.f, 36.f}, 24)
                                    .GetComponent<Text>();
-        SceneObject& watch = ui::ButtonObject(scene, box, "WatchVideo", "WATCH VIDEO",
-                                              {-150.f, -130.f}, kSideButton, kVideo);
-        ui::Bind(watch, video, "OnShowRewardedVideo");
-        SceneObject& go = ui::ButtonObject(scene, box, "ExchnageCoinsButton", "EXCHANGE",
-                                           {60.f, -130.f}, kSmallButton, kPlay);
-        go.GetComponent<Button>()->interactable = false;
-        ui::Bind(go, exchange, "onExchange");
-        video.ExchnageCoinsButton = go.GetComponent<Button>();
+        Button& go = OfferButtons(scene, box, video, {-150.f, -130.f}, "ExchnageCoinsButton",
+                                  "EXCHANGE", {60.f, -130.f}, kSmallButton);
+        go.Bind(exchange, "onExchange");
+        video.ExchnageCoinsButton = go;
     }
 
     // Buttons that open the offers.
