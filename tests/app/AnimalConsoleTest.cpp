@@ -3,31 +3,15 @@
 #include <sstream>
 #include <string>
 
-#include "app/Console.h"
-#include "app/Game.h"
-#include "platform/PhysicsModule.h"
-#include "scenes/SceneCatalogue.h"
-#include "tests/support/EngineFixture.h"
+#include "tests/app/GameConsoleFixture.h"
 
 namespace patrol {
 namespace {
 
 // An outside script walks the dog of mode 5, level 1 onto the trailer with the stick and the
 // buttons, reading what it does through the console.
-class AnimalConsoleTest : public test::EngineFixture {
+class AnimalConsoleTest : public test::GameConsoleFixture {
 protected:
-    void SetUp() override {
-        EngineFixture::SetUp();
-        InstallPhysics();
-        RegisterScenes(engine->Scenes());
-        console = std::make_unique<Console>(*engine, out);
-        AddGameCommands(*console);
-    }
-    std::string Run(const std::string& line) {
-        out.str("");
-        console->Execute(line);
-        return out.str();
-    }
     float NorthOfStart() {
         std::istringstream answer(Run("position animal1"));
         std::string word, name;
@@ -35,8 +19,6 @@ protected:
         answer >> word >> name >> x >> y >> z;
         return z;
     }
-    std::ostringstream out;
-    std::unique_ptr<Console> console;
 };
 
 TEST_F(AnimalConsoleTest, AScriptWalksTheDogOntoTheTrailer) {

@@ -1,34 +1,14 @@
 #include <gtest/gtest.h>
 
-#include <sstream>
 #include <string>
+#include <utility>
 
-#include "app/Console.h"
-#include "app/Game.h"
-#include "platform/PhysicsModule.h"
-#include "scenes/SceneCatalogue.h"
-#include "tests/support/EngineFixture.h"
+#include "tests/app/GameConsoleFixture.h"
 
 namespace patrol {
 namespace {
 
-class MissionCommandTest : public test::EngineFixture {
-protected:
-    void SetUp() override {
-        EngineFixture::SetUp();
-        InstallPhysics();
-        RegisterScenes(engine->Scenes());
-        console = std::make_unique<Console>(*engine, out);
-        AddGameCommands(*console);
-    }
-    std::string Run(const std::string& line) {
-        out.str("");
-        console->Execute(line);
-        return out.str();
-    }
-    std::ostringstream out;
-    std::unique_ptr<Console> console;
-};
+using MissionCommandTest = test::GameConsoleFixture;
 
 TEST_F(MissionCommandTest, ReportsModeLevelAndPhaseThroughAMission) {
     EXPECT_EQ(Run("mission"), "error no mission is loaded\n");
