@@ -183,10 +183,16 @@ private:
         renderer_.SetOverlay(showFps_ ? fpsText_ : std::string());
         renderer_.SetNotice(played_ < noticeUntil_ ? engine_.App().Notice() : std::string());
         const SceneObject* hovered = nullptr;
-        if (mouse_ && !AdCovers())
-            hovered = HoverTarget(engine_.Ui(), ToCanvas(mouse_->first, mouse_->second));
-        renderer_.SetHovered(hovered);
-        cursors_.Point(hovered != nullptr);
+        bool onAdClose = false;
+        if (mouse_) {
+            const Vector2 at = ToCanvas(mouse_->first, mouse_->second);
+            if (AdCovers())
+                onAdClose = AdOverlay::kClose.Contains(at);
+            else
+                hovered = HoverTarget(engine_.Ui(), at);
+        }
+        renderer_.SetHovered(hovered, onAdClose);
+        cursors_.Point(hovered != nullptr || onAdClose);
         renderer_.Draw(engine_.Scenes().Active(), width, height);
     }
 
@@ -277,6 +283,17 @@ private:
                     }
                     if (const char* name = KeyName(e.key.keysym.sym))
                         engine_.Input().SetKey(name, e.type == SDL_KEYDOWN);
+                    break;
+                case SDL_CONTROLLERBUTTONDOWN:
+                    // Over a full-screen ad, B and Start close it as Escape does; the other
+                    // buttons wait for the game.
+                    if (AdCovers()) {
+                        if (e.cbutton.button == SDL_CONTROLLER_BUTTON_B ||
+                            e.cbutton.button == SDL_CONTROLLER_BUTTON_START)
+                            AdOverlay::Escape(*Ads());
+                        break;
+                    }
+                    gamepad_.HandleEvent(e, engine_);
                     break;
                 default:
                     gamepad_.HandleEvent(e, engine_);

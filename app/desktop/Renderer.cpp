@@ -311,8 +311,8 @@ void Renderer::SetNotice(std::string text) {
     impl_->notice = std::move(text);
 }
 
-void Renderer::SetHovered(const SceneObject* control) {
-    impl_->ui->SetHovered(control);
+void Renderer::SetHovered(const SceneObject* control, bool adClose) {
+    impl_->ui->SetHovered(control, adClose);
 }
 
 void Renderer::Scroll(float notches) {

@@ -42,8 +42,9 @@ public:
     void SetOverlay(std::string text);
     // A one-line message in a dark band across the top of the picture; empty = none.
     void SetNotice(std::string text);
-    // The control under the mouse pointer, drawn lit (HoverTarget); null = none.
-    void SetHovered(const SceneObject* control);
+    // The control under the mouse pointer, drawn lit (HoverTarget); null = none. `adClose`:
+    // the pointer is on a full-screen ad's close mark.
+    void SetHovered(const SceneObject* control, bool adClose = false);
     // Mouse wheel notches (up positive): scrolls a long text that does not fit its box.
     void Scroll(float notches);
 

@@ -474,8 +474,12 @@ void UiPainter::DrawAds(const LocalAdNetwork& ads) {
             Label("Close the ad to go on", 640.f, 190.f, 24.f, ink);
         }
         const float cx = (close.x0 + close.x1) * 0.5f, cy = (close.y0 + close.y1) * 0.5f;
-        Rect(close.x0, close.y0, close.x1, close.y1, {0.2f, 0.2f, 0.25f, 0.85f},
-             (close.x1 - close.x0) * 0.5f);
+        const float round = (close.x1 - close.x0) * 0.5f;
+        if (adCloseLit_)
+            Rect(close.x0 - 4.f, close.y0 - 4.f, close.x1 + 4.f, close.y1 + 4.f,
+                 {1.f, 0.9f, 0.45f, 0.75f}, round + 4.f);
+        Rect(close.x0, close.y0, close.x1, close.y1,
+             adCloseLit_ ? Color{0.85f, 0.2f, 0.2f, 1.f} : Color{0.2f, 0.2f, 0.25f, 0.85f}, round);
         Label("X", cx, cy, 20.f, Color::White());
     }
 }

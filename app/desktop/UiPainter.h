@@ -49,7 +49,11 @@ public:
     void DrawNotice(const std::string& text);
     void Scroll(float notches) { pendingScroll_ += notches; }
     // The control under the mouse, drawn lit this frame (from HoverTarget); null = none.
-    void SetHovered(const SceneObject* control) { hovered_ = control; }
+    // `adClose`: the mouse is on a full-screen ad's close mark.
+    void SetHovered(const SceneObject* control, bool adClose) {
+        hovered_ = control;
+        adCloseLit_ = adClose;
+    }
 
     // Primitives, in canvas pixels. `radius` rounds the corners; `shade` > 0 lightens the top
     // and darkens the bottom (raised), < 0 the reverse (pressed).
@@ -101,6 +105,7 @@ private:
     std::vector<const Text*> overflowing_;
     float pendingScroll_ = 0.f;
     const SceneObject* hovered_ = nullptr;
+    bool adCloseLit_ = false;
 };
 
 }  // namespace patrol
