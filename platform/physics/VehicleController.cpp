@@ -449,13 +449,30 @@ void VehicleController::HoldOnSlope(Rigidbody& rb) {
 std::vector<VehicleController::WheelPose> VehicleController::Wheels() const {
     std::vector<WheelPose> out;
     if (!impl || !impl->vehicle) return out;
+    // Bullet's own updateWheelTransform would give the same pose, but it also clears the wheel's
+    // contact flag, which the next step's righting and slope forces read: drawing the wheels
+    // would change the driving. So the pose is worked out here from what the last step left,
+    // hung from the object's current pose (which follows a chassis placed since that step).
+    const Transform& t = Owner().transform();
+    const btTransform chassis(ToBt(t.rotation()), ToBt(t.position()));
+    const btMatrix3x3& basis = chassis.getBasis();
+    out.reserve(static_cast<std::size_t>(impl->vehicle->getNumWheels()));
     for (int i = 0; i < impl->vehicle->getNumWheels(); ++i) {
-        // Updating the transform clears the contact flag until the next step: read it first.
-        const bool grounded = impl->vehicle->getWheelInfo(i).m_raycastInfo.m_isInContact;
-        impl->vehicle->updateWheelTransform(i, false);
         const btWheelInfo& w = impl->vehicle->getWheelInfo(i);
-        out.push_back({FromBt(w.m_worldTransform.getOrigin()),
-                       FromBt(w.m_worldTransform.getRotation()), grounded});
+        const btVector3 down = basis * w.m_wheelDirectionCS;
+        const btVector3 axle = basis * w.m_wheelAxleCS;  // points left: the axle turns the wheel
+        const btVector3 up = -down;
+        const btVector3 forward = up.cross(axle).normalized();
+        // Columns right, up, forward: the chassis' own axes before steering and spin.
+        const btMatrix3x3 upright(-axle.x(), up.x(), forward.x(), -axle.y(), up.y(), forward.y(),
+                                  -axle.z(), up.z(), forward.z());
+        const btMatrix3x3 steered(btQuaternion(up, w.m_steering));
+        const btMatrix3x3 spun(btQuaternion(axle, -w.m_rotation));
+        btQuaternion rotation;
+        (steered * spun * upright).getRotation(rotation);
+        const btVector3 centre =
+            chassis * w.m_chassisConnectionPointCS + down * w.m_raycastInfo.m_suspensionLength;
+        out.push_back({FromBt(centre), FromBt(rotation), w.m_raycastInfo.m_isInContact});
     }
     return out;
 }

@@ -145,11 +145,15 @@ void DressVehicle(Scene& s, SceneObject& o, Kind kind, Vector3 size, Color color
     const auto* v = o.GetComponent<VehicleController>();
     const float r = v->wheelRadius;
     const char* names[] = {"WheelFL", "WheelFR", "WheelRL", "WheelRR"};
+    // Once the vehicle stands on the ground, the controller's wheels place the drawn ones: they
+    // roll, steer and ride the suspension.
+    auto& posed = o.AddComponent<VehicleWheels>();
     for (std::size_t i = 0; i < 4; ++i) {
         const float x = (i % 2 == 0 ? -1.f : 1.f) * v->halfTrack;  // where the controller hangs it
         const float z = (i < 2 ? 0.5f : -0.5f) * v->wheelBase;
         SceneObject& wheel = Group(s, names[i], &o);
         wheel.transform().SetLocalPosition({x, -size.y * 0.5f, z});
+        posed.wheels[i] = wheel;
         const Quaternion axle = Quaternion::Euler(0.f, 0.f, 90.f);
         // The tyres stand out of the body's sides, where the eye finds them.
         const float side = i % 2 == 0 ? -1.f : 1.f;

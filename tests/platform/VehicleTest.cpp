@@ -1,13 +1,16 @@
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/Engine.h"
 #include "platform/Input.h"
 #include "platform/Physics.h"
+#include "platform/Render.h"
 #include "platform/SceneObject.h"
 #include "platform/Ui.h"
 #include "platform/Vehicle.h"
@@ -474,6 +477,158 @@ TEST_F(VehicleTest, APedalAgainstTheMotionBrakesFirstThenDrivesThatWay) {
         EXPECT_EQ(car.Throttle(), row.throttle);
         Engine::Get().Input().Clear();
     }
+}
+
+}  // namespace
+}  // namespace patrol
+
+namespace patrol {
+namespace {
+
+// Drawn wheels on a car: four child objects posed by VehicleWheels after every frame.
+struct WheeledCar {
+    VehicleController* car = nullptr;
+    std::array<SceneObject*, 4> wheels{};
+};
+
+// Where a wheel points and how far it has turned on its axle, seen from the chassis.
+struct WheelView {
+    Vector3 at;       // centre, chassis frame
+    float heading;    // degrees, from the chassis' forward towards its right
+    float spinAngle;  // radians; grows as the top of the wheel moves forward
+};
+
+WheelView View(const SceneObject& chassis, const SceneObject& wheel) {
+    const Quaternion toChassis = chassis.transform().rotation().Conjugate();
+    const Quaternion local = toChassis * wheel.transform().rotation();
+    const Vector3 forward = local.Rotate(Vector3::Forward());
+    const Vector3 up = local.Rotate(Vector3::Up());
+    return {toChassis.Rotate(wheel.transform().position() - chassis.transform().position()),
+            std::atan2(forward.x, forward.z) / Quaternion::kDegToRad, std::atan2(up.z, up.y)};
+}
+
+class VehicleWheelsTest : public test::PhysicsFixture {
+protected:
+    WheeledCar CarWithWheels() {
+        WheeledCar out;
+        LoadScene([&](Scene& s) {
+            Ground(s);
+            SceneObject& o = s.CreateObject("Car");
+            o.transform().SetLocalPosition({0.f, 1.2f, -150.f});
+            out.car = &o.AddComponent<VehicleController>();
+            auto& drawn = o.AddComponent<VehicleWheels>();
+            for (std::size_t i = 0; i < 4; ++i) {
+                out.wheels[i] = &s.CreateObject("Wheel" + std::to_string(i), &o);
+                drawn.wheels[i] = *out.wheels[i];
+            }
+        });
+        Steps(50);
+        out.car->SetPlayerControl(true);
+        return out;
+    }
+};
+
+TEST_F(VehicleWheelsTest, DrawnWheelsHangWhereTheControllerHangsThem) {
+    const WheeledCar c = CarWithWheels();
+    const SceneObject& chassis = c.car->Owner();
+    const auto poses = c.car->Wheels();
+    ASSERT_EQ(poses.size(), 4u);
+    for (std::size_t i = 0; i < 4; ++i) {
+        SCOPED_TRACE(i);
+        const WheelView v = View(chassis, *c.wheels[i]);
+        EXPECT_NEAR(v.at.x, (i % 2 == 0 ? -1.f : 1.f) * c.car->halfTrack, 1e-3f);
+        EXPECT_NEAR(v.at.z, (i < 2 ? 0.5f : -0.5f) * c.car->wheelBase, 1e-3f);
+        EXPECT_NEAR(c.wheels[i]->transform().position().y, c.car->wheelRadius, 0.03f);
+        EXPECT_NEAR(v.heading, 0.f, 0.01f);
+        EXPECT_NEAR(Vector3::Distance(c.wheels[i]->transform().position(), poses[i].position), 0.f,
+                    1e-4f);
+    }
+}
+
+TEST_F(VehicleWheelsTest, WheelsRollAsFarAsTheCarDrives) {
+    const WheeledCar c = CarWithWheels();
+    const SceneObject& chassis = c.car->Owner();
+    std::array<float, 4> rolled{}, last{};
+    for (std::size_t i = 0; i < 4; ++i) last[i] = View(chassis, *c.wheels[i]).spinAngle;
+    const Vector3 start = chassis.transform().position();
+    c.car->SetDriveInput(0.4f, 0.f, 0.f);
+    for (int step = 0; step < 150; ++step) {
+        Steps(1);
+        for (std::size_t i = 0; i < 4; ++i) {
+            const float now = View(chassis, *c.wheels[i]).spinAngle;
+            rolled[i] += std::remainder(now - last[i], 2.f * 3.14159265f);
+            last[i] = now;
+        }
+    }
+    const float driven = Vector3::Distance(chassis.transform().position(), start);
+    ASSERT_GT(driven, 10.f);
+    for (std::size_t i = 0; i < 4; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_NEAR(rolled[i] * c.car->wheelRadius, driven, driven * 0.05f);
+    }
+}
+
+TEST_F(VehicleWheelsTest, FrontWheelsSteerWithTheInputAndTheRearOnesDoNot) {
+    struct Row {
+        const char* name;
+        float steer;
+        float sign;  // of the front wheels' heading
+    };
+    for (const Row& row :
+         {Row{"right", 1.f, 1.f}, Row{"left", -1.f, -1.f}, Row{"none", 0.f, 0.f}}) {
+        SCOPED_TRACE(row.name);
+        StartEngine();
+        const WheeledCar c = CarWithWheels();
+        c.car->SetDriveInput(0.3f, row.steer, 0.f);
+        Steps(25);  // half a second: the wheel has reached its lock
+        const float lock = c.car->maxSteerDegrees;
+        for (std::size_t i = 0; i < 4; ++i) {
+            SCOPED_TRACE(i);
+            const float heading = View(c.car->Owner(), *c.wheels[i]).heading;
+            if (i < 2 && row.sign != 0.f) {
+                EXPECT_GT(heading * row.sign, lock * 0.5f);
+                EXPECT_LE(heading * row.sign, lock + 0.01f);
+            } else {
+                EXPECT_NEAR(heading, 0.f, 0.01f);
+            }
+        }
+    }
+}
+
+// The same drive (away, a hard turn, braking to a stop) with the wheels read after every
+// step and without: reading them must leave the vehicle exactly where it would be.
+TEST_F(VehicleWheelsTest, ReadingTheWheelsBetweenStepsChangesNothing) {
+    auto drive = [&](bool read) {
+        StartEngine();
+        SceneObject* car = nullptr;
+        LoadScene([&](Scene& s) {
+            Ground(s);
+            car = &s.CreateObject("Car");
+            car->transform().SetLocalPosition({0.f, 1.2f, 0.f});
+            car->AddComponent<VehicleController>();
+        });
+        auto& v = *car->GetComponent<VehicleController>();
+        v.SetPlayerControl(true);
+        struct Leg {
+            float throttle, steer, brake;
+            int steps;
+        };
+        for (const Leg& leg : {Leg{0.f, 0.f, 0.f, 50}, Leg{1.f, 0.f, 0.f, 100},
+                               Leg{1.f, 1.f, 0.f, 100}, Leg{0.f, -1.f, 1.f, 150}}) {
+            for (int i = 0; i < leg.steps; ++i) {
+                v.SetDriveInput(leg.throttle, leg.steer, leg.brake);
+                Steps(1);
+                if (read) {
+                    EXPECT_EQ(v.Wheels().size(), 4u);
+                }
+            }
+        }
+        return std::pair{car->transform().position(), car->transform().rotation()};
+    };
+    const auto [untouchedAt, untouchedTurn] = drive(false);
+    const auto [readAt, readTurn] = drive(true);
+    EXPECT_EQ(readAt, untouchedAt);
+    EXPECT_EQ(readTurn, untouchedTurn);
 }
 
 }  // namespace
