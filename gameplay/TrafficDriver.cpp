@@ -69,9 +69,6 @@ void TrafficDriver::OnFirstFrame() {
     }
     halfLength_ = HalfLength(Owner());
     body_ = Owner().GetComponent<Rigidbody>();
-    others_.clear();
-    for (TrafficDriver* other : Owner().GetScene().FindAll<TrafficDriver>(true))
-        if (other != this) others_.push_back(other);
 }
 
 Vector3 TrafficDriver::Heading() const {
@@ -81,10 +78,9 @@ Vector3 TrafficDriver::Heading() const {
     return d.Length() > 1e-3f ? d.Normalized() : GetTransform().Forward();
 }
 
-bool TrafficDriver::BlockedAhead() const {
+bool TrafficDriver::BodyAhead(Vector3 centre, Vector3 axis, float halfLength) const {
     const Vector3 here = position_;
     const Vector3 forward = heading_;
-    const float reach = brakeDistance + laneHalfWidth;
     auto pointAhead = [&](Vector3 p) {
         Vector3 d = p - here;
         d.y = 0.f;
@@ -93,24 +89,42 @@ bool TrafficDriver::BlockedAhead() const {
         const float side = (d - forward * along).Length();
         return side < laneHalfWidth;
     };
+    Vector3 d = centre - here;
+    d.y = 0.f;
+    if (d.Length() > brakeDistance + laneHalfWidth + halfLength) return false;
     // A long vehicle crossing the lane blocks it with its nose or tail, not only its centre.
-    auto bodyAhead = [&](Vector3 centre, Vector3 axis, float halfLength) {
-        Vector3 d = centre - here;
-        d.y = 0.f;
-        if (d.Length() > reach + halfLength) return false;
-        const Vector3 half = axis * halfLength;
-        return pointAhead(centre) || pointAhead(centre + half) || pointAhead(centre - half) ||
-               pointAhead(centre + half * 0.5f) || pointAhead(centre - half * 0.5f);
-    };
-    for (const Ref<TrafficDriver>& other : others_)
-        if (TrafficDriver* o = other.Get(); o && o->Owner().ActiveInHierarchy() &&
-                                            bodyAhead(o->position_, o->heading_, o->halfLength_))
-            return true;
+    const Vector3 half = axis * halfLength;
+    return pointAhead(centre) || pointAhead(centre + half) || pointAhead(centre - half) ||
+           pointAhead(centre + half * 0.5f) || pointAhead(centre - half * 0.5f);
+}
+
+bool TrafficDriver::InLaneAhead(const TrafficDriver& other) const {
+    return &other != this && other.Owner().ActiveInHierarchy() &&
+           BodyAhead(other.position_, other.heading_, other.halfLength_);
+}
+
+bool TrafficDriver::BlockedAhead() const {
     if (PoliceGamePlay* c = PoliceGamePlay::gamePlayScript.Get())
         if (SceneObject* player = c->mainPlayer.Get(); player && player->ActiveInHierarchy()) {
             const Transform& t = player->transform();
-            if (bodyAhead(t.position(), t.Forward(), HalfLength(*player))) return true;
+            if (BodyAhead(t.position(), t.Forward(), HalfLength(*player))) return true;
         }
+    PhysicsWorld* world = Owner().GetScene().Physics();
+    if (!world) return false;
+    // Only what the world holds in the stretch of lane ahead is worth a look.
+    const Vector3 end = position_ + heading_ * brakeDistance;
+    const float side = laneHalfWidth + kMovedSinceBounds;
+    const Vector3 low{std::min(position_.x, end.x) - side, position_.y - kLaneHeight,
+                      std::min(position_.z, end.z) - side};
+    const Vector3 high{std::max(position_.x, end.x) + side, position_.y + kLaneHeight,
+                       std::max(position_.z, end.z) + side};
+    world->OverlapBodies(low, high, nearby_);
+    for (Rigidbody* rb : nearby_) {
+        if (rb == body_.Get()) continue;
+        if (const auto* other = rb->Owner().GetComponent<TrafficDriver>();
+            other && InLaneAhead(*other))
+            return true;
+    }
     return false;
 }
 

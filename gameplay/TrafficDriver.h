@@ -27,14 +27,19 @@ class TrafficDriver : public Component {
     // Places the car `metres` along the loop from its first waypoint.
     void PlaceAlongLane(float metres);
     // Whether something to stop for lies ahead within the braking distance: the player's
-    // vehicle, or the traffic that was in the scene at this car's first frame.
+    // vehicle, or other traffic. The physics world finds the traffic by its bodies' bounds, so
+    // a traffic car needs a collider the size of its body; without a world only the player counts.
     bool BlockedAhead() const;
+    // Whether `other`'s body, nose to tail, reaches into this car's lane within the braking
+    // distance.
+    bool InLaneAhead(const TrafficDriver& other) const;
 
     void OnFirstFrame() override;
     void OnPhysicsStep() override;
 
 private:
     Vector3 Heading() const;
+    bool BodyAhead(Vector3 centre, Vector3 axis, float halfLength) const;
     int next_ = 1;
     Vector3 position_;                      // world, where the lane has brought the car
     Vector3 heading_ = Vector3::Forward();  // world, flat unit direction of travel
@@ -43,10 +48,13 @@ private:
     static constexpr int kLookEverySteps = 5;  // physics steps between two looks ahead
     int lookCountdown_ = 0;
     bool blocked_ = false;
-    Ref<Rigidbody> body_;     // the kinematic body it moves, if any
-    float halfLength_ = 1.f;  // m, own body from centre to bumper
-    std::vector<Ref<TrafficDriver>>
-        others_;  // found once: a plain list beats a scene search per step
+    Ref<Rigidbody> body_;                     // the kinematic body it moves, if any
+    float halfLength_ = 1.f;                  // m, own body from centre to bumper
+    mutable std::vector<Rigidbody*> nearby_;  // a look's finds, kept for the storage
+    // m a car may have driven since the world last updated its bounds (one step at most).
+    static constexpr float kMovedSinceBounds = 1.f;
+    // m above and below the lane that it spans: a road on a bridge is not this lane.
+    static constexpr float kLaneHeight = 4.f;
 };
 
 }  // namespace patrol

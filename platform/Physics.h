@@ -218,6 +218,13 @@ public:
                                               const Rigidbody* /*ignore*/ = nullptr) {
         return std::nullopt;
     }
+    // The rigid bodies whose bounds overlap the world box from `min` to `max`, into `out`
+    // (cleared first, in no set order); static and trigger colliders are not bodies. The bounds
+    // are those of the last step (or teleport), a little enlarged, so test what matters on what
+    // comes back. Its cost follows what the box holds, not the number of bodies in the scene.
+    virtual void OverlapBodies(Vector3 /*min*/, Vector3 /*max*/, std::vector<Rigidbody*>& out) {
+        out.clear();
+    }
 };
 
 // The 2D world of one scene (reward wheels, touch areas).

@@ -15,7 +15,8 @@ namespace patrol {
 
 namespace {
 
-constexpr float kGravity = -9.81f;  // m/s^2
+constexpr float kGravity = -9.81f;   // m/s^2
+constexpr int kRebalanceFrom = 128;  // objects in the world, see ResolveStructure
 
 enum Event { kEnter = 0, kStay = 1, kExit = 2 };
 
@@ -231,6 +232,7 @@ void BulletWorld::RemoveCollider(Collider& c) {
 void BulletWorld::ResolveStructure() {
     if (!dirty_) return;
     dirty_ = false;
+    const int objectsBefore = dynamics_->getNumCollisionObjects();
     std::vector<Rigidbody*> rebuild;
     std::vector<ContactPair> exits;
     // Replaced shapes live until the compounds that hold them are rebuilt.
@@ -309,6 +311,13 @@ void BulletWorld::ResolveStructure() {
         if (std::find(rebuild.begin(), rebuild.end(), rb) != rebuild.end()) BuildBodyShape(*rb);
     for (Rigidbody* rb : bodies_)
         if (!rb->impl->shaped) BuildBodyShape(*rb);
+    // The broadphase's trees grow by insertion only, which leaves a big world built in one go
+    // lopsided: its queries and pair searches walk several times deeper than they need. One
+    // that has just gained a large share of its objects is rebuilt balanced; a world of a few
+    // dozen objects stays shallow however it was built, and stays as it is.
+    const int objects = dynamics_->getNumCollisionObjects();
+    if (objects >= kRebalanceFrom && (objects - objectsBefore) * 4 >= objects)
+        broadphase_->optimize();
     DeliverExits(exits);
 }
 
@@ -743,6 +752,31 @@ std::optional<RaycastHit> BulletWorld::Raycast(Vector3 origin, Vector3 direction
     hit.point = origin + dir * hit.distance;
     hit.normal = FromBt(ray.normal.safeNormalize());
     return hit;
+}
+
+namespace {
+// Collects the bodies among the broadphase's leaves; a static solid or a trigger is a
+// collision object of its collider's own.
+struct BodiesInBox final : btDbvt::ICollide {
+    std::vector<Rigidbody*>* out = nullptr;
+    void Process(const btDbvtNode* leaf) override {
+        const auto* proxy = static_cast<const btBroadphaseProxy*>(leaf->data);
+        const auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+        if (object->getUserIndex() == static_cast<int>(OwnerKind::Body))
+            out->push_back(static_cast<const Rigidbody::Impl*>(object->getUserPointer())->self);
+    }
+};
+}  // namespace
+
+void BulletWorld::OverlapBodies(Vector3 min, Vector3 max, std::vector<Rigidbody*>& out) {
+    out.clear();
+    ResolveStructure();
+    BodiesInBox collect;
+    collect.out = &out;
+    // Both of the broadphase's trees, what moved lately and what has stood still, walked as
+    // Bullet's aabbTest walks them but inlined here.
+    const btDbvtVolume box = btDbvtVolume::FromMM(ToBt(min), ToBt(max));
+    for (const btDbvt& tree : broadphase_->m_sets) tree.collideTV(tree.m_root, box, collect);
 }
 
 }  // namespace patrol

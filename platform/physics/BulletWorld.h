@@ -112,6 +112,7 @@ public:
     void Step(float dt) override;
     std::optional<RaycastHit> Raycast(Vector3 origin, Vector3 direction, float maxDistance,
                                       const Rigidbody* ignore) override;
+    void OverlapBodies(Vector3 min, Vector3 max, std::vector<Rigidbody*>& out) override;
 
     void AddBody(Rigidbody& body);
     void RemoveBody(Rigidbody& body);

@@ -322,6 +322,46 @@ TEST_F(PhysicsTest, RaycastHitsSolidsOnlyAndSkipsTheAskingBody) {
     EXPECT_EQ(own->object->Name(), "Me");
 }
 
+// The look-ahead of the traffic relies on this: only bodies come back, wherever the last step
+// left them, and a body that leaves the world leaves the answer.
+TEST_F(PhysicsTest, OverlapBodiesFindsBodiesInTheBoxWhereTheyNowStand) {
+    Rigidbody* mover = nullptr;
+    LoadScene([&](Scene& s) {
+        Ground(s);
+        Volume(s, "Zone", {0.f, 1.f, 5.f}, {4.f, 2.f, 2.f});
+        Box(s, "Wall", {0.f, 1.f, 6.f}, {4.f, 2.f, 1.f});
+        Box(s, "Crate", {1.f, 0.5f, 5.f}, {1.f, 1.f, 1.f}).AddComponent<Rigidbody>();
+        SceneObject& far = Box(s, "Far", {40.f, 0.5f, 5.f}, {1.f, 1.f, 1.f});
+        far.AddComponent<Rigidbody>().SetKinematic(true);
+        // Its centre stands outside the box, its nose inside.
+        SceneObject& lorry = Box(s, "Lorry", {-4.f, 1.f, 4.f}, {6.f, 2.f, 2.f});
+        lorry.AddComponent<Rigidbody>().SetKinematic(true);
+        SceneObject& m = Box(s, "Mover", {0.f, 1.f, 30.f}, {1.f, 1.f, 1.f});
+        mover = &m.AddComponent<Rigidbody>();
+        mover->SetKinematic(true);
+    });
+    PhysicsWorld& world = *ActiveScene().Physics();
+    std::vector<Rigidbody*> found;
+    auto names = [&] {
+        world.OverlapBodies({-2.f, 0.f, 3.f}, {2.f, 3.f, 8.f}, found);
+        std::vector<std::string> out;
+        for (Rigidbody* rb : found) out.push_back(rb->Owner().Name());
+        std::sort(out.begin(), out.end());
+        return out;
+    };
+    // Before any step: the structure is resolved on demand.
+    EXPECT_EQ(names(), (std::vector<std::string>{"Crate", "Lorry"}));
+    for (int i = 0; i < 10; ++i) {
+        mover->MovePosition({0.f, 1.f, 30.f - 2.5f * static_cast<float>(i + 1)});
+        Steps(1);
+    }
+    EXPECT_EQ(names(), (std::vector<std::string>{"Crate", "Lorry", "Mover"}));
+    ActiveScene().Find("Lorry")->SetActive(false);
+    EXPECT_EQ(names(), (std::vector<std::string>{"Crate", "Mover"}));
+    world.OverlapBodies({100.f, 0.f, 100.f}, {110.f, 3.f, 110.f}, found);
+    EXPECT_TRUE(found.empty());
+}
+
 TEST_F(PhysicsTest, ScaleAppliesToColliderSizes) {
     Rigidbody* ball = nullptr;
     LoadScene([&](Scene& s) {

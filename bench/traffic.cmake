@@ -1,0 +1,2 @@
+list(APPEND PATROL_BENCH_SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/TrafficBench.cpp)
+list(APPEND PATROL_BENCH_LIBS patrol_gameplay)
