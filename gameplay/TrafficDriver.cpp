@@ -106,8 +106,14 @@ bool TrafficDriver::InLaneAhead(const TrafficDriver& other) const {
 bool TrafficDriver::BlockedAhead() const {
     if (PoliceGamePlay* c = PoliceGamePlay::gamePlayScript.Get())
         if (SceneObject* player = c->mainPlayer.Get(); player && player->ActiveInHierarchy()) {
+            // Measured once per vehicle: a search of its many components on every look cost
+            // more than the rest of the look.
+            if (measuredPlayer_.Get() != player) {
+                measuredPlayer_ = player;
+                playerHalfLength_ = HalfLength(*player);
+            }
             const Transform& t = player->transform();
-            if (BodyAhead(t.position(), t.Forward(), HalfLength(*player))) return true;
+            if (BodyAhead(t.position(), t.Forward(), playerHalfLength_)) return true;
         }
     PhysicsWorld* world = Owner().GetScene().Physics();
     if (!world) return false;

@@ -48,9 +48,11 @@ private:
     static constexpr int kLookEverySteps = 5;  // physics steps between two looks ahead
     int lookCountdown_ = 0;
     bool blocked_ = false;
-    Ref<Rigidbody> body_;                     // the kinematic body it moves, if any
-    float halfLength_ = 1.f;                  // m, own body from centre to bumper
-    mutable std::vector<Rigidbody*> nearby_;  // a look's finds, kept for the storage
+    Ref<Rigidbody> body_;                      // the kinematic body it moves, if any
+    float halfLength_ = 1.f;                   // m, own body from centre to bumper
+    mutable std::vector<Rigidbody*> nearby_;   // a look's finds, kept for the storage
+    mutable Ref<SceneObject> measuredPlayer_;  // the player's vehicle when last measured
+    mutable float playerHalfLength_ = 1.f;     // m, its half length then
     // m a car may have driven since the world last updated its bounds (one step at most).
     static constexpr float kMovedSinceBounds = 1.f;
     // m above and below the lane that it spans: a road on a bridge is not this lane.

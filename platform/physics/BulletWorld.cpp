@@ -123,8 +123,20 @@ BulletWorld* BulletWorld::Of(const Component& c) {
     return dynamic_cast<BulletWorld*>(o->GetScene().Physics());
 }
 
+namespace {
+// Bullet's default pools hold 4,096 contacts and as many pair algorithms, megabytes laid out at
+// every scene load (most of a millisecond); a scene needs far fewer, and any beyond the pools
+// come from the heap.
+btDefaultCollisionConstructionInfo PoolSizes() {
+    btDefaultCollisionConstructionInfo info;
+    info.m_defaultMaxPersistentManifoldPoolSize = 256;
+    info.m_defaultMaxCollisionAlgorithmPoolSize = 256;
+    return info;
+}
+}  // namespace
+
 BulletWorld::BulletWorld()
-    : config_(std::make_unique<btDefaultCollisionConfiguration>()),
+    : config_(std::make_unique<btDefaultCollisionConfiguration>(PoolSizes())),
       dispatcher_(std::make_unique<btCollisionDispatcher>(config_.get())),
       broadphase_(std::make_unique<btDbvtBroadphase>()),
       solver_(std::make_unique<btSequentialImpulseConstraintSolver>()),
