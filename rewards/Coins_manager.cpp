@@ -66,6 +66,7 @@ void Coins_manager::OnFirstFrame() {
             Show(display->Gems, Gems);
             Show(display->Diamonds, diamonds);
         }
+        PayPendingPrize();
         return;
     }
     // The grant is stored before the visit is marked, so a crash in between grants it again
@@ -74,6 +75,7 @@ void Coins_manager::OnFirstFrame() {
     if (display) Show(display->CurrentCoinsText, coins);
     StoreBalance("Coins", coins);
     StoreBalance("first_time", 1);
+    PayPendingPrize();
 }
 
 void Coins_manager::ActiveGame() {
@@ -144,6 +146,68 @@ void Coins_manager::Add(Currency currency, int amount) {
     }
 }
 
+namespace {
+void StorePending(std::string_view key, const std::string& value) {
+    if (const WriteResult written = Settings::SetString(key, value); !written)
+        Log::Error("Coins_manager: " + std::string(key) + " = \"" + value +
+                   "\" is not saved: " + written.error);
+}
+}  // namespace
+
+void Coins_manager::RecordPendingPrize(const std::vector<PrizePart>& prize) {
+    // One turn is in flight at a time; anything older is paid, not overwritten.
+    PayPendingPrize();
+    if (!prize.empty()) StorePending(pending_prize::kKey, pending_prize::Format(prize));
+}
+
+void Coins_manager::ClearPendingPrize() {
+    // Paid first, then cleared: a crash in between may pay twice, never lose the prize.
+    if (!Settings::GetString(pending_prize::kKey).empty()) StorePending(pending_prize::kKey, "");
+}
+
+void Coins_manager::PayPendingPrize() {
+    const Settings& store = Engine::Get().Settings();
+    const bool isText = store.KindOf(pending_prize::kKey) != 'i';
+    const std::string value = isText ? store.GetStringValue(pending_prize::kKey)
+                                     : std::to_string(store.GetIntValue(pending_prize::kKey));
+    if (value.empty()) return;
+    const auto parts = pending_prize::Parse(value);
+    if (!parts) {
+        // Kept where a person can read it, and out of the way of the next turn.
+        std::string kept = Settings::GetString(pending_prize::kBrokenKey);
+        kept += (kept.empty() ? "" : "\n") + value;
+        StorePending(pending_prize::kBrokenKey, kept);
+        StorePending(pending_prize::kKey, "");
+        Log::Error(std::string("Coins_manager: ") + pending_prize::kKey + " \"" + value +
+                   "\" is not a prize; not paid, kept in " + pending_prize::kBrokenKey);
+        return;
+    }
+    Log::Info("Coins_manager: paying an unfinished turn: " + value);
+    for (const PrizePart& part : *parts) Pay(part);
+    StorePending(pending_prize::kKey, "");
+}
+
+void Coins_manager::Pay(const PrizePart& part) {
+    switch (part.kind) {
+        case PrizePart::Kind::Coins:
+        case PrizePart::Kind::Refund:
+            Add(Currency::Coins, part.amount);
+            break;
+        case PrizePart::Kind::Diamonds:
+            Add(Currency::Diamonds, part.amount);
+            break;
+        case PrizePart::Kind::Gems:
+            Add(Currency::Gems, part.amount);
+            break;
+        case PrizePart::Kind::Operation:
+            if (part.operation == "OnWinCoins") OnWinCoins();
+            if (part.operation == "OnWinDiamonds") OnWinDiamonds();
+            if (part.operation == "OnWin10Diamonds") OnWin10Diamonds();
+            if (part.operation == "OnWinGems") OnWinGems();
+            break;
+    }
+}
+
 void Coins_manager::OnWinCoins() {
     Add(Currency::Coins, Random::RangeInt(kCoinPrizeMin, kCoinPrizeMax));
 }
@@ -195,6 +259,7 @@ void Coins_manager::compare() {
             OnWinDiamonds();
         }
     }
+    ClearPendingPrize();  // the reels' turn is judged
     if (display) ++display->SpinCount;
 }
 

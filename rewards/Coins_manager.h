@@ -7,6 +7,7 @@
 #include "platform/Component.h"
 #include "platform/ProcessState.h"
 #include "platform/Ref.h"
+#include "rewards/PendingPrize.h"
 
 namespace patrol {
 
@@ -59,6 +60,15 @@ class Coins_manager : public Component {
     void Spend(int amount);
     void Earn(int amount);
 
+    // A paid turn's prize, stored from the moment the turn is charged until it is paid, so an
+    // interrupted turn pays on the next visit (see rewards/PendingPrize.h). Recording pays
+    // anything still owed first; clearing belongs right after the payment.
+    void RecordPendingPrize(const std::vector<PrizePart>& prize);
+    void ClearPendingPrize();
+    // Pays what an interrupted turn still owes, once; a stored value that is not a prize is
+    // logged and kept aside, unpaid. Run when the wallet opens.
+    void PayPendingPrize();
+
     void OnCreated() override;
     void OnFirstFrame() override;
     void OnDestroyed() override;
@@ -66,6 +76,7 @@ class Coins_manager : public Component {
 private:
     enum class Currency { Coins, Diamonds, Gems };
     void Add(Currency currency, int amount);
+    void Pay(const PrizePart& part);
 };
 
 // Stores a balance at once; a write the store cannot keep is logged (play goes on with the

@@ -53,6 +53,10 @@ int FortuneWheelManager::PrizeForAngle(int startAngle) {
     // clang-format on
 }
 
+float FortuneWheelManager::StopAngle(float finalAngle) {
+    return std::fmod(finalAngle, 360.f) + 0.f;  // -2160 stops at 0, not -0
+}
+
 float FortuneWheelManager::Ease(float t) {
     return t * t * t * (t * (6.f * t - 15.f) + 10.f);
 }
@@ -87,15 +91,18 @@ void FortuneWheelManager::TurnWheel() {
     _sectorsAngles.assign(kSectorAngles.begin(), kSectorAngles.end());
     const int k = Random::RangeInt(0, kSectors - 1);
     _isStarted = true;
-    // The price leaves the wallet, stored, not only the display.
+    _finalAngle = -(_sectorsAngles[static_cast<std::size_t>(k)] + kFullTurns);
+    // The price leaves the wallet, stored, not only the display; the prize it buys is stored
+    // with it, so a spin cut short still pays on the next visit.
     if (wallet) {
+        wallet->RecordPendingPrize(
+            {pending_prize::Coins(PrizeForAngle(static_cast<int>(StopAngle(_finalAngle))))});
         wallet->Spend(TurnCost);
     } else {
         PreviousCoinsAmount = CurrentCoinsAmount;
         CurrentCoinsAmount -= TurnCost;
         StartRoutine(UpdateCoinsAmount());
     }
-    _finalAngle = -(_sectorsAngles[static_cast<std::size_t>(k)] + kFullTurns);
     ShowDelta("-" + std::to_string(TurnCost));
     StartRoutine(HideCoinsDelta());
 }
@@ -113,8 +120,9 @@ void FortuneWheelManager::OnFrame() {
     if (_currentLerpRotationTime > kSpinSeconds) {
         _currentLerpRotationTime = kSpinSeconds;
         _isStarted = false;
-        _startAngle = std::fmod(_finalAngle, 360.f) + 0.f;  // -2160 stops at 0, not -0
+        _startAngle = StopAngle(_finalAngle);
         GiveAwardByAngle();
+        if (Coins_manager* wallet = Coins_manager::instance.value) wallet->ClearPendingPrize();
         StartRoutine(HideCoinsDelta());
     }
     const float t = _currentLerpRotationTime / kSpinSeconds;

@@ -29,6 +29,8 @@ class FortuneWheelManager : public Component {
                                                                 210, 240, 270, 300, 330, 360};
     // The prize for a whole-number _startAngle after a spin (-30 ... -330, 0).
     static int PrizeForAngle(int startAngle);
+    // Where a spin to `finalAngle` leaves _startAngle: the final angle modulo 360, sign kept.
+    static float StopAngle(float finalAngle);
     // The quintic smooth-step: 0 at 0, 1 at 1, zero speed and acceleration at both ends.
     static float Ease(float t);
 

@@ -45,6 +45,15 @@ void MiniGame_Reward::Hide() {
     Owner().SetActive(false);
 }
 
+std::vector<PrizePart> MiniGame_Reward::WalletPrize() const {
+    std::vector<PrizePart> parts;
+    for (const Binding& b : _OnRewarded.bindings)
+        if (b.target && b.component == "Coins_manager" &&
+            pending_prize::IsPrizeOperation(b.operation))
+            parts.push_back({PrizePart::Kind::Operation, 0, b.operation});
+    return parts;
+}
+
 void MiniGame::OnEnabled() {
     if (_SetupGameWhenEnabled) Invoke("SetupGame", 0.f);
 }

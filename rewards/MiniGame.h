@@ -6,6 +6,7 @@
 #include "platform/Component.h"
 #include "platform/EventList.h"
 #include "platform/Ref.h"
+#include "rewards/PendingPrize.h"
 
 namespace patrol {
 
@@ -26,6 +27,9 @@ class MiniGame_Reward : public Component {
     void Execute(MiniGame& game, SceneObject* parent);
     virtual void Show(SceneObject* parent);
     virtual void Hide();
+    // What collecting it pays through the wallet: the wallet's prize operations bound to
+    // _OnRewarded, in order.
+    std::vector<PrizePart> WalletPrize() const;
 };
 
 // The base of the turn-based mini-games: the available rewards, the draw and the turn request.

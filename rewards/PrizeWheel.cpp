@@ -249,6 +249,11 @@ void PrizeWheel::StartRound() {
     if (mSpinning || mRewards.empty()) return;
     _OnStartSpinning.Invoke();
     const Target target = ChooseTarget(mForceReward);
+    // The slice is drawn now and paid when the wheel has stopped; the store keeps it between.
+    if (Coins_manager* wallet = Coins_manager::instance.value;
+        wallet && target.index >= 0 && target.index < static_cast<int>(mRewards.size()))
+        if (const MiniGame_Reward* reward = mRewards[static_cast<std::size_t>(target.index)].Get())
+            wallet->RecordPendingPrize(reward->WalletPrize());
     StartRoutine(Spin(target));
     mForceReward = -1;
 }
@@ -325,6 +330,7 @@ Routine PrizeWheel::Spin(Target target) {
         target.index < static_cast<int>(mRewards.size()))
         if (MiniGame_Reward* reward = mRewards[static_cast<std::size_t>(target.index)].Get())
             reward->Execute(*this, &reward->Owner());
+    if (Coins_manager* wallet = Coins_manager::instance.value) wallet->ClearPendingPrize();
     if (_TimeNewRound >= 0.f)
         if (_Controller) {
             if (_TimeNewRound > 0.f) co_await Wait(_TimeNewRound);

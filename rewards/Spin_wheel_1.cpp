@@ -108,6 +108,7 @@ void Spin_wheel_1::Judge(const std::string& tag) {
             pay(&Coins_manager::OnWinGems);
         }
     }
+    if (wallet) wallet->ClearPendingPrize();  // the turn has its result
     if (!display) return;
     ++display->SpinCount;
     if (wallet && Engine::Get().Scenes().FindFirst<MiniGamesAds>())
@@ -151,6 +152,8 @@ void PhysicsWheelSpinner::Spin() {
             if (wallet) wallet->NotEnoughCoins();
             return;
         }
+        // Where the wheel stops is not known yet: until it has, the turn owes its price back.
+        wallet->RecordPendingPrize({pending_prize::Refund(wallet->SpinCost())});
         wallet->TaptoSpin();
     }
     turning_.assign(wheels.size(), false);

@@ -6,6 +6,7 @@ patrol_test_binary(patrol-tests-rewards
     rewards/FortuneWheelManagerTest.cpp
     rewards/HandlingTest.cpp
     rewards/MiniGameTest.cpp
+    rewards/PendingPrizeTest.cpp
     rewards/RewardedVideoTest.cpp
     rewards/Spin_wheel_1Test.cpp
     rewards/TryManagerTest.cpp

@@ -209,6 +209,7 @@ TEST_F(Coins_managerTest, ATurnStartsOnlyWhenTheCoinsCoverItsCost) {
     };
     for (const Row& row : rows) {
         SCOPED_TRACE("game " + std::to_string(row.game) + " coins " + std::to_string(row.coins));
+        Relaunch({});  // a player of its own: an earlier row's spin would be owed on this visit
         Visit(row.game, {row.coins, 0, 0});
         Press(Wallet().Games[static_cast<std::size_t>(row.game)]->Name() + "/SpinButton");
         EXPECT_EQ(Shown("No_Enough_Coins"), !row.starts);

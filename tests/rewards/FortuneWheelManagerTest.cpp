@@ -156,17 +156,21 @@ TEST_F(FortuneWheelManagerTest, TheButtonIsLockedWhileSpinningOrShortOfCoins) {
     EXPECT_FLOAT_EQ(Object("FortuneWheel/SpinButton").GetComponent<Image>()->color.a, 0.5f);
 }
 
-// Killing the game in the middle of a spin keeps the paid price and nothing else.
-TEST_F(FortuneWheelManagerTest, AKilledSpinKeepsTheStoredBalance) {
+// Killing the game in the middle of a spin keeps the paid price, and the prize the spin drew
+// is paid when the reward scene opens again.
+TEST_F(FortuneWheelManagerTest, AKilledSpinPaysItsPrizeOnTheNextVisit) {
     test::TempDir dir;
     Relaunch(dir.Path());
     Visit(kFortuneWheel, {1000, 2, 5});
     Display().TurnWheel();
+    const int prize = FortuneWheelManager::PrizeForAngle(
+        static_cast<int>(FortuneWheelManager::StopAngle(Display()._finalAngle)));
     Seconds(2.0);
     Relaunch(dir.Path());  // no unload: the process ends here
     EXPECT_EQ(Stored(), (Balances{700, 2, 5}));
     Open(kFortuneWheel);
-    EXPECT_EQ(Held(), (Balances{700, 2, 5}));
+    EXPECT_EQ(Held(), (Balances{700 + prize, 2, 5}));
+    EXPECT_EQ(Stored(), Held());
 }
 
 }  // namespace

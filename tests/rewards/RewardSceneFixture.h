@@ -51,15 +51,19 @@ protected:
     }
     // Loads the scene as it is stored now.
     void Open(int game, std::uint64_t seed = 7) {
+        OpenKeepingNews(game, seed);
+        engine->Log().TakeNew();
+        engine->Ads().TakeRequests();
+        engine->Analytics().TakeNew();
+    }
+    // The same, leaving what the opening logged, requested and sent to be read.
+    void OpenKeepingNews(int game, std::uint64_t seed = 7) {
         Coins_manager::MiniGamesIndex.value = game;
         engine->Random().Seed(seed);
         if (!registered_) RegisterScenes(engine->Scenes());
         registered_ = true;
         engine->Scenes().LoadScene("SpinWheel");
         Frames(2);
-        engine->Log().TakeNew();
-        engine->Ads().TakeRequests();
-        engine->Analytics().TakeNew();
     }
     // A new process on the same data directory (the store survives).
     void Relaunch(const std::filesystem::path& dataDir) {

@@ -1,0 +1,273 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/Settings.h"
+#include "rewards/Coins_manager.h"
+#include "rewards/FortuneWheelManager.h"
+#include "rewards/PendingPrize.h"
+#include "rewards/Spin_wheel_1.h"
+#include "tests/rewards/RewardSceneFixture.h"
+
+namespace patrol {
+namespace {
+
+// The paid-turn games of the reward scene, by the control a player starts a turn with, and
+// what a turn owes while it runs ("" when it pays with the charge).
+struct PaidGame {
+    int index;
+    const char* start;
+    int cost;
+    const char* owes;  // "Coins", "Refund" or "On" (a wallet prize operation)
+};
+constexpr PaidGame kGames[] = {
+    {0, "FortuneWheel/SpinButton", 300, "Coins"}, {1, "PrizeWheel/SpinButton", 300, "On"},
+    {2, "CoinsWheel/SpinButton", 300, "Refund"},  {3, "Chest0", 300, ""},
+    {4, "TwoReels/SpinButton", 50, "Refund"},     {5, "DiamondWheel/SpinButton", 300, "Refund"},
+    {6, "LuckyWheel/SpinButton", 300, "On"},      {7, "StarWheel/SpinButton", 300, "Refund"},
+};
+
+constexpr const char* kPayLine = "Coins_manager: paying an unfinished turn: ";
+constexpr test::Balances kStart{5000, 0, 0};
+
+std::string Pending() {
+    return Settings::GetString(pending_prize::kKey);
+}
+
+// Lines that speak of an owed turn.
+int AboutOwedTurns(const std::vector<std::string>& log) {
+    int n = 0;
+    for (const auto& l : log)
+        n += l.find("unfinished turn") != std::string::npos ||
+                     l.find("PendingPrize") != std::string::npos
+                 ? 1
+                 : 0;
+    return n;
+}
+
+class PendingPrizeTest : public test::RewardSceneFixture {
+protected:
+    void SetUp() override {
+        RewardSceneFixture::SetUp();
+        Relaunch(dir.Path());
+    }
+    // Long enough for any game's turn to stop, pay and re-arm.
+    void FinishTurn() { Seconds(12.0); }
+
+    // Expects `now` to be `before` with `owed` paid exactly once.
+    static void ExpectPaid(const Balances& before, const std::vector<PrizePart>& owed,
+                           const Balances& now) {
+        int coinsMin = before.coins, coinsMax = before.coins;
+        Balances exact = before;
+        for (const PrizePart& p : owed) {
+            switch (p.kind) {
+                case PrizePart::Kind::Coins:
+                case PrizePart::Kind::Refund:
+                    coinsMin += p.amount;
+                    coinsMax += p.amount;
+                    break;
+                case PrizePart::Kind::Diamonds:
+                    exact.diamonds += p.amount;
+                    break;
+                case PrizePart::Kind::Gems:
+                    exact.gems += p.amount;
+                    break;
+                case PrizePart::Kind::Operation:
+                    if (p.operation == "OnWinCoins") {
+                        coinsMin += Coins_manager::kCoinPrizeMin;
+                        coinsMax += Coins_manager::kCoinPrizeMax;
+                    }
+                    if (p.operation == "OnWinDiamonds") exact.diamonds += 1;
+                    if (p.operation == "OnWin10Diamonds") exact.diamonds += 10;
+                    if (p.operation == "OnWinGems") exact.gems += 10;
+                    break;
+            }
+        }
+        EXPECT_GE(now.coins, coinsMin);
+        EXPECT_LE(now.coins, coinsMax);
+        EXPECT_EQ(now.diamonds, exact.diamonds);
+        EXPECT_EQ(now.gems, exact.gems);
+    }
+
+    test::TempDir dir;
+};
+
+// The game is killed mid-turn: the price stays paid, and what the turn owes is paid exactly
+// once, on the next visit, with the line that says so.
+TEST_F(PendingPrizeTest, AnInterruptedTurnPaysOnceOnTheNextVisit) {
+    for (const PaidGame& game : kGames) {
+        if (std::string(game.owes).empty()) continue;
+        SCOPED_TRACE(game.start);
+        Relaunch(dir.Path());
+        Visit(game.index, kStart);
+        Press(game.start);
+        Seconds(1.0);
+        const Balances charged{kStart.coins - game.cost, 0, 0};
+        ASSERT_EQ(Stored(), charged);
+        const std::string owed = Pending();
+        const auto parts = pending_prize::Parse(owed);
+        ASSERT_TRUE(parts && !parts->empty()) << owed;
+        EXPECT_EQ(owed.rfind(game.owes, 0), 0u) << owed;
+        if (game.index == 0) {
+            const int prize = FortuneWheelManager::PrizeForAngle(
+                static_cast<int>(FortuneWheelManager::StopAngle(Display()._finalAngle)));
+            EXPECT_EQ(owed, "Coins " + std::to_string(prize));
+        }
+        if (std::string(game.owes) == "Refund") {
+            EXPECT_EQ(owed, "Refund " + std::to_string(game.cost));
+        }
+
+        Relaunch(dir.Path());  // torn down mid-turn: nothing unloads
+        EXPECT_EQ(Stored(), charged);
+        OpenKeepingNews(game.index);
+        const auto log = NewLog();
+        EXPECT_EQ(Count(log, kPayLine + owed), 1);
+        EXPECT_EQ(AboutOwedTurns(log), 1);
+        ExpectPaid(charged, *parts, Held());
+        EXPECT_EQ(Stored(), Held());
+        EXPECT_EQ(Pending(), "");
+
+        const Balances paid = Stored();
+        Relaunch(dir.Path());
+        OpenKeepingNews(game.index);
+        EXPECT_EQ(Held(), paid) << "paid a second time";
+        EXPECT_EQ(AboutOwedTurns(NewLog()), 0);
+    }
+}
+
+// Leaving the scene mid-spin (the process goes on) pays on the next opening too.
+TEST_F(PendingPrizeTest, LeavingMidSpinPaysOnTheNextOpening) {
+    Visit(0, kStart);
+    Press("FortuneWheel/SpinButton");
+    const auto parts = pending_prize::Parse(Pending());
+    ASSERT_TRUE(parts && parts->size() == 1u);
+    Seconds(1.0);
+    Press("Home");
+    Seconds(1.0);
+    ASSERT_EQ(Stored(), (Balances{4700, 0, 0}));
+    Open(0);
+    EXPECT_EQ(Held(), (Balances{4700 + parts->front().amount, 0, 0}));
+    EXPECT_EQ(Pending(), "");
+}
+
+// A turn that runs to its end owes nothing afterwards and pays once; a new process on the same
+// store pays nothing more.
+TEST_F(PendingPrizeTest, ACompletedTurnLeavesNothingOwed) {
+    for (const PaidGame& game : kGames) {
+        SCOPED_TRACE(game.start);
+        Relaunch(dir.Path());
+        Visit(game.index, kStart);
+        Press(game.start);
+        const std::string owed = Pending();
+        EXPECT_EQ(owed.rfind(game.owes, 0), 0u) << owed;
+        const auto parts = pending_prize::Parse(owed);
+        ASSERT_TRUE(parts);
+        const Balances charged{kStart.coins - game.cost, 0, 0};
+        FinishTurn();
+        EXPECT_EQ(Pending(), "");
+        EXPECT_EQ(AboutOwedTurns(NewLog()), 0);
+        if (std::string(game.owes) != "Refund") ExpectPaid(charged, *parts, Held());
+        EXPECT_EQ(Stored(), Held());
+
+        const Balances paid = Stored();
+        Relaunch(dir.Path());
+        OpenKeepingNews(game.index);
+        EXPECT_EQ(Held(), paid);
+        EXPECT_EQ(AboutOwedTurns(NewLog()), 0);
+    }
+}
+
+// Whatever the store holds when the scene opens: a prize is paid once through the wallet (with
+// the wallet's own lines); anything else is reported in one line, kept aside and not paid.
+TEST_F(PendingPrizeTest, AStoredValueIsPaidOnceOrKeptAside) {
+    struct Row {
+        const char* stored;
+        bool prize;
+        Balances after;  // exact, or the coins a lower bound with OnWinCoins
+        std::vector<std::string> lines;
+    };
+    const Row rows[] = {
+        {"Coins 700", true, {1700, 2, 3}, {}},
+        {"Refund 50", true, {1050, 2, 3}, {}},
+        {"Diamonds 3; Gems 20", true, {1000, 5, 23}, {}},
+        {"OnWinGems", true, {1000, 2, 13}, {"here gems"}},
+        {"OnWin10Diamonds;OnWinDiamonds",
+         true,
+         {1000, 13, 3},
+         {"here 10 diamonds", "here diamonds"}},
+        {"OnWinCoins", true, {1100, 2, 3}, {}},
+        {"garbage", false, {}, {}},
+        {"Coins", false, {}, {}},
+        {"Coins -5", false, {}, {}},
+        {"Coins 12x", false, {}, {}},
+        {"Coins 99999999999", false, {}, {}},
+        {"Gems 1000001", false, {}, {}},
+        {"OnWinCoins;", false, {}, {}},
+        {"OnWinCoins; TaptoSpin", false, {}, {}},
+        {"coins 700", false, {}, {}},
+    };
+    const Balances before{1000, 2, 3};
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.stored);
+        Relaunch(dir.Path());
+        Settings::SetString(pending_prize::kKey, row.stored);
+        Settings::SetString(pending_prize::kBrokenKey, "");
+        Settings::SetInt("first_time", 1);
+        Settings::SetInt("Coins", before.coins);
+        Settings::SetInt("Diamonds", before.diamonds);
+        Settings::SetInt("Gems", before.gems);
+        OpenKeepingNews(0);
+        const auto log = NewLog();
+        EXPECT_EQ(Pending(), "");
+        if (row.prize) {
+            EXPECT_EQ(Count(log, kPayLine + std::string(row.stored)), 1);
+            for (const auto& line : row.lines) EXPECT_EQ(Count(log, line), 1) << line;
+            if (std::string(row.stored) == "OnWinCoins") {
+                EXPECT_GE(Held().coins, 1100);
+                EXPECT_LE(Held().coins, 2499);
+            } else {
+                EXPECT_EQ(Held(), row.after);
+            }
+            EXPECT_EQ(Settings::GetString(pending_prize::kBrokenKey), "");
+        } else {
+            EXPECT_EQ(Held(), before);
+            EXPECT_EQ(Count(log, std::string("E Coins_manager: PendingPrize \"") + row.stored +
+                                     "\" is not a prize; not paid, kept in PendingPrizeBroken"),
+                      1);
+            EXPECT_EQ(Settings::GetString(pending_prize::kBrokenKey), row.stored);
+        }
+        EXPECT_EQ(Stored(), Held());
+
+        // The next visit pays nothing more and reports nothing again.
+        const Balances settled = Stored();
+        Relaunch(dir.Path());
+        OpenKeepingNews(0);
+        EXPECT_EQ(Held(), settled);
+        EXPECT_EQ(AboutOwedTurns(NewLog()), 0);
+    }
+}
+
+// Broken values from several visits are all kept, one a line, and the game plays on.
+TEST_F(PendingPrizeTest, BrokenValuesAreAllKeptAndPlayGoesOn) {
+    Settings::SetString(pending_prize::kKey, "first");
+    Visit(0, kStart);
+    Settings::SetString(pending_prize::kKey, "second");
+    Open(0);
+    EXPECT_EQ(Settings::GetString(pending_prize::kBrokenKey), "first\nsecond");
+    EXPECT_EQ(Held(), kStart);
+    Press("FortuneWheel/SpinButton");
+    Seconds(FortuneWheelManager::kSpinSeconds + 0.1);
+    EXPECT_EQ(Pending(), "");
+    EXPECT_GT(Stored().coins, kStart.coins - 300);
+}
+
+TEST_F(PendingPrizeTest, AStoredNumberIsNotAPrize) {
+    Settings::SetInt(pending_prize::kKey, 700);
+    Visit(0, kStart);
+    EXPECT_EQ(Held(), kStart);
+    EXPECT_EQ(Settings::GetString(pending_prize::kBrokenKey), "700");
+}
+
+}  // namespace
+}  // namespace patrol
