@@ -42,6 +42,11 @@ add_test(NAME CommandLine COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/app/command-l
          $<TARGET_FILE:patrol-haul> ${PROJECT_VERSION})
 set_tests_properties(CommandLine PROPERTIES TIMEOUT 60)
 
+# A reward-scene turn cut short by kill -9 mid-spin is paid on the next start, once.
+add_test(NAME KilledSpin COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/app/killed-spin.sh
+         $<TARGET_FILE:patrol-haul>)
+set_tests_properties(KilledSpin PROPERTIES TIMEOUT 120)
+
 # The .deb of the release build: made, unpacked into a staging directory, started headless.
 if(NOT PATROL_SANITIZE AND NOT PATROL_FUZZ)
   add_test(NAME InstallDeb COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/app/install-deb.sh

@@ -1,0 +1,80 @@
+#!/usr/bin/env bash
+# A turn of the reward scene cut short by kill -9 while the wheel turns: the next start of the
+# game pays what the turn owed, once, and the price stays paid.
+set -u
+game=$1
+dir=$(mktemp -d)
+pid=
+trap '[ -n "$pid" ] && kill -9 "$pid" 2>/dev/null; rm -rf "$dir"' EXIT
+failed=0
+fail() {
+  echo "FAIL: $*"
+  failed=1
+}
+
+# The seed whose visit plays mini-game $1 (the seed picks the game).
+seed_for() {
+  local seed
+  for seed in $(seq 1 200); do
+    if printf 'load SpinWheel\nget Coins_manager.no\n' |
+      "$game" --headless --script - --data-dir "$dir/probe" --seed "$seed" 2>/dev/null |
+      grep -q "^Coins_manager.no=$1\$"; then
+      echo "$seed"
+      return 0
+    fi
+  done
+  return 1
+}
+
+# the game's index | the control that starts its turn | what the turn owes while it runs
+cases=(
+  "0|FortuneWheel/SpinButton|Coins"
+  "2|CoinsWheel/SpinButton|Refund"
+  "4|TwoReels/SpinButton|Refund"
+)
+for row in "${cases[@]}"; do
+  IFS='|' read -r index control kind <<<"$row"
+  seed=$(seed_for "$index") || {
+    fail "no seed plays game $index"
+    continue
+  }
+  data="$dir/data$index"
+  out="$dir/spin$index.txt"
+  fifo="$dir/fifo$index"
+  mkfifo "$fifo"
+  "$game" --headless --script - --data-dir "$data" --seed "$seed" <"$fifo" >"$out" 2>&1 &
+  pid=$!
+  exec 7>"$fifo"
+  printf 'load SpinWheel\npress %s\nwait 1\nsettings get Coins\nsettings get PendingPrize\n' \
+    "$control" >&7
+  # The console now waits for its next line, mid-spin.
+  for _ in $(seq 1 300); do
+    grep -q '^PendingPrize=' "$out" && break
+    sleep 0.1
+  done
+  kill -9 "$pid"
+  wait "$pid" 2>/dev/null
+  pid=
+  exec 7>&-
+  charged=$(sed -n 's/^Coins=//p' "$out")
+  owed=$(sed -n 's/^PendingPrize=//p' "$out")
+  if ! [[ "$owed" =~ ^$kind\ ([0-9]+)$ ]] || [ -z "$charged" ]; then
+    fail "game $index: mid-spin coins '$charged', owed '$owed'; output:"
+    cat "$out"
+    continue
+  fi
+  want=$((charged + BASH_REMATCH[1]))
+
+  next=$(printf 'settings get Coins\nload SpinWheel\nsettings get Coins\nsettings get PendingPrize\nlog\n' |
+    "$game" --headless --script - --data-dir "$data" --seed 1 2>&1)
+  grep -q "^Coins=$charged\$" <<<"$next" || fail "game $index: the price is not kept: $next"
+  grep -q "^Coins=$want\$" <<<"$next" || fail "game $index: not paid ($want wanted): $next"
+  grep -q '^PendingPrize=$' <<<"$next" || fail "game $index: still owed: $next"
+  grep -q "^log info Coins_manager: paying an unfinished turn: $owed\$" <<<"$next" ||
+    fail "game $index: no payment line: $next"
+
+  again=$(printf 'load SpinWheel\nsettings get Coins\n' |
+    "$game" --headless --script - --data-dir "$data" --seed 1 2>&1)
+  grep -q "^Coins=$want\$" <<<"$again" || fail "game $index: paid twice: $again"
+done
+exit $failed
