@@ -47,9 +47,11 @@ Traffic StartTraffic(int count) {
         ground.AddComponent<BoxCollider>().size = {2.f * kLaneLength, 1.f, 2.f * kLaneLength};
         for (int i = 0; i < count; ++i) {
             const int place = i % kCarsPerLane;
-            const float z = static_cast<float>(i / kCarsPerLane) * kLaneGap;
+            const int pair = place / 2;
+            const int lane = i / kCarsPerLane;
+            const float z = static_cast<float>(lane) * kLaneGap;
             const float x =
-                static_cast<float>(place / 2) * kPairGap + (place % 2 == 0 ? kFollowGap : 0.f);
+                static_cast<float>(pair) * kPairGap + (place % 2 == 0 ? kFollowGap : 0.f);
             SceneObject& car = s.CreateObject("TrafficCar" + std::to_string(i));
             car.SetTag("TrafficCar");
             car.transform().SetPosition({x, 0.f, z});
@@ -106,13 +108,7 @@ void LookAhead(benchmark::State& state) {
 void BM_TrafficLookAheadQuery(benchmark::State& state) {
     LookAhead<BlockedByQuery>(state);
 }
-BENCHMARK(BM_TrafficLookAheadQuery)
-    ->Arg(100)
-    ->Arg(300)
-    ->Arg(1000)
-    ->Arg(3000)
-    ->Arg(10000)
-    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_TrafficLookAheadQuery)->Arg(100)->Arg(1000)->Unit(benchmark::kMicrosecond);
 
 void BM_TrafficLookAheadAllPairs(benchmark::State& state) {
     LookAhead<BlockedByAllPairs>(state);

@@ -345,6 +345,7 @@ TEST_F(PhysicsTest, OverlapBodiesFindsBodiesInTheBoxWhereTheyNowStand) {
     auto names = [&] {
         world.OverlapBodies({-2.f, 0.f, 3.f}, {2.f, 3.f, 8.f}, found);
         std::vector<std::string> out;
+        out.reserve(found.size());
         for (Rigidbody* rb : found) out.push_back(rb->Owner().Name());
         std::sort(out.begin(), out.end());
         return out;
