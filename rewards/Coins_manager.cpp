@@ -183,8 +183,12 @@ void Coins_manager::PayPendingPrize() {
         return;
     }
     Log::Info("Coins_manager: paying an unfinished turn: " + value);
+    const int before = coins;
     for (const PrizePart& part : *parts) Pay(part);
     StorePending(pending_prize::kKey, "");
+    // Said on screen as a spin's prize is, so the coins counting up have a reason.
+    if (patrol::FortuneWheelManager* display = FortuneWheelManager.Get(); display && coins > before)
+        display->ShowCoinsGain(coins - before);
 }
 
 void Coins_manager::Pay(const PrizePart& part) {

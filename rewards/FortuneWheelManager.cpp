@@ -154,6 +154,11 @@ void FortuneWheelManager::RewardCoins(int awardCoins) {
     ShowDelta("+" + std::to_string(awardCoins));
 }
 
+void FortuneWheelManager::ShowCoinsGain(int amount) {
+    ShowDelta("+" + std::to_string(amount));
+    StartRoutine(HideCoinsDelta());
+}
+
 void FortuneWheelManager::ShowDelta(const std::string& text) {
     if (Text* t = CoinsDeltaText.Get()) {
         t->text = text;

@@ -65,6 +65,9 @@ class FortuneWheelManager : public Component {
     Routine UpdateGemsAmount();
     Routine HideCoinsDelta();
 
+    // "+" + amount in CoinsDeltaText for kDeltaSeconds, for coins that arrive without a spin.
+    void ShowCoinsGain(int amount);
+
     // Coins a spin can be paid from: the wallet's balance (the display's when there is none).
     int CoinsHeld() const;
 

@@ -223,6 +223,11 @@ TEST_F(PendingPrizeTest, AStoredValueIsPaidOnceOrKeptAside) {
         if (row.prize) {
             EXPECT_EQ(Count(log, kPayLine + std::string(row.stored)), 1);
             for (const auto& line : row.lines) EXPECT_EQ(Count(log, line), 1) << line;
+            const int gained = Held().coins - before.coins;
+            EXPECT_EQ(Shown("CoinsDeltaText"), gained > 0);
+            if (gained > 0) {
+                EXPECT_EQ(TextOf("CoinsDeltaText"), "+" + std::to_string(gained));
+            }
             if (std::string(row.stored) == "OnWinCoins") {
                 EXPECT_GE(Held().coins, 1100);
                 EXPECT_LE(Held().coins, 2499);
@@ -232,6 +237,7 @@ TEST_F(PendingPrizeTest, AStoredValueIsPaidOnceOrKeptAside) {
             EXPECT_EQ(Settings::GetString(pending_prize::kBrokenKey), "");
         } else {
             EXPECT_EQ(Held(), before);
+            EXPECT_FALSE(Shown("CoinsDeltaText"));
             EXPECT_EQ(Count(log, std::string("E Coins_manager: PendingPrize \"") + row.stored +
                                      "\" is not a prize; not paid, kept in PendingPrizeBroken"),
                       1);
