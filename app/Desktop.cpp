@@ -18,7 +18,9 @@
 #include "app/Console.h"
 #include "app/desktop/AdOverlay.h"
 #include "app/desktop/AudioOut.h"
+#include "app/desktop/FocusNav.h"
 #include "app/desktop/Gamepad.h"
+#include "app/desktop/NavEvents.h"
 #include "app/desktop/Renderer.h"
 #include "app/desktop/UiHover.h"
 #include "platform/AdNetwork.h"
@@ -140,6 +142,7 @@ public:
             dt = std::clamp(dt, 1.f / 240.f, 0.1f);
         }
         lastStart_ = start;
+        NavigateByStick(dt);
         engine_.Frame(dt);
         played_ += dt;
         if (engine_.App().NoticeSerial() != noticeSerial_) {
@@ -192,6 +195,9 @@ private:
                 hovered = HoverTarget(engine_.Ui(), at);
         }
         renderer_.SetHovered(hovered, onAdClose);
+        focus_.Check(engine_);
+        if (AdCovers()) focus_.Drop();
+        renderer_.SetFocused(focus_.Focused());
         cursors_.Point(hovered != nullptr || onAdClose);
         renderer_.Draw(engine_.Scenes().Active(), width, height);
     }
@@ -207,6 +213,12 @@ private:
             fpsFrames_ = 0;
             fpsSince_ = now;
         }
+    }
+
+    void NavigateByStick(float dt) {
+        const Vector2 stick = gamepad_.LeftStick();
+        const auto step = stickSteps_.Update(stick.x, stick.y, dt);
+        if (step && !AdCovers() && FocusNav::Navigable(engine_)) focus_.Move(engine_, *step);
     }
 
     LocalAdNetwork* Ads() const { return dynamic_cast<LocalAdNetwork*>(&engine_.Ads()); }
@@ -247,11 +259,13 @@ private:
                 case SDL_MOUSEBUTTONDOWN:
                 case SDL_MOUSEBUTTONUP:
                     mouse_ = {e.button.x, e.button.y};
+                    focus_.Drop();
                     if (e.button.button == SDL_BUTTON_LEFT)
                         Pointer(e.type == SDL_MOUSEBUTTONDOWN, ToCanvas(e.button.x, e.button.y));
                     break;
                 case SDL_MOUSEMOTION:
                     mouse_ = {e.motion.x, e.motion.y};
+                    if (e.motion.xrel != 0 || e.motion.yrel != 0) focus_.Drop();
                     if ((e.motion.state & SDL_BUTTON_LMASK) && !adOverlay_.HasPointer())
                         engine_.Ui().QueuePointer(UiSystem::PointerAction::Move,
                                                   ToCanvas(e.motion.x, e.motion.y));
@@ -264,6 +278,7 @@ private:
                     break;
                 case SDL_KEYDOWN:
                 case SDL_KEYUP:
+                    if (!AdCovers() && NavigateEvent(focus_, engine_, e)) break;
                     if (e.key.repeat) break;
                     if (e.type == SDL_KEYDOWN && e.key.keysym.sym == SDLK_F11) {
                         fullscreen_ = !fullscreen_;
@@ -293,6 +308,7 @@ private:
                             AdOverlay::Escape(*Ads());
                         break;
                     }
+                    if (NavigateEvent(focus_, engine_, e)) break;
                     gamepad_.HandleEvent(e, engine_);
                     break;
                 default:
@@ -309,6 +325,8 @@ private:
     std::ofstream* stats_;
     Gamepad gamepad_;
     AdOverlay adOverlay_;
+    FocusNav focus_;
+    StickRepeat stickSteps_;
     Cursors cursors_;
     std::optional<std::pair<int, int>> mouse_;  // window units; none while outside the window
     bool running_ = true;

@@ -26,8 +26,9 @@ patrol_test_binary(patrol-tests-desktop
     app/AdOverlayTest.cpp
     app/AudioMixerTest.cpp
     app/EngineSoundTest.cpp
+    app/FocusNavTest.cpp
     app/UiHoverTest.cpp
-  LIBS patrol_desktop)
+  LIBS patrol_desktop SDL2::SDL2)
 
 # Every screen of the desktop game under a virtual display, played by a script and checked.
 add_executable(screen-check app/ScreenCheck.cpp)

@@ -62,6 +62,27 @@ Gamepad::~Gamepad() {
     SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
 }
 
+std::optional<NavDirection> Gamepad::DpadDirection(int button) {
+    switch (button) {
+        case SDL_CONTROLLER_BUTTON_DPAD_UP:
+            return NavDirection::Up;
+        case SDL_CONTROLLER_BUTTON_DPAD_DOWN:
+            return NavDirection::Down;
+        case SDL_CONTROLLER_BUTTON_DPAD_LEFT:
+            return NavDirection::Left;
+        case SDL_CONTROLLER_BUTTON_DPAD_RIGHT:
+            return NavDirection::Right;
+        default:
+            return std::nullopt;
+    }
+}
+
+Vector2 Gamepad::LeftStick() const {
+    SDL_GameController* pad = device_->pad;
+    if (!pad) return {};
+    return {AxisValue(pad, SDL_CONTROLLER_AXIS_LEFTX), -AxisValue(pad, SDL_CONTROLLER_AXIS_LEFTY)};
+}
+
 void Gamepad::Open(int deviceIndex) {
     if (device_->pad || !SDL_IsGameController(deviceIndex)) return;
     SDL_GameController* pad = SDL_GameControllerOpen(deviceIndex);

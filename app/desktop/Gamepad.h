@@ -1,7 +1,10 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
+
+#include "app/desktop/FocusNav.h"
 
 union SDL_Event;
 
@@ -29,6 +32,11 @@ public:
     void HandleEvent(const SDL_Event& e, Engine& engine);
     // Before each frame: the sticks and triggers into the game.
     void Apply(Engine& engine);
+
+    // The d-pad button's direction, for moving focus on the menus; nothing for other buttons.
+    static std::optional<NavDirection> DpadDirection(int button);
+    // The left stick as it lies, right and up positive, -1 to 1 (0 without a controller).
+    Vector2 LeftStick() const;
 
     bool Connected() const;
     const std::string& Name() const { return name_; }

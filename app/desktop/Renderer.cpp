@@ -315,6 +315,10 @@ void Renderer::SetHovered(const SceneObject* control, bool adClose) {
     impl_->ui->SetHovered(control, adClose);
 }
 
+void Renderer::SetFocused(const SceneObject* control) {
+    impl_->ui->SetFocused(control);
+}
+
 void Renderer::Scroll(float notches) {
     impl_->ui->Scroll(notches);
 }

@@ -45,6 +45,8 @@ public:
     // The control under the mouse pointer, drawn lit (HoverTarget); null = none. `adClose`:
     // the pointer is on a full-screen ad's close mark.
     void SetHovered(const SceneObject* control, bool adClose = false);
+    // The button keyboard or controller focus is on, drawn ringed (FocusNav); null = none.
+    void SetFocused(const SceneObject* control);
     // Mouse wheel notches (up positive): scrolls a long text that does not fit its box.
     void Scroll(float notches);
 

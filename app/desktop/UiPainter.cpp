@@ -282,6 +282,26 @@ void UiPainter::DrawTree(SceneObject& o) {
         }
     }
     for (Transform* child : o.transform().Children()) DrawTree(child->Owner());
+    // After the caption, so the ring stays whole over it.
+    if (&o == focused_)
+        if (auto* rect = o.GetComponent<UiRect>()) DrawFocusRing(rect->ScreenBox());
+}
+
+void UiPainter::DrawFocusRing(const UiRect::Box& box) {
+    // A bright band with a dark rim, a little outside the button: unlike the hover's glow,
+    // it reads on light and dark buttons alike.
+    constexpr Color kRing{1.f, 0.8f, 0.1f, 1.f};
+    constexpr Color kRim{0.05f, 0.05f, 0.1f, 0.85f};
+    const auto band = [&](float gap, float width, Color color) {
+        const float x0 = box.min.x - gap - width, x1 = box.max.x + gap + width;
+        const float y0 = box.min.y - gap - width, y1 = box.max.y + gap + width;
+        Rect(x0, y0, x1, y0 + width, color);
+        Rect(x0, y1 - width, x1, y1, color);
+        Rect(x0, y0 + width, x0 + width, y1 - width, color);
+        Rect(x1 - width, y0 + width, x1, y1 - width, color);
+    };
+    band(8.f, 2.f, kRim);
+    band(3.f, 5.f, kRing);
 }
 
 void UiPainter::DrawImage(SceneObject& o, float x0, float y0, float x1, float y1) {

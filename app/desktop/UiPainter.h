@@ -10,6 +10,7 @@
 #include "app/desktop/GlUtil.h"
 #include "app/desktop/Renderer.h"
 #include "platform/Math.h"
+#include "platform/Ui.h"
 
 // SDL_ttf's own declaration, repeated so this header needs no SDL include.
 typedef struct _TTF_Font TTF_Font;  // NOLINT(bugprone-reserved-identifier)
@@ -55,6 +56,9 @@ public:
         adCloseLit_ = adClose;
     }
 
+    // The button keyboard or controller focus is on, ringed this frame (FocusNav); null = none.
+    void SetFocused(const SceneObject* control) { focused_ = control; }
+
     // Primitives, in canvas pixels. `radius` rounds the corners; `shade` > 0 lightens the top
     // and darkens the bottom (raised), < 0 the reverse (pressed).
     void Rect(float x0, float y0, float x1, float y1, Color color, float radius = 0.f,
@@ -80,6 +84,7 @@ private:
     };
 
     void DrawTree(SceneObject& o);
+    void DrawFocusRing(const UiRect::Box& box);
     void DrawImage(SceneObject& o, float x0, float y0, float x1, float y1);
     void DrawText(Text& text, float x0, float y0, float x1, float y1, float rectScale);
     TTF_Font* Font(int pixelSize);
@@ -105,6 +110,7 @@ private:
     std::vector<const Text*> overflowing_;
     float pendingScroll_ = 0.f;
     const SceneObject* hovered_ = nullptr;
+    const SceneObject* focused_ = nullptr;
     bool adCloseLit_ = false;
 };
 

@@ -1,0 +1,54 @@
+#include "app/desktop/NavEvents.h"
+
+#include <SDL.h>
+
+#include <optional>
+
+#include "app/desktop/FocusNav.h"
+#include "app/desktop/Gamepad.h"
+
+namespace patrol {
+
+namespace {
+
+std::optional<NavDirection> ArrowDirection(SDL_Keycode key) {
+    switch (key) {
+        case SDLK_UP:
+            return NavDirection::Up;
+        case SDLK_DOWN:
+            return NavDirection::Down;
+        case SDLK_LEFT:
+            return NavDirection::Left;
+        case SDLK_RIGHT:
+            return NavDirection::Right;
+        default:
+            return std::nullopt;
+    }
+}
+
+bool Navigate(FocusNav& focus, Engine& engine, std::optional<NavDirection> direction) {
+    if (!direction || !FocusNav::Navigable(engine)) return false;
+    focus.Move(engine, *direction);
+    return true;
+}
+
+}  // namespace
+
+bool NavigateEvent(FocusNav& focus, Engine& engine, const SDL_Event& e) {
+    switch (e.type) {
+        case SDL_KEYDOWN: {
+            const SDL_Keycode key = e.key.keysym.sym;
+            // A held arrow walks on at the keyboard's repeat rate; a held Enter presses once.
+            if (Navigate(focus, engine, ArrowDirection(key))) return true;
+            const bool confirm = key == SDLK_RETURN || key == SDLK_KP_ENTER || key == SDLK_SPACE;
+            return confirm && !e.key.repeat && focus.Activate(engine);
+        }
+        case SDL_CONTROLLERBUTTONDOWN:
+            if (Navigate(focus, engine, Gamepad::DpadDirection(e.cbutton.button))) return true;
+            return e.cbutton.button == SDL_CONTROLLER_BUTTON_A && focus.Activate(engine);
+        default:
+            return false;
+    }
+}
+
+}  // namespace patrol

@@ -1,0 +1,305 @@
+// Keyboard and controller focus on the menus: which button a direction moves to, which buttons
+// focus may rest on, when the arrows are left to the driving, and that a press of the focused
+// button is a click.
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/desktop/FocusNav.h"
+#include "app/desktop/NavEvents.h"
+#include "platform/Engine.h"
+#include "platform/Log.h"
+#include "platform/SceneObject.h"
+#include "platform/Ui.h"
+#include "scenes/UiBuilder.h"
+#include "tests/app/GameConsoleFixture.h"
+#include "tests/support/EngineFixture.h"
+
+namespace patrol {
+namespace {
+
+using D = NavDirection;
+
+// A box of `w` x `h` canvas px centred at (x, y).
+UiRect::Box At(float x, float y, float w = 200.f, float h = 60.f) {
+    return {{x - w / 2, y - h / 2}, {x + w / 2, y + h / 2}};
+}
+
+TEST(PickInDirection, NearestButtonThatWay) {
+    // A menu column, a two-row grid of levels, and buttons off each other's line.
+    const std::vector<UiRect::Box> column{At(640, 500), At(640, 360), At(640, 220)};
+    const std::vector<UiRect::Box> grid{At(340, 450, 120, 120), At(640, 450, 120, 120),
+                                        At(940, 450, 120, 120), At(340, 250, 120, 120),
+                                        At(640, 250, 120, 120), At(940, 250, 120, 120)};
+    // From 2: 0 far along its row, 1 nearer but lower, 3 above it and further right than up.
+    const std::vector<UiRect::Box> scattered{At(700, 600), At(500, 420), At(200, 600),
+                                             At(700, 700)};
+    // Two below the first, both overlapping its column; 2 is nearer its line.
+    const std::vector<UiRect::Box> tie{At(640, 500), At(560, 300), At(700, 300)};
+    const struct {
+        const char* name;
+        const std::vector<UiRect::Box>& boxes;
+        std::optional<std::size_t> from;
+        NavDirection direction;
+        std::optional<std::size_t> pick;
+    } cases[] = {
+        {"down the column", column, 0, D::Down, 1},
+        {"up the column", column, 1, D::Up, 0},
+        {"past the last one: nothing", column, 2, D::Down, std::nullopt},
+        {"sideways out of a column: nothing", column, 1, D::Left, std::nullopt},
+        {"entering with Down: the top one", column, std::nullopt, D::Down, 0},
+        {"entering with Up: the bottom one", column, std::nullopt, D::Up, 2},
+        {"grid: down stays in the column", grid, 1, D::Down, 4},
+        {"grid: right along the row", grid, 1, D::Right, 2},
+        {"grid: up from the second row", grid, 3, D::Up, 0},
+        {"grid: right off the end: nothing", grid, 2, D::Right, std::nullopt},
+        {"grid: entering with Right: left-most, nearest the middle", grid, std::nullopt, D::Right,
+         0},
+        {"grid: entering with Left: right-most", grid, std::nullopt, D::Left, 2},
+        {"in line beats near but out of line", scattered, 2, D::Right, 0},
+        {"up: only what lies more up than sideways", scattered, 2, D::Up, std::nullopt},
+        {"of two as near, the one nearer the line", tie, 0, D::Down, 2},
+        {"nothing to walk", {}, std::nullopt, D::Down, std::nullopt},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(PickInDirection(c.boxes, c.from, c.direction), c.pick);
+    }
+}
+
+TEST(StickRepeat, StepsOnPushThenRepeatsAfterAPause) {
+    StickRepeat stick;
+    const struct {
+        float x, y, dt;
+        std::optional<NavDirection> step;
+    } frames[] = {
+        {0.3f, 0.f, 0.1f, std::nullopt},    // inside the dead zone
+        {0.9f, 0.2f, 0.1f, D::Right},       // out of it: one step at once
+        {0.9f, 0.2f, 0.2f, std::nullopt},   // held: waits
+        {0.9f, 0.2f, 0.15f, std::nullopt},  // 0.35 s
+        {0.9f, 0.2f, 0.1f, D::Right},       // 0.45 s: the first repeat (due at 0.4 s)
+        {0.9f, 0.2f, 0.05f, std::nullopt},  // 0.5 s
+        {0.9f, 0.2f, 0.1f, D::Right},       // 0.6 s: the next one was due at 0.55 s
+        {0.2f, -0.8f, 0.1f, D::Down},       // turned: a step the new way at once
+        {0.f, 0.f, 0.1f, std::nullopt},     // released
+        {0.f, -0.7f, 0.1f, D::Down},        // pushed again: at once
+        {-0.6f, 0.55f, 0.1f, D::Left},      // the stronger axis decides
+    };
+    int i = 0;
+    for (const auto& f : frames) {
+        SCOPED_TRACE(i++);
+        EXPECT_EQ(stick.Update(f.x, f.y, f.dt), f.step);
+    }
+}
+
+// On screen (origin bottom-left): "Top" at (640, 560), "Play" at (440, 360), "Exit" at
+// (840, 360) under a panel, "Locked" (not interactable) at (640, 160), "Gone" (hidden) at
+// (440, 160).
+class FocusNavTest : public test::EngineFixture {
+protected:
+    void SetUp() override {
+        EngineFixture::SetUp();
+        LoadScene([](Scene& s) {
+            SceneObject& canvas = ui::Canvas(s, "Canvas");
+            ui::ButtonObject(s, canvas, "Top", "TOP", {0.f, 200.f});
+            ui::ButtonObject(s, canvas, "Play", "PLAY", {-200.f, 0.f});
+            ui::ButtonObject(s, canvas, "Exit", "EXIT", {200.f, 0.f});
+            ui::Panel(s, canvas, "Cover", {200.f, 0.f}, {300.f, 200.f});
+            ui::ButtonObject(s, canvas, "Locked", "LOCKED", {0.f, -200.f})
+                .GetComponent<Button>()
+                ->interactable = false;
+            ui::ButtonObject(s, canvas, "Gone", "GONE", {-200.f, -200.f}).SetActive(false);
+            ui::Panel(s, canvas, "Curtain", {-200.f, 0.f}, {300.f, 200.f}).SetActive(false);
+        });
+    }
+    std::string Focused() const {
+        SceneObject* o = focus.Focused();
+        return o ? o->Name() : "nothing";
+    }
+    FocusNav focus;
+};
+
+TEST_F(FocusNavTest, OnlyShownUncoveredInteractableButtonsTakeFocus) {
+    std::vector<std::string> names;
+    for (const FocusCandidate& c : FocusCandidates(*engine)) names.push_back(c.control->Name());
+    EXPECT_EQ(names, (std::vector<std::string>{"Top", "Play"}));
+
+    EXPECT_EQ(Focused(), "nothing") << "no focus until a direction is pressed";
+    const std::pair<NavDirection, const char*> walk[] = {
+        {D::Down, "Top"},    // onto the screen from its top
+        {D::Down, "Play"},   // "Exit" is covered
+        {D::Down, "Play"},   // "Locked" and "Gone" are skipped: it stays
+        {D::Right, "Play"},  // only the covered "Exit" lies that way
+        {D::Up, "Top"},
+    };
+    int step = 0;
+    for (const auto& [direction, name] : walk) {
+        SCOPED_TRACE(step++);
+        focus.Move(*engine, direction);
+        EXPECT_EQ(Focused(), name);
+    }
+}
+
+TEST_F(FocusNavTest, FocusGoesWhenItsButtonCannotBePressed) {
+    SceneObject& play = *ActiveScene().Find("Play");
+    SceneObject& curtain = *ActiveScene().FindIncludingInactive("Curtain");
+    Button& button = *play.GetComponent<Button>();
+    const struct {
+        const char* name;
+        std::function<void(bool)> spoil;
+    } cases[] = {
+        {"hidden", [&](bool on) { play.SetActive(!on); }},
+        {"disabled", [&](bool on) { button.interactable = !on; }},
+        {"covered", [&](bool on) { curtain.SetActive(on); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        focus.Drop();
+        focus.Move(*engine, D::Right);
+        ASSERT_EQ(Focused(), "Play");
+        c.spoil(true);
+        focus.Check(*engine);
+        EXPECT_EQ(Focused(), "nothing");
+        EXPECT_FALSE(focus.Activate(*engine)) << "nothing to press";
+        c.spoil(false);
+    }
+}
+
+TEST_F(FocusNavTest, FocusGoesWithItsScene) {
+    focus.Move(*engine, D::Down);
+    ASSERT_EQ(Focused(), "Top");
+    LoadScene([](Scene& s) { ui::ButtonObject(s, ui::Canvas(s, "Canvas"), "Top", "TOP", {}); }, 1,
+              "Other");
+    focus.Check(*engine);
+    EXPECT_EQ(Focused(), "nothing");
+}
+
+SDL_Event KeyDown(SDL_Keycode key, bool repeat = false) {
+    SDL_Event e{};
+    e.type = SDL_KEYDOWN;
+    e.key.keysym.sym = key;
+    e.key.repeat = repeat ? 1 : 0;
+    return e;
+}
+
+SDL_Event PadDown(SDL_GameControllerButton button) {
+    SDL_Event e{};
+    e.type = SDL_CONTROLLERBUTTONDOWN;
+    e.cbutton.button = static_cast<Uint8>(button);
+    return e;
+}
+
+TEST_F(FocusNavTest, KeysAndPadMoveFocusAndPressIt) {
+    int clicks = 0;
+    ActiveScene().Find("Top")->GetComponent<Button>()->listeners.push_back([&] { ++clicks; });
+    const struct {
+        const char* name;
+        SDL_Event event;
+        bool taken;
+        const char* focused;
+        int clicks;
+    } steps[] = {
+        {"Enter with nothing focused is the game's", KeyDown(SDLK_RETURN), false, "nothing", 0},
+        {"d-pad down", PadDown(SDL_CONTROLLER_BUTTON_DPAD_DOWN), true, "Top", 0},
+        {"arrow down", KeyDown(SDLK_DOWN), true, "Play", 0},
+        {"a held arrow repeats", KeyDown(SDLK_UP, true), true, "Top", 0},
+        {"Enter presses it", KeyDown(SDLK_RETURN), true, "Top", 1},
+        {"a held Enter does not press again", KeyDown(SDLK_RETURN, true), false, "Top", 1},
+        {"Space presses it", KeyDown(SDLK_SPACE), true, "Top", 2},
+        {"the pad's A presses it", PadDown(SDL_CONTROLLER_BUTTON_A), true, "Top", 3},
+        {"the pad's B is the game's", PadDown(SDL_CONTROLLER_BUTTON_B), false, "Top", 3},
+        {"Escape is the game's", KeyDown(SDLK_ESCAPE), false, "Top", 3},
+    };
+    for (const auto& s : steps) {
+        SCOPED_TRACE(s.name);
+        EXPECT_EQ(NavigateEvent(focus, *engine, s.event), s.taken);
+        Frames(1);
+        EXPECT_EQ(Focused(), s.focused);
+        EXPECT_EQ(clicks, s.clicks);
+    }
+}
+
+// The game's own screens and mission.
+class FocusNavGameTest : public test::GameConsoleFixture {
+protected:
+    FocusNav focus;
+};
+
+TEST_F(FocusNavGameTest, ArrowsDriveInAMissionAndMoveFocusOnItsPanels) {
+    Run("settings set Mode 1");
+    Run("settings set CurrentLevel 2");
+    Run("load PoliceGamePlay");
+    Run("call PoliceGamePlay.StartLevel");
+    Run("wait 0.5");
+    EXPECT_FALSE(FocusNav::Navigable(*engine)) << "driving";
+    EXPECT_FALSE(NavigateEvent(focus, *engine, KeyDown(SDLK_UP))) << "the arrow drives";
+    EXPECT_EQ(focus.Focused(), nullptr);
+
+    Run("call PoliceGamePlay.Pause");
+    Run("wait 1.5");
+    EXPECT_TRUE(FocusNav::Navigable(*engine)) << "paused";
+    EXPECT_TRUE(NavigateEvent(focus, *engine, KeyDown(SDLK_DOWN)));
+    ASSERT_NE(focus.Focused(), nullptr) << "a button of the pause panel";
+
+    Run("call PoliceGamePlay.Resume");
+    EXPECT_FALSE(FocusNav::Navigable(*engine)) << "driving again while the panel shrinks";
+    focus.Check(*engine);
+    EXPECT_EQ(focus.Focused(), nullptr) << "the panel's focus went with it";
+
+    Run("call PoliceGamePlay.GameOver");
+    Run("wait 2");
+    EXPECT_TRUE(FocusNav::Navigable(*engine)) << "lost";
+    focus.Move(*engine, D::Down);
+    EXPECT_NE(focus.Focused(), nullptr) << "a button of the game-over panel";
+}
+
+class FocusNavPressTest : public test::GameConsoleFixture {
+protected:
+    // What one press of the button Down first focuses on `scene` logs: pressed with Enter
+    // through focus, or clicked with the mouse at its centre.
+    std::vector<std::string> LinesOfAPress(const char* scene, bool throughFocus) {
+        Run(std::string("load ") + scene);
+        Run("wait 1");
+        Engine& game = *engine;
+        FocusNav focus;
+        focus.Move(game, D::Down);
+        SceneObject* focused = focus.Focused();
+        EXPECT_NE(focused, nullptr) << scene;
+        if (!focused) return {};
+        std::vector<std::string> lines;
+        lines.push_back("pressed " + focused->Name());
+        game.Log().TakeNew();
+        if (throughFocus) {
+            EXPECT_TRUE(NavigateEvent(focus, game, KeyDown(SDLK_RETURN)));
+        } else {
+            const UiRect::Box box = focused->GetComponent<UiRect>()->ScreenBox();
+            const Vector2 centre = (box.min + box.max) * 0.5f;
+            game.Ui().QueuePointer(UiSystem::PointerAction::Down, centre);
+            game.Ui().QueuePointer(UiSystem::PointerAction::Up, centre);
+        }
+        Run("wait 6");
+        for (const Log::Line& line : game.Log().TakeNew()) lines.push_back(line.text);
+        return lines;
+    }
+};
+
+TEST_F(FocusNavPressTest, EnterOnAFocusedButtonLogsWhatAClickLogs) {
+    for (const char* scene : {"PoliceMainMenu", "PoliceModeSelection", "PoliceLevelSelection"}) {
+        SCOPED_TRACE(scene);
+        const std::vector<std::string> clicked = LinesOfAPress(scene, false);
+        TearDown();
+        SetUp();
+        const std::vector<std::string> entered = LinesOfAPress(scene, true);
+        TearDown();
+        SetUp();
+        EXPECT_GT(clicked.size(), 1u) << "the press did something";
+        EXPECT_EQ(entered, clicked);
+    }
+}
+
+}  // namespace
+}  // namespace patrol
