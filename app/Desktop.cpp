@@ -194,9 +194,11 @@ private:
             else
                 hovered = HoverTarget(engine_.Ui(), at);
         }
-        renderer_.SetHovered(hovered, onAdClose);
         focus_.Check(engine_);
         if (AdCovers()) focus_.Drop();
+        // One highlight at a time: the keys took over from the resting mouse.
+        if (focus_.Focused()) hovered = nullptr;
+        renderer_.SetHovered(hovered, onAdClose);
         renderer_.SetFocused(focus_.Focused());
         cursors_.Point(hovered != nullptr || onAdClose);
         renderer_.Draw(engine_.Scenes().Active(), width, height);

@@ -32,20 +32,21 @@ Vector2 Unit(NavDirection d) {
     return {};
 }
 
-// A thin strip just outside the screen edge that the walk enters from.
-UiRect::Box EntryEdge(NavDirection d) {
-    constexpr float w = Canvas::kReferenceWidth, h = Canvas::kReferenceHeight;
-    switch (d) {
-        case NavDirection::Down:
-            return {{0.f, h}, {w, h + 1.f}};
-        case NavDirection::Up:
-            return {{0.f, -1.f}, {w, 0.f}};
-        case NavDirection::Right:
-            return {{-1.f, 0.f}, {0.f, h}};
-        case NavDirection::Left:
-            return {{w, 0.f}, {w + 1.f, h}};
+// The box nearest the middle of the screen, where the eye rests (the first in drawing order
+// of equals).
+std::optional<std::size_t> NearestTheMiddle(const std::vector<UiRect::Box>& boxes) {
+    const Vector2 middle{Canvas::kReferenceWidth / 2, Canvas::kReferenceHeight / 2};
+    std::optional<std::size_t> best;
+    float bestDistance = std::numeric_limits<float>::max();
+    for (std::size_t i = 0; i < boxes.size(); ++i) {
+        const Vector2 d = Centre(boxes[i]) - middle;
+        const float distance = d.x * d.x + d.y * d.y;
+        if (distance < bestDistance - 0.01f) {
+            best = i;
+            bestDistance = distance;
+        }
     }
-    return {};
+    return best;
 }
 
 // The gap between two intervals; 0 when they overlap.
@@ -89,7 +90,8 @@ bool Up(const Ref<SceneObject>& panel) {
 std::optional<std::size_t> PickInDirection(const std::vector<UiRect::Box>& boxes,
                                            std::optional<std::size_t> from,
                                            NavDirection direction) {
-    const UiRect::Box origin = from ? boxes.at(*from) : EntryEdge(direction);
+    if (!from) return NearestTheMiddle(boxes);
+    const UiRect::Box origin = boxes.at(*from);
     const Vector2 d = Unit(direction);
     const bool vertical = d.x == 0.f;
     const Vector2 o = Centre(origin);
@@ -97,7 +99,7 @@ std::optional<std::size_t> PickInDirection(const std::vector<UiRect::Box>& boxes
     float bestScore = std::numeric_limits<float>::max();
     float bestOffset = bestScore;
     for (std::size_t i = 0; i < boxes.size(); ++i) {
-        if (from && i == *from) continue;
+        if (i == *from) continue;
         const UiRect::Box& b = boxes[i];
         const Vector2 delta = Centre(b) - o;
         const float ahead = delta.x * d.x + delta.y * d.y;
@@ -108,8 +110,8 @@ std::optional<std::size_t> PickInDirection(const std::vector<UiRect::Box>& boxes
         const float across = vertical ? Gap(origin.min.x, origin.max.x, b.min.x, b.max.x)
                                       : Gap(origin.min.y, origin.max.y, b.min.y, b.max.y);
         const float aside = std::abs(vertical ? delta.x : delta.y);
-        // Out of line, it must lie more that way than sideways: Right never climbs a column.
-        if (across > 0.f && aside >= ahead) continue;
+        // Out of line, it must lie within a wide wedge that way: Right never climbs a column.
+        if (across > 0.f && aside >= 2.f * ahead) continue;
         const float score = along + 4.f * across;
         const float offset = aside + ahead;
         if (score < bestScore - 0.01f || (score < bestScore + 0.01f && offset < bestOffset)) {
@@ -183,6 +185,8 @@ bool FocusNav::Activate(Engine& engine) {
     if (!o) return false;
     const auto candidate = AsCandidate(engine.Ui(), *o);
     if (!candidate) return false;
+    pressed_ = o;
+    pressedAt_ = Centre(candidate->box);
     engine.Ui().QueuePointer(UiSystem::PointerAction::Down, candidate->probe, kPointerId);
     engine.Ui().QueuePointer(UiSystem::PointerAction::Up, candidate->probe, kPointerId);
     return true;
@@ -191,8 +195,17 @@ bool FocusNav::Activate(Engine& engine) {
 void FocusNav::Check(Engine& engine) {
     SceneObject* o = focused_.Get();
     if (!o) return;
-    if (engine.Scenes().Active() != scene_ || !Navigable(engine) || !AsCandidate(engine.Ui(), *o))
-        Drop();
+    if (engine.Scenes().Active() != scene_ || !Navigable(engine)) return Drop();
+    if (AsCandidate(engine.Ui(), *o)) return;
+    Drop();
+    // A press that put another button in its place (a box ticked, a sound switched off) keeps
+    // the ring where the player is.
+    if (pressed_.Get() != o) return;
+    for (const FocusCandidate& c : FocusCandidates(engine))
+        if (c.box.Contains(pressedAt_)) {
+            focused_ = c.control;
+            break;
+        }
 }
 
 }  // namespace patrol

@@ -16,10 +16,10 @@ class Engine;
 enum class NavDirection { Up, Down, Left, Right };
 
 // The box to move to from `from` (canvas px, origin bottom-left) in `direction`: the nearest
-// whose centre lies beyond `from`'s (and, unless the two overlap across the direction, more
-// that way than sideways), being in line counting for more than closeness along it. With no `from`,
-// the walk enters from the opposite edge of the screen (Down picks the top-most box, Right the
-// left-most). Nothing when no box lies that way.
+// whose centre lies beyond `from`'s (and, unless the two overlap across the direction, less
+// than twice as far sideways), being in line counting for more than closeness along it.
+// Nothing when no box lies that way. With no `from` (the first press), the box nearest the
+// middle of the screen, whatever the direction.
 std::optional<std::size_t> PickInDirection(const std::vector<UiRect::Box>& boxes,
                                            std::optional<std::size_t> from, NavDirection direction);
 
@@ -67,13 +67,16 @@ public:
     bool Activate(Engine& engine);
     void Drop() { focused_ = nullptr; }
     // Once a frame: a focus whose button went away, was hidden, covered or disabled, or whose
-    // screen changed, is dropped.
+    // screen changed, is dropped; when its own press put another button in its place, the
+    // focus moves onto that one.
     void Check(Engine& engine);
     SceneObject* Focused() const { return focused_.Get(); }
 
 private:
     Ref<SceneObject> focused_;
     const void* scene_ = nullptr;  // the scene the focus was taken on
+    Ref<SceneObject> pressed_;     // the button last pressed through focus
+    Vector2 pressedAt_;            // the centre of its box then
 };
 
 }  // namespace patrol

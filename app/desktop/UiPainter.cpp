@@ -284,24 +284,59 @@ void UiPainter::DrawTree(SceneObject& o) {
     for (Transform* child : o.transform().Children()) DrawTree(child->Owner());
     // After the caption, so the ring stays whole over it.
     if (&o == focused_)
-        if (auto* rect = o.GetComponent<UiRect>()) DrawFocusRing(rect->ScreenBox());
+        if (auto* rect = o.GetComponent<UiRect>()) DrawFocusRing(o, rect->ScreenBox());
 }
 
-void UiPainter::DrawFocusRing(const UiRect::Box& box) {
-    // A bright band with a dark rim, a little outside the button: unlike the hover's glow,
-    // it reads on light and dark buttons alike.
+namespace {
+
+// The outline of a rounded box grown by `grow`, counter-clockwise from the bottom-left corner.
+std::vector<Vector2> RoundedOutline(const UiRect::Box& box, float radius, float grow) {
+    constexpr int kSteps = 10;  // per quarter turn
+    constexpr float kQuarter = 1.5707964f;
+    const float r = radius + grow;
+    const Vector2 corners[] = {{box.min.x + radius, box.min.y + radius},
+                               {box.max.x - radius, box.min.y + radius},
+                               {box.max.x - radius, box.max.y - radius},
+                               {box.min.x + radius, box.max.y - radius}};
+    std::vector<Vector2> out;
+    for (int c = 0; c < 4; ++c)
+        for (int i = 0; i <= kSteps; ++i) {
+            const float a = kQuarter * (static_cast<float>(c + 2) +
+                                        static_cast<float>(i) / static_cast<float>(kSteps));
+            out.push_back(corners[c] + Vector2{std::cos(a), std::sin(a)} * r);
+        }
+    return out;
+}
+
+}  // namespace
+
+void UiPainter::DrawFocusRing(const SceneObject& o, const UiRect::Box& box) {
+    // A bright band with a dark rim, a little outside the button and following its corners:
+    // unlike the hover's glow, it reads on light and dark buttons alike.
     constexpr Color kRing{1.f, 0.8f, 0.1f, 1.f};
     constexpr Color kRim{0.05f, 0.05f, 0.1f, 0.85f};
-    const auto band = [&](float gap, float width, Color color) {
-        const float x0 = box.min.x - gap - width, x1 = box.max.x + gap + width;
-        const float y0 = box.min.y - gap - width, y1 = box.max.y + gap + width;
-        Rect(x0, y0, x1, y0 + width, color);
-        Rect(x0, y1 - width, x1, y1, color);
-        Rect(x0, y0 + width, x0 + width, y1 - width, color);
-        Rect(x1 - width, y0 + width, x1, y1 - width, color);
+    const float w = box.max.x - box.min.x, h = box.max.y - box.min.y;
+    // Round as the button is drawn; a see-through button (a box in a picture) keeps corners.
+    const auto* img = o.GetComponent<Image>();
+    const bool round = img && img->color.a > 0.01f && std::abs(w - h) < 2.f;
+    const float radius = round ? w * 0.5f : std::min(16.f, std::min(w, h) * 0.3f);
+    const auto band = [&](float from, float to, Color color) {
+        const std::vector<Vector2> inner = RoundedOutline(box, radius, from);
+        const std::vector<Vector2> outer = RoundedOutline(box, radius, to);
+        std::vector<float> v;
+        v.reserve((inner.size() + 1) * 8);
+        for (std::size_t i = 0; i <= inner.size(); ++i) {
+            const Vector2 a = inner[i % inner.size()], b = outer[i % outer.size()];
+            v.insert(v.end(), {a.x, a.y, 0.f, 0.f, b.x, b.y, 0.f, 0.f});
+        }
+        glUniform4f(colorLoc_, color.r, color.g, color.b, color.a);
+        glUniform1i(texturedLoc_, 0);
+        glUniform1f(radiusLoc_, 0.f);
+        glUniform1f(shadeLoc_, 0.f);
+        Draw(v.data(), static_cast<int>(v.size() / 4), GL_TRIANGLE_STRIP);
     };
-    band(8.f, 2.f, kRim);
-    band(3.f, 5.f, kRing);
+    band(3.f, 8.f, kRing);
+    band(8.f, 10.f, kRim);
 }
 
 void UiPainter::DrawImage(SceneObject& o, float x0, float y0, float x1, float y1) {

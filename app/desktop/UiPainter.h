@@ -84,7 +84,7 @@ private:
     };
 
     void DrawTree(SceneObject& o);
-    void DrawFocusRing(const UiRect::Box& box);
+    void DrawFocusRing(const SceneObject& o, const UiRect::Box& box);
     void DrawImage(SceneObject& o, float x0, float y0, float x1, float y1);
     void DrawText(Text& text, float x0, float y0, float x1, float y1, float rectScale);
     TTF_Font* Font(int pixelSize);

@@ -51,15 +51,12 @@ TEST(PickInDirection, NearestButtonThatWay) {
         {"up the column", column, 1, D::Up, 0},
         {"past the last one: nothing", column, 2, D::Down, std::nullopt},
         {"sideways out of a column: nothing", column, 1, D::Left, std::nullopt},
-        {"entering with Down: the top one", column, std::nullopt, D::Down, 0},
-        {"entering with Up: the bottom one", column, std::nullopt, D::Up, 2},
+        {"the first press: the one nearest the middle", column, std::nullopt, D::Down, 1},
         {"grid: down stays in the column", grid, 1, D::Down, 4},
         {"grid: right along the row", grid, 1, D::Right, 2},
         {"grid: up from the second row", grid, 3, D::Up, 0},
         {"grid: right off the end: nothing", grid, 2, D::Right, std::nullopt},
-        {"grid: entering with Right: left-most, nearest the middle", grid, std::nullopt, D::Right,
-         0},
-        {"grid: entering with Left: right-most", grid, std::nullopt, D::Left, 2},
+        {"the first press, whatever the way: nearest the middle", grid, std::nullopt, D::Left, 1},
         {"in line beats near but out of line", scattered, 2, D::Right, 0},
         {"up: only what lies more up than sideways", scattered, 2, D::Up, std::nullopt},
         {"of two as near, the one nearer the line", tie, 0, D::Down, 2},
@@ -130,11 +127,11 @@ TEST_F(FocusNavTest, OnlyShownUncoveredInteractableButtonsTakeFocus) {
 
     EXPECT_EQ(Focused(), "nothing") << "no focus until a direction is pressed";
     const std::pair<NavDirection, const char*> walk[] = {
-        {D::Down, "Top"},    // onto the screen from its top
-        {D::Down, "Play"},   // "Exit" is covered
-        {D::Down, "Play"},   // "Locked" and "Gone" are skipped: it stays
-        {D::Right, "Play"},  // only the covered "Exit" lies that way
-        {D::Up, "Top"},
+        {D::Down, "Top"},   // of the two as near the middle, the first drawn
+        {D::Down, "Play"},  // "Exit" is covered
+        {D::Down, "Play"},  // "Locked" and "Gone" are skipped: it stays
+        {D::Right, "Top"},  // "Exit", straight that way, is covered
+        {D::Up, "Top"},     // nothing above: it stays
     };
     int step = 0;
     for (const auto& [direction, name] : walk) {
@@ -159,7 +156,8 @@ TEST_F(FocusNavTest, FocusGoesWhenItsButtonCannotBePressed) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         focus.Drop();
-        focus.Move(*engine, D::Right);
+        focus.Move(*engine, D::Down);
+        focus.Move(*engine, D::Down);
         ASSERT_EQ(Focused(), "Play");
         c.spoil(true);
         focus.Check(*engine);
@@ -176,6 +174,38 @@ TEST_F(FocusNavTest, FocusGoesWithItsScene) {
               "Other");
     focus.Check(*engine);
     EXPECT_EQ(Focused(), "nothing");
+}
+
+TEST_F(FocusNavTest, APressThatSwapsTheButtonKeepsTheRingInPlace) {
+    // A tick box: a click on "Tick" hides it and shows "Untick" in its place, and back.
+    LoadScene(
+        [](Scene& s) {
+            SceneObject& canvas = ui::Canvas(s, "Canvas");
+            SceneObject& tick = ui::ButtonObject(s, canvas, "Tick", "", {});
+            SceneObject& untick = ui::ButtonObject(s, canvas, "Untick", "", {});
+            ui::ButtonObject(s, canvas, "Ok", "OK", {0.f, -200.f});
+            untick.SetActive(false);
+            Ref<SceneObject> a(tick), b(untick);
+            tick.GetComponent<Button>()->listeners.push_back([a, b] {
+                a->SetActive(false);
+                b->SetActive(true);
+            });
+            untick.GetComponent<Button>()->listeners.push_back([a, b] {
+                b->SetActive(false);
+                a->SetActive(true);
+            });
+        },
+        1, "Ticks");
+    focus.Move(*engine, D::Down);
+    ASSERT_EQ(Focused(), "Tick");
+    for (const char* next : {"Untick", "Tick", "Untick"}) {
+        ASSERT_TRUE(focus.Activate(*engine));
+        Frames(1);
+        focus.Check(*engine);
+        EXPECT_EQ(Focused(), next);
+    }
+    focus.Move(*engine, D::Down);
+    EXPECT_EQ(Focused(), "Ok");
 }
 
 SDL_Event KeyDown(SDL_Keycode key, bool repeat = false) {
@@ -259,14 +289,18 @@ TEST_F(FocusNavGameTest, ArrowsDriveInAMissionAndMoveFocusOnItsPanels) {
 
 class FocusNavPressTest : public test::GameConsoleFixture {
 protected:
-    // What one press of the button Down first focuses on `scene` logs: pressed with Enter
-    // through focus, or clicked with the mouse at its centre.
-    std::vector<std::string> LinesOfAPress(const char* scene, bool throughFocus) {
+    // What one press logs of the button focus reaches on `scene` with a first Down and then
+    // `moves`: pressed with Enter through focus, or clicked with the mouse at its centre.
+    std::vector<std::string> LinesOfAPress(const char* scene,
+                                           const std::vector<NavDirection>& moves,
+                                           bool throughFocus) {
+        Run("settings set Mode 1");
         Run(std::string("load ") + scene);
         Run("wait 1");
         Engine& game = *engine;
         FocusNav focus;
         focus.Move(game, D::Down);
+        for (NavDirection d : moves) focus.Move(game, d);
         SceneObject* focused = focus.Focused();
         EXPECT_NE(focused, nullptr) << scene;
         if (!focused) return {};
@@ -288,15 +322,24 @@ protected:
 };
 
 TEST_F(FocusNavPressTest, EnterOnAFocusedButtonLogsWhatAClickLogs) {
-    for (const char* scene : {"PoliceMainMenu", "PoliceModeSelection", "PoliceLevelSelection"}) {
+    const struct {
+        const char* scene;
+        std::vector<NavDirection> moves;
+    } cases[] = {
+        {"PoliceMainMenu", {}},
+        {"PoliceModeSelection", {}},
+        {"PoliceLevelSelection", {D::Left}},  // level 1: the middle one is still locked
+        {"PoliceLevelSelection", {D::Up}},
+    };
+    for (const auto& [scene, moves] : cases) {
         SCOPED_TRACE(scene);
-        const std::vector<std::string> clicked = LinesOfAPress(scene, false);
+        const std::vector<std::string> clicked = LinesOfAPress(scene, moves, false);
         TearDown();
         SetUp();
-        const std::vector<std::string> entered = LinesOfAPress(scene, true);
+        const std::vector<std::string> entered = LinesOfAPress(scene, moves, true);
         TearDown();
         SetUp();
-        EXPECT_GT(clicked.size(), 1u) << "the press did something";
+        EXPECT_GT(clicked.size(), 1u) << "the press did something: " << clicked.front();
         EXPECT_EQ(entered, clicked);
     }
 }
