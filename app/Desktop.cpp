@@ -219,8 +219,11 @@ private:
 
     void NavigateByStick(float dt) {
         const Vector2 stick = gamepad_.LeftStick();
-        const auto step = stickSteps_.Update(stick.x, stick.y, dt);
-        if (step && !AdCovers() && FocusNav::Navigable(engine_)) focus_.Move(engine_, *step);
+        if (AdCovers() || !FocusNav::Navigable(engine_)) {
+            stickSteps_.Hold(stick.x, stick.y);
+            return;
+        }
+        if (const auto step = stickSteps_.Update(stick.x, stick.y, dt)) focus_.Move(engine_, *step);
     }
 
     LocalAdNetwork* Ads() const { return dynamic_cast<LocalAdNetwork*>(&engine_.Ads()); }

@@ -123,14 +123,21 @@ std::optional<std::size_t> PickInDirection(const std::vector<UiRect::Box>& boxes
     return best;
 }
 
+namespace {
+std::optional<NavDirection> StickDirection(float x, float y) {
+    if (std::max(std::abs(x), std::abs(y)) < StickRepeat::kDeadZone) return std::nullopt;
+    if (std::abs(x) > std::abs(y)) return x > 0.f ? NavDirection::Right : NavDirection::Left;
+    return y > 0.f ? NavDirection::Up : NavDirection::Down;
+}
+}  // namespace
+
+void StickRepeat::Hold(float x, float y) {
+    held_ = StickDirection(x, y);
+    untilNext_ = std::numeric_limits<float>::infinity();
+}
+
 std::optional<NavDirection> StickRepeat::Update(float x, float y, float dt) {
-    std::optional<NavDirection> now;
-    if (std::max(std::abs(x), std::abs(y)) >= kDeadZone) {
-        if (std::abs(x) > std::abs(y))
-            now = x > 0.f ? NavDirection::Right : NavDirection::Left;
-        else
-            now = y > 0.f ? NavDirection::Up : NavDirection::Down;
-    }
+    const std::optional<NavDirection> now = StickDirection(x, y);
     if (now != held_) {
         held_ = now;
         untilNext_ = kFirstDelay;
@@ -195,9 +202,10 @@ bool FocusNav::Activate(Engine& engine) {
 void FocusNav::Check(Engine& engine) {
     SceneObject* o = focused_.Get();
     if (!o) return;
-    if (engine.Scenes().Active() != scene_ || !Navigable(engine)) return Drop();
-    if (AsCandidate(engine.Ui(), *o)) return;
+    if (AsCandidate(engine.Ui(), *o) && engine.Scenes().Active() == scene_ && Navigable(engine))
+        return;
     Drop();
+    if (engine.Scenes().Active() != scene_ || !Navigable(engine)) return;
     // A press that put another button in its place (a box ticked, a sound switched off) keeps
     // the ring where the player is.
     if (pressed_.Get() != o) return;

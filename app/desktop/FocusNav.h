@@ -33,6 +33,9 @@ public:
 
     // `x` right and `y` up, each -1 to 1; `dt` s since the previous call.
     std::optional<NavDirection> Update(float x, float y, float dt);
+    // While the stick drives: where it is pushed now takes no step, until it is let go or
+    // turned another way.
+    void Hold(float x, float y);
 
 private:
     std::optional<NavDirection> held_;

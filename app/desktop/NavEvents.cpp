@@ -38,8 +38,12 @@ bool NavigateEvent(FocusNav& focus, Engine& engine, const SDL_Event& e) {
     switch (e.type) {
         case SDL_KEYDOWN: {
             const SDL_Keycode key = e.key.keysym.sym;
-            // A held arrow walks on at the keyboard's repeat rate; a held Enter presses once.
-            if (Navigate(focus, engine, ArrowDirection(key))) return true;
+            // A held arrow walks on at the keyboard's repeat rate, once the ring is up: an arrow
+            // held down for the driving when a panel opened does not start it. A held Enter
+            // presses once.
+            const auto direction = ArrowDirection(key);
+            if (direction && e.key.repeat && !focus.Focused()) return FocusNav::Navigable(engine);
+            if (Navigate(focus, engine, direction)) return true;
             const bool confirm = key == SDLK_RETURN || key == SDLK_KP_ENTER || key == SDLK_SPACE;
             return confirm && !e.key.repeat && focus.Activate(engine);
         }

@@ -223,6 +223,17 @@ SDL_Event PadDown(SDL_GameControllerButton button) {
     return e;
 }
 
+TEST(StickRepeat, AStickHeldForTheDrivingTakesNoStepUntilPushedAgain) {
+    StickRepeat stick;
+    stick.Hold(0.9f, 0.f);  // steering right when the pause panel came up
+    for (int i = 0; i < 10; ++i) EXPECT_EQ(stick.Update(0.9f, 0.f, 0.2f), std::nullopt);
+    EXPECT_EQ(stick.Update(0.9f, 0.8f, 0.1f), std::nullopt) << "still more right than up";
+    EXPECT_EQ(stick.Update(0.f, 0.f, 0.1f), std::nullopt);
+    EXPECT_EQ(stick.Update(0.9f, 0.f, 0.1f), D::Right) << "pushed again";
+    stick.Hold(0.f, -0.9f);
+    EXPECT_EQ(stick.Update(-0.9f, 0.f, 0.1f), D::Left) << "turned another way";
+}
+
 TEST_F(FocusNavTest, KeysAndPadMoveFocusAndPressIt) {
     int clicks = 0;
     ActiveScene().Find("Top")->GetComponent<Button>()->listeners.push_back([&] { ++clicks; });
@@ -234,6 +245,7 @@ TEST_F(FocusNavTest, KeysAndPadMoveFocusAndPressIt) {
         int clicks;
     } steps[] = {
         {"Enter with nothing focused is the game's", KeyDown(SDLK_RETURN), false, "nothing", 0},
+        {"an arrow held from before starts nothing", KeyDown(SDLK_DOWN, true), true, "nothing", 0},
         {"d-pad down", PadDown(SDL_CONTROLLER_BUTTON_DPAD_DOWN), true, "Top", 0},
         {"arrow down", KeyDown(SDLK_DOWN), true, "Play", 0},
         {"a held arrow repeats", KeyDown(SDLK_UP, true), true, "Top", 0},
