@@ -202,10 +202,12 @@ bool FocusNav::Activate(Engine& engine) {
 void FocusNav::Check(Engine& engine) {
     SceneObject* o = focused_.Get();
     if (!o) return;
-    if (AsCandidate(engine.Ui(), *o) && engine.Scenes().Active() == scene_ && Navigable(engine))
+    if (engine.Scenes().Active() != scene_ || !Navigable(engine)) {
+        Drop();
         return;
+    }
+    if (AsCandidate(engine.Ui(), *o)) return;
     Drop();
-    if (engine.Scenes().Active() != scene_ || !Navigable(engine)) return;
     // A press that put another button in its place (a box ticked, a sound switched off) keeps
     // the ring where the player is.
     if (pressed_.Get() != o) return;
