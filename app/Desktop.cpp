@@ -142,7 +142,7 @@ public:
             dt = std::clamp(dt, 1.f / 240.f, 0.1f);
         }
         lastStart_ = start;
-        NavigateByStick(dt);
+        NavigateByStick(focus_, stickSteps_, engine_, gamepad_.LeftStick(), dt, AdCovers());
         engine_.Frame(dt);
         played_ += dt;
         if (engine_.App().NoticeSerial() != noticeSerial_) {
@@ -215,15 +215,6 @@ private:
             fpsFrames_ = 0;
             fpsSince_ = now;
         }
-    }
-
-    void NavigateByStick(float dt) {
-        const Vector2 stick = gamepad_.LeftStick();
-        if (AdCovers() || !FocusNav::Navigable(engine_)) {
-            stickSteps_.Hold(stick.x, stick.y);
-            return;
-        }
-        if (const auto step = stickSteps_.Update(stick.x, stick.y, dt)) focus_.Move(engine_, *step);
     }
 
     LocalAdNetwork* Ads() const { return dynamic_cast<LocalAdNetwork*>(&engine_.Ads()); }

@@ -55,4 +55,13 @@ bool NavigateEvent(FocusNav& focus, Engine& engine, const SDL_Event& e) {
     }
 }
 
+void NavigateByStick(FocusNav& focus, StickRepeat& steps, Engine& engine, Vector2 stick, float dt,
+                     bool blocked) {
+    if (blocked || !FocusNav::Navigable(engine)) {
+        steps.Hold(stick.x, stick.y);
+        return;
+    }
+    if (const auto step = steps.Update(stick.x, stick.y, dt)) focus.Move(engine, *step);
+}
+
 }  // namespace patrol

@@ -5,11 +5,13 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "app/desktop/FocusNav.h"
+#include "app/desktop/Gamepad.h"
 #include "app/desktop/NavEvents.h"
 #include "platform/Engine.h"
 #include "platform/Log.h"
@@ -263,6 +265,84 @@ TEST_F(FocusNavTest, KeysAndPadMoveFocusAndPressIt) {
         EXPECT_EQ(Focused(), s.focused);
         EXPECT_EQ(clicks, s.clicks);
     }
+}
+
+// A controller SDL makes up (a virtual one with every button and axis), plugged in through
+// SDL's own events, so the pad's whole path is what a real one takes.
+class VirtualPadTest : public FocusNavTest {
+protected:
+    void SetUp() override {
+        FocusNavTest::SetUp();
+        if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0)
+            GTEST_SKIP() << "no game controller support: " << SDL_GetError();
+        pad = std::make_unique<Gamepad>();
+        SDL_VirtualJoystickDesc desc{};
+        desc.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
+        desc.type = SDL_JOYSTICK_TYPE_GAMECONTROLLER;
+        desc.naxes = SDL_CONTROLLER_AXIS_MAX;
+        desc.nbuttons = SDL_CONTROLLER_BUTTON_MAX;
+        desc.button_mask = (1u << SDL_CONTROLLER_BUTTON_MAX) - 1u;
+        desc.axis_mask = (1u << SDL_CONTROLLER_AXIS_MAX) - 1u;
+        desc.name = "test pad";
+        device = SDL_JoystickAttachVirtualEx(&desc);
+        ASSERT_GE(device, 0) << SDL_GetError();
+        joystick = SDL_JoystickOpen(device);
+        ASSERT_NE(joystick, nullptr) << SDL_GetError();
+        Pump();
+        ASSERT_TRUE(pad->Connected());
+    }
+    void TearDown() override {
+        if (joystick) SDL_JoystickClose(joystick);
+        if (device >= 0) SDL_JoystickDetachVirtual(device);
+        pad.reset();
+        SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
+        FocusNavTest::TearDown();
+    }
+    // SDL's events to the pad and the focus, as the desktop's loop hands them on; true when the
+    // focus took one.
+    bool Pump() {
+        SDL_JoystickUpdate();
+        bool taken = false;
+        SDL_Event e;
+        while (SDL_PollEvent(&e))
+            if (NavigateEvent(focus, *engine, e))
+                taken = true;
+            else
+                pad->HandleEvent(e, *engine);
+        return taken;
+    }
+    void Tap(SDL_GameControllerButton b) {
+        SDL_JoystickSetVirtualButton(joystick, b, 1);
+        Pump();
+        SDL_JoystickSetVirtualButton(joystick, b, 0);
+        Pump();
+    }
+    std::unique_ptr<Gamepad> pad;
+    int device = -1;
+    SDL_Joystick* joystick = nullptr;
+};
+
+TEST_F(VirtualPadTest, DpadStickAndAWorkTheMenu) {
+    int clicks = 0;
+    ActiveScene().Find("Top")->GetComponent<Button>()->listeners.push_back([&] { ++clicks; });
+    Tap(SDL_CONTROLLER_BUTTON_DPAD_DOWN);
+    EXPECT_EQ(Focused(), "Top");
+    Tap(SDL_CONTROLLER_BUTTON_DPAD_DOWN);
+    EXPECT_EQ(Focused(), "Play");
+
+    StickRepeat steps;
+    SDL_JoystickSetVirtualAxis(joystick, SDL_CONTROLLER_AXIS_LEFTY, -32767);  // pushed up
+    Pump();
+    EXPECT_GT(pad->LeftStick().y, 0.9f);
+    NavigateByStick(focus, steps, *engine, pad->LeftStick(), 1.f / 60.f, false);
+    EXPECT_EQ(Focused(), "Top");
+    SDL_JoystickSetVirtualAxis(joystick, SDL_CONTROLLER_AXIS_LEFTY, 0);
+    Pump();
+
+    Tap(SDL_CONTROLLER_BUTTON_A);
+    Frames(1);
+    EXPECT_EQ(clicks, 1);
+    EXPECT_EQ(Focused(), "Top");
 }
 
 // The game's own screens and mission.
