@@ -42,11 +42,13 @@ layout(location = 5) in vec4 m3;
 layout(location = 6) in vec4 color;
 layout(location = 7) in vec4 params;
 uniform mat4 viewProj;
+uniform mat4 lightViewProj;
 out vec3 worldPos;
 out vec3 worldNormal;
 out vec3 localPos;
 out vec4 vColor;
 out vec4 vParams;
+out vec3 sunPos;  // in the shadow map: 0-1 across, depth
 void main() {
     mat4 model = mat4(m0, m1, m2, m3);
     vec4 w = model * vec4(pos, 1.0);
@@ -54,6 +56,10 @@ void main() {
     vec3 s2 = vec3(dot(m0.xyz, m0.xyz), dot(m1.xyz, m1.xyz), dot(m2.xyz, m2.xyz));
     worldNormal = mat3(model) * (normal / max(s2, vec3(1e-8)));
     worldPos = w.xyz;
+    // Pushed off the surface along its normal, so a face does not shadow itself. The sun's
+    // view is orthographic: what it maps stays linear across the triangle.
+    vec4 sun = lightViewProj * vec4(w.xyz + normalize(worldNormal) * 0.06, 1.0);
+    sunPos = sun.xyz * 0.5 + 0.5;
     localPos = pos;
     vColor = color;
     vParams = params;
@@ -74,7 +80,17 @@ uniform vec3 fogColor;
 uniform float fogDensity;
 uniform vec3 camPos;
 uniform float time;
+uniform sampler2DShadow shadowMap;
+in vec3 sunPos;
 out vec4 frag;
+// How much of the sun reaches this point: one filtered tap of the map (the hardware compares a
+// 2x2 texel block), fading out towards the map's edge, where the blob shadows take over.
+float Sunlit() {
+    vec2 edge = abs(sunPos.xy - 0.5) * 2.0;
+    float reach = max(edge.x, edge.y);
+    float s = texture(shadowMap, vec3(clamp(sunPos.xy, 0.0, 1.0), min(sunPos.z - 0.0004, 1.0)));
+    return mix(s, 1.0, smoothstep(0.8, 1.0, reach));
+}
 void main() {
     if (vParams.w > 0.5) {
         float d = length(localPos.xz * 2.0);
@@ -98,6 +114,7 @@ void main() {
         power = 90.0;
     }
     float diffuse = max(dot(n, l), 0.0);
+    diffuse *= Sunlit();
     float hemi = 0.6 + 0.4 * n.y;
     vec3 lit = base * (ambient * hemi + sunColor * diffuse);
     vec3 h = normalize(l + v);
@@ -116,6 +133,18 @@ void main() {
     float fog = 1.0 - exp(-fogDensity * length(camPos - worldPos));
     frag = vec4(mix(colour, fogColor, fog), alpha);
 })";
+
+// The shadow map's depth pass: the same instances seen from the sun.
+constexpr const char* kDepthVs = R"(#version 330 core
+layout(location = 0) in vec3 pos;
+layout(location = 2) in vec4 m0;
+layout(location = 3) in vec4 m1;
+layout(location = 4) in vec4 m2;
+layout(location = 5) in vec4 m3;
+uniform mat4 lightViewProj;
+void main() { gl_Position = lightViewProj * (mat4(m0, m1, m2, m3) * vec4(pos, 1.0)); })";
+constexpr const char* kDepthFs = R"(#version 330 core
+void main() {})";
 
 // The sky: a gradient from the horizon to the zenith around the view direction, with the sun.
 constexpr const char* kSkyVs = R"(#version 330 core
@@ -187,6 +216,62 @@ float Extent(const Instance& in) {
     return sum;
 }
 
+// The sun's shadow map: a square of kShadowReach metres each way around the ground the camera
+// looks at, kShadowSize texels across. Larger things than kShadowCasterRadius are the ground
+// and road slabs: they only receive.
+constexpr int kShadowSize = 512;
+constexpr float kShadowReach = 30.f;         // m, half the square's side
+constexpr float kShadowDepth = 80.f;         // m, from the sun's eye to the square's centre
+constexpr float kShadowCasterRadius = 60.f;  // m
+constexpr float kShadowAhead = 0.6f;         // of the reach: the square's centre ahead of the eye
+
+// Light space: columns right, up, along the sun's rays, for a square centred on `centre`.
+struct SunView {
+    Vector3 right, up, along, centre;
+    // Metres right and up of the square's centre.
+    Vector2 Offset(Vector3 p) const {
+        const Vector3 d = p - centre;
+        return {d.Dot(right), d.Dot(up)};
+    }
+};
+
+SunView SunViewFor(Vector3 sunDir, Vector3 eye, Vector3 forward) {
+    SunView v;
+    v.along = sunDir;
+    const Vector3 side = std::abs(sunDir.y) > 0.99f ? Vector3{0.f, 0.f, 1.f} : Vector3::Up();
+    v.right = side.Cross(sunDir).Normalized();
+    v.up = sunDir.Cross(v.right);
+    // The ground the camera looks at: where its view meets the ground, at most a reach away;
+    // a camera looking up or level gets the ground ahead of it.
+    Vector3 flat{forward.x, 0.f, forward.z};
+    flat = flat.Length() > 1e-3f ? flat.Normalized() : Vector3{0.f, 0.f, 1.f};
+    const float reach = kShadowReach * kShadowAhead;
+    Vector3 c = eye + flat * reach;
+    if (forward.y < -1e-3f) {
+        const float t = std::min(eye.y / -forward.y, reach / std::max(flat.Dot(forward), 0.1f));
+        c = eye + forward * std::max(t, 0.f);
+    }
+    c.y = std::min(c.y, 0.f);
+    // Snapped to whole texels across the sun's view, so the shadows' edges do not crawl as the
+    // camera moves.
+    const float texel = 2.f * kShadowReach / static_cast<float>(kShadowSize);
+    const float a = std::round(c.Dot(v.right) / texel) * texel;
+    const float b = std::round(c.Dot(v.up) / texel) * texel;
+    const float depth = c.Dot(v.along);
+    v.centre = v.right * a + v.up * b + v.along * depth;
+    return v;
+}
+
+Mat4 SunViewProj(const SunView& v) {
+    const Vector3 eye = v.centre - v.along * kShadowDepth;
+    const float k = 1.f / kShadowReach;
+    const float range = 2.f * kShadowDepth;
+    // Orthographic over +-reach across and 0 to twice the depth along the rays.
+    const Mat4 ortho{k,   0.f, 0.f,          0.f, 0.f, k,   0.f,  0.f,
+                     0.f, 0.f, -2.f / range, 0.f, 0.f, 0.f, -1.f, 1.f};
+    return gl::Multiply(ortho, ViewMatrix(v.right, v.up, v.along, eye));
+}
+
 Vector3 Mix(Vector3 a, Vector3 b, float t) {
     return a + (b - a) * t;
 }
@@ -198,7 +283,8 @@ Vector3 Rgb(Color c) {
 
 struct Renderer::Impl {
     std::string error;
-    GLuint meshProgram = 0, skyProgram = 0, rainProgram = 0;
+    GLuint meshProgram = 0, skyProgram = 0, rainProgram = 0, depthProgram = 0;
+    GLuint shadowFbo = 0, shadowTexture = 0;
     std::array<gl::Mesh, kShapeCount> shapes;
     GLuint instanceVbo = 0;
     GLuint skyVao = 0;
@@ -209,6 +295,8 @@ struct Renderer::Impl {
     // Per frame: the visible instances per shape, opaque first, then see-through.
     std::array<std::vector<Instance>, kShapeCount> opaque, blended;
     std::vector<Instance> shadows;
+    // The opaque instances inside the shadow map's square, per shape.
+    std::array<std::vector<Instance>, kShapeCount> casters;
     std::vector<float> rainLines;
     float time = 0.f;  // s, for the water, the glow and the rain
 
@@ -266,6 +354,25 @@ Renderer::Renderer() : impl_(std::make_unique<Impl>()) {
     r.meshProgram = gl::Program(kMeshVs, kMeshFs, r.error);
     r.skyProgram = gl::Program(kSkyVs, kSkyFs, r.error);
     r.rainProgram = gl::Program(kRainVs, kRainFs, r.error);
+    r.depthProgram = gl::Program(kDepthVs, kDepthFs, r.error);
+    glGenTextures(1, &r.shadowTexture);
+    glBindTexture(GL_TEXTURE_2D, r.shadowTexture);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT16, kShadowSize, kShadowSize, 0,
+                 GL_DEPTH_COMPONENT, GL_UNSIGNED_SHORT, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+    glGenFramebuffers(1, &r.shadowFbo);
+    glBindFramebuffer(GL_FRAMEBUFFER, r.shadowFbo);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, r.shadowTexture, 0);
+    glDrawBuffer(GL_NONE);
+    glReadBuffer(GL_NONE);
+    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE && r.error.empty())
+        r.error = "the shadow map's framebuffer is incomplete";
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
     r.shapes[kBox].Upload(gl::BoxVertices());
     r.shapes[kSphere].Upload(gl::SphereVertices(16, 10));
     r.shapes[kCylinder].Upload(gl::CylinderVertices(18));
@@ -294,6 +401,9 @@ Renderer::~Renderer() {
     glDeleteProgram(r.meshProgram);
     glDeleteProgram(r.skyProgram);
     glDeleteProgram(r.rainProgram);
+    glDeleteProgram(r.depthProgram);
+    glDeleteFramebuffers(1, &r.shadowFbo);
+    glDeleteTextures(1, &r.shadowTexture);
 }
 
 bool Renderer::Ready() const {
@@ -377,16 +487,26 @@ void Renderer::Draw(Scene* scene, int width, int height) {
         const Vector3 groundTone = horizon * 0.55f;
         const float tanY = std::tan(camera->fieldOfView * Quaternion::kDegToRad * 0.5f);
 
-        // Gather the visible meshes into one instance list per shape.
+        const SunView sun = SunViewFor(sunDir, eye, forward);
+        const Mat4 sunViewProj = SunViewProj(sun);
+
+        // Gather the visible meshes into one instance list per shape, and the solid ones the
+        // shadow map's square holds (seen or not: an unseen pole still shades the road).
         for (auto& l : r.opaque) l.clear();
         for (auto& l : r.blended) l.clear();
+        for (auto& l : r.casters) l.clear();
         for (MeshRenderer* m : registry.Meshes()) {
             const Transform& t = m->Owner().transform();
             const Quaternion rot = t.rotation();
             const Vector3 s = t.lossyScale().Scaled(m->size);
             const Vector3 p = t.position();
             const float radius = 0.5f * std::sqrt(s.x * s.x + s.y * s.y + s.z * s.z);
-            if (!gl::SphereVisible(planes, p, radius)) continue;
+            const bool visible = gl::SphereVisible(planes, p, radius);
+            const Vector2 fromSun = sun.Offset(p);
+            const bool casts = radius < kShadowCasterRadius &&
+                               std::abs(fromSun.x) < kShadowReach + radius &&
+                               std::abs(fromSun.y) < kShadowReach + radius;
+            if (!visible && !casts) continue;
             const Vector3 x = rot.Rotate({1.f, 0.f, 0.f}) * s.x;
             const Vector3 y = rot.Rotate({0.f, 1.f, 0.f}) * s.y;
             const Vector3 z = rot.Rotate({0.f, 0.f, 1.f}) * s.z;
@@ -400,8 +520,9 @@ void Renderer::Draw(Scene* scene, int width, int height) {
                              mat->GetFloat("_Shine", 0.25f), 0.f};
             }
             const bool seeThrough = in.color.a < 0.99f || in.params[0] > 0.f || in.params[1] > 0.f;
-            (seeThrough ? r.blended : r.opaque)[static_cast<std::size_t>(IndexOf(m->shape))]
-                .push_back(in);
+            const auto shape = static_cast<std::size_t>(IndexOf(m->shape));
+            if (casts && !seeThrough) r.casters[shape].push_back(in);
+            if (visible) (seeThrough ? r.blended : r.opaque)[shape].push_back(in);
         }
         r.shadows.clear();
         for (BlobShadow* b : registry.Shadows()) {
@@ -414,6 +535,9 @@ void Renderer::Draw(Scene* scene, int width, int height) {
             // Higher above the ground, the shadow spreads and fades.
             const float lift = std::clamp((p.y - b->groundY) * 0.08f, 0.f, 0.6f);
             const Vector3 c{p.x, b->groundY + 0.04f, p.z};
+            // Inside the shadow map's square the object casts its own shadow.
+            const Vector2 onMap = sun.Offset(c);
+            if (std::max(std::abs(onMap.x), std::abs(onMap.y)) < kShadowReach * 0.8f) continue;
             const float w = b->size.x * (1.f + lift), l = b->size.y * (1.f + lift);
             if (!gl::SphereVisible(planes, c, std::max(w, l))) continue;
             const Vector3 ax = across * w, az = along * l;
@@ -422,6 +546,28 @@ void Renderer::Draw(Scene* scene, int width, int height) {
                                  {0.f, 0.f, 0.f, b->opacity * (1.f - lift)},
                                  {0.f, 0.f, 0.f, 1.f}});
         }
+
+        // The shadow map: depth from the sun, nudged back so lit faces do not shade themselves.
+        GLint target = 0;  // the window's framebuffer, or whatever the caller draws into
+        glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &target);
+        glBindFramebuffer(GL_FRAMEBUFFER, r.shadowFbo);
+        glViewport(0, 0, kShadowSize, kShadowSize);
+        glDisable(GL_BLEND);
+        glEnable(GL_DEPTH_TEST);
+        glDepthFunc(GL_LESS);
+        glDepthMask(GL_TRUE);
+        glClear(GL_DEPTH_BUFFER_BIT);
+        glUseProgram(r.depthProgram);
+        glUniformMatrix4fv(glGetUniformLocation(r.depthProgram, "lightViewProj"), 1, GL_FALSE,
+                           sunViewProj.data());
+        glDisable(GL_CULL_FACE);
+        glEnable(GL_POLYGON_OFFSET_FILL);
+        glPolygonOffset(1.5f, 2.f);
+        for (int i = 0; i < kShapeCount; ++i)
+            r.DrawInstances(i, r.casters[static_cast<std::size_t>(i)]);
+        glDisable(GL_POLYGON_OFFSET_FILL);
+        glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(target));
+        glViewport(0, 0, width, height);
 
         // Small things first: the large ground and road slabs they stand on come last and
         // skip the pixels already covered.
@@ -433,6 +579,12 @@ void Renderer::Draw(Scene* scene, int width, int height) {
         glDepthFunc(GL_LEQUAL);
         glDepthMask(GL_TRUE);
         r.Uniforms3D(viewProj, sunDir, sunColor, ambient, horizon, horizon, fogDensity, eye);
+        glActiveTexture(GL_TEXTURE1);
+        glBindTexture(GL_TEXTURE_2D, r.shadowTexture);
+        glActiveTexture(GL_TEXTURE0);
+        glUniform1i(glGetUniformLocation(r.meshProgram, "shadowMap"), 1);
+        glUniformMatrix4fv(glGetUniformLocation(r.meshProgram, "lightViewProj"), 1, GL_FALSE,
+                           sunViewProj.data());
         glDisable(GL_CULL_FACE);
         // Boxes are closed: their far faces are skipped. The world is left-handed, so a face
         // wound clockwise from outside reaches the screen counter-clockwise.

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Plays the desktop game under a virtual X display through a console script: the consent page,
-# the main menu, a mission in progress, the level-complete panel and the reward scene. Each is
-# saved and checked: known UI elements at their rectangles, and a shaded 3D view (many tones).
+# the main menu, a mission in progress, the level-complete panel, the reward scene and a car's
+# shadow. Each is saved and checked: known UI elements at their rectangles, a shaded 3D view
+# (many tones), the shadow where the sun casts it.
 # Skips (77) where the machine has no OpenGL.
 set -u
 game=$1
@@ -35,6 +36,12 @@ screenshot $dir/complete.png
 load SpinWheel
 wait 0.5
 screenshot $dir/reward.png
+settings set Mode 1
+settings set CurrentLevel 1
+load PoliceGamePlay
+call PoliceGamePlay.StartLevel
+wait 0.5
+screenshot $dir/shadow.png
 SCRIPT
 if ! timeout 120 "${run[@]}" "$game" --data-dir "$dir/data" --script "$dir/tour.txt" \
     >"$dir/out.txt" 2>"$dir/err.txt"; then
@@ -59,4 +66,7 @@ expect "mission world is shaded" "$dir/mission.png" tones 300 200 980 520 200
 expect "mission respawn button is blue" "$dir/mission.png" mean 1100 35 1260 85 40 80 190 70
 expect "level-complete panel covers the world" "$dir/complete.png" mean 300 240 980 420 22 38 72 40
 expect "reward scene is drawn" "$dir/reward.png" tones 0 0 1280 720 8
+# The police car at its start: the sun's shadow falls on the road to its left, not its right.
+expect "the car's shadow darkens the road" "$dir/shadow.png" mean 525 420 548 520 36 38 46 15
+expect "the road beside it is lit" "$dir/shadow.png" mean 752 420 775 520 69 72 82 15
 if [ $fail -ne 0 ]; then cat "$dir/out.txt"; exit 1; fi
