@@ -1,6 +1,7 @@
 #include "platform/Audio.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 #include "platform/Engine.h"
@@ -36,9 +37,19 @@ void EngineSound::OnEnabled() {
 }
 
 void EngineSound::OnFrame() {
-    auto* vehicle = Owner().GetComponent<VehicleController>();
-    const auto sources = Owner().GetComponents<AudioSource>();
-    if (!vehicle || sources.empty()) return;
+    // One look through the object's components a frame, and no list built: the controller and
+    // the first two sources are all it reads.
+    VehicleController* vehicle = nullptr;
+    std::array<AudioSource*, 2> sources{};
+    std::size_t found = 0;
+    for (const auto& c : Owner().Components()) {
+        if (c->DestroyQueued()) continue;
+        if (!vehicle) vehicle = dynamic_cast<VehicleController*>(c.get());
+        if (found < sources.size())
+            if (auto* s = dynamic_cast<AudioSource*>(c.get())) sources[found++] = s;
+        if (vehicle && found == sources.size()) break;
+    }
+    if (!vehicle || found == 0) return;
     const float top = std::max(vehicle->maxSpeedKmh, 1.f);
     const float speed = std::min(std::abs(vehicle->SpeedKmh()) / top, 1.f);
     const float throttle = std::min(std::abs(vehicle->Throttle()), 1.f);
@@ -46,7 +57,7 @@ void EngineSound::OnFrame() {
     engine.pitch = idlePitch + (topPitch - idlePitch) * speed + 0.12f * throttle;
     engine.volume = idleVolume + (fullVolume - idleVolume) * std::max(throttle, speed * 0.5f);
     if (!engine.isPlaying() && engine.clip) engine.Play();
-    if (sources.size() < 2) return;
+    if (found < 2) return;
     AudioSource& tyres = *sources[1];
     const float kmh = std::abs(vehicle->SpeedKmh());
     const bool skidding =

@@ -58,6 +58,8 @@ public:
     void SetEnabled(bool enabled);
     // Enabled and on an object active in hierarchy: the state in which hooks run.
     bool IsActiveAndEnabled() const;
+    // Destroyed already, its memory going at the end of the traversal: lookups skip it.
+    bool DestroyQueued() const { return destroyQueued_; }
 
     // ---- hooks ----
     virtual void OnCreated() {}

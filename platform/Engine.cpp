@@ -348,6 +348,7 @@ bool Engine::HasCall(const Component& target, std::string_view operation) const 
 }
 
 void Engine::RunDelayedCalls() {
+    if (calls_.empty()) return;
     const double now = clock_.time;
     std::vector<std::size_t> due;
     for (std::size_t i = 0; i < calls_.size(); ++i)

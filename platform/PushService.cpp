@@ -134,18 +134,23 @@ bool PushService::Deliver(const PushMessage& message) {
 }
 
 void PushService::Advance() {
-    auto continuations = std::move(continuations_);
-    continuations_.clear();
-    for (auto& [continuation, status] : continuations) continuation(status);
+    // Nearly every frame has neither: no lists are moved out for nothing.
+    if (!continuations_.empty()) {
+        auto continuations = std::move(continuations_);
+        continuations_.clear();
+        for (auto& [continuation, status] : continuations) continuation(status);
+    }
 
-    auto due = std::move(tokensDue_);
-    tokensDue_.clear();
-    for (SubscriptionId id : due) {
-        auto it = std::find_if(tokenHandlers_.begin(), tokenHandlers_.end(),
-                               [id](const auto& entry) { return entry.first == id; });
-        if (it == tokenHandlers_.end()) continue;
-        const TokenHandler handler = it->second;
-        handler(*this, token_);
+    if (!tokensDue_.empty()) {
+        auto due = std::move(tokensDue_);
+        tokensDue_.clear();
+        for (SubscriptionId id : due) {
+            auto it = std::find_if(tokenHandlers_.begin(), tokenHandlers_.end(),
+                                   [id](const auto& entry) { return entry.first == id; });
+            if (it == tokenHandlers_.end()) continue;
+            const TokenHandler handler = it->second;
+            handler(*this, token_);
+        }
     }
 
     if (--framesToPoll_ > 0) return;

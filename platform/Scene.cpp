@@ -118,8 +118,7 @@ void Scene::GoLive() {
     EndTraversal();
 }
 
-const Scene::HookLists& Scene::Hooks() {
-    if (!hooksDirty_) return hooks_;
+const Scene::HookLists& Scene::RebuildHooks() {
     hooksDirty_ = false;
     hooks_.unstarted.clear();
     hooks_.frame.clear();
@@ -143,10 +142,6 @@ void Scene::SetPhysics(std::unique_ptr<PhysicsWorld> world) {
 }
 void Scene::SetPhysics2D(std::unique_ptr<PhysicsWorld2D> world) {
     physics2D_ = std::move(world);
-}
-
-void Scene::EndTraversal() {
-    if (--traversal_ == 0) FlushDestroyed();
 }
 
 void Scene::ForEachComponent(const std::function<void(Component&)>& fn) {

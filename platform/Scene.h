@@ -71,7 +71,11 @@ public:
 
     // Traversal guard: destruction requested while > 0 is queued and flushed afterwards.
     void BeginTraversal() { ++traversal_; }
-    void EndTraversal();
+    // Inline: the frame ends about ten traversals, and almost none has anything to flush.
+    void EndTraversal() {
+        if (--traversal_ == 0 && (!pendingComponents_.empty() || !pendingObjects_.empty()))
+            FlushDestroyed();
+    }
     void FlushDestroyed();
 
     // Visits every live component (skipping queued destructions) in hook order. The list
@@ -86,7 +90,8 @@ public:
         std::vector<Component*> physicsStep;
         std::vector<Component*> afterFrame;
     };
-    const HookLists& Hooks();
+    // Inline: each frame asks about four times, and the lists are rarely stale.
+    const HookLists& Hooks() { return hooksDirty_ ? RebuildHooks() : hooks_; }
     void MarkHooksDirty() { hooksDirty_ = true; }
 
 private:
@@ -96,6 +101,7 @@ private:
     void QueueDestroy(SceneObject& object);
     void QueueDestroy(Component& component);
     void DestroyNow(SceneObject& object);
+    const HookLists& RebuildHooks();
 
     std::string name_;
     int buildIndex_;
