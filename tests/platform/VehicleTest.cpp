@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/Audio.h"
 #include "platform/Engine.h"
 #include "platform/Input.h"
 #include "platform/Physics.h"
@@ -629,6 +630,41 @@ TEST_F(VehicleWheelsTest, ReadingTheWheelsBetweenStepsChangesNothing) {
     const auto [readAt, readTurn] = drive(true);
     EXPECT_EQ(readAt, untouchedAt);
     EXPECT_EQ(readTurn, untouchedTurn);
+}
+
+// Destroys the source it is given in the frame pass, ahead of the car's own hooks.
+class SourceDropper : public Component {
+    PATROL_COMPONENT(SourceDropper)
+    AudioSource* victim = nullptr;
+    void OnFrame() override {
+        if (victim) Destroy(*victim);
+        victim = nullptr;
+    }
+};
+PATROL_DEFINE_COMPONENT(SourceDropper, Component) {}
+
+TEST_F(VehicleTest, TheEngineSoundPlaysOnTheFirstTwoSourcesLeftWhenOneIsDestroyedMidFrame) {
+    std::array<AudioSource*, 3> sources{};
+    SourceDropper* dropper = nullptr;
+    EngineSound* sound = nullptr;
+    LoadScene([&](Scene& s) {
+        Ground(s);
+        dropper = &s.CreateObject("Dropper").AddComponent<SourceDropper>();
+        SceneObject& car = Vehicle(s, "Car", VehicleController::Kind::Car, {0.f, 1.2f, 0.f});
+        sound = &car.AddComponent<EngineSound>();
+        for (AudioSource*& source : sources) source = &car.AddComponent<AudioSource>();
+    });
+    Steps(50);
+    ASSERT_NEAR(sources[0]->pitch, sound->idlePitch, 0.05f) << "the first source is the engine";
+    ASSERT_EQ(sources[1]->pitch, 1.f) << "the second is the tyres: its pitch is left alone";
+    ASSERT_EQ(sources[2]->volume, 1.f) << "the third is not the sound's";
+
+    // The engine goes while the frame runs: the sound must pass over it in that same frame.
+    dropper->victim = sources[0];
+    Steps(1);
+    EXPECT_NEAR(sources[1]->pitch, sound->idlePitch, 0.05f)
+        << "the tyres' source is the engine now";
+    EXPECT_LT(sources[2]->volume, 0.1f) << "and the third sounds the tyres of a car at rest";
 }
 
 }  // namespace
