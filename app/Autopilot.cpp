@@ -230,6 +230,22 @@ bool Autopilot::Drive(PoliceGamePlay& c, float limit) {
     return Deciding(c);
 }
 
+Vector2 HeliStickTowards(Vector3 at, Vector3 velocity, float yaw, float yawRate, Vector3 pad) {
+    const Vector3 to{pad.x - at.x, 0.f, pad.z - at.z};
+    const float distance = to.Length();
+    const float error = Wrap(std::atan2(to.x, to.z) / Quaternion::kDegToRad - yaw);
+    const float lead = error - yawRate * 1.2f;  // where the nose ends once the turn dies out
+    Vector2 push;
+    if (distance > 6.f && std::abs(lead) > 2.5f) push.x = lead > 0.f ? 100.f : -100.f;
+    const float closing = velocity.Dot(to) / std::max(distance, 1e-3f);
+    const float wanted = std::min(25.f, 0.35f * distance);
+    if (std::abs(error) < 25.f || distance < 10.f) {
+        if (closing < wanted - 1.5f && std::abs(error) < 25.f) push.y = 100.f;
+        if (closing > wanted + 1.5f) push.y = -100.f;
+    }
+    return push;
+}
+
 // Climbs with the lever, turns the nose to the drop-off, flies there with the stick, slows
 // over it and sets down: looking four times a second, as a pilot does.
 bool Autopilot::Fly(PoliceGamePlay& c, float limit) {
@@ -263,24 +279,12 @@ bool Autopilot::Fly(PoliceGamePlay& c, float limit) {
         const float rate = Wrap(yaw - lastYaw) / kTick;
         lastAt = at;
         lastYaw = yaw;
-        const Vector3 to{pad.x - at.x, 0.f, pad.z - at.z};
-        const float distance = to.Length();
-        const float error = Wrap(std::atan2(to.x, to.z) / Quaternion::kDegToRad - yaw);
-        const float lead = error - rate * 1.2f;  // where the nose ends once the turn dies out
-        float dx = 0.f;
-        if (distance > 6.f && std::abs(lead) > 2.5f) dx = lead > 0.f ? 100.f : -100.f;
-        const float closing = velocity.Dot(to) / std::max(distance, 1e-3f);
-        const float wanted = std::min(25.f, 0.35f * distance);
-        float dy = 0.f;
-        if (std::abs(error) < 25.f || distance < 10.f) {
-            if (closing < wanted - 1.5f && std::abs(error) < 25.f) dy = 100.f;
-            if (closing > wanted + 1.5f) dy = -100.f;
-        }
-        if (dx == 0.f && dy == 0.f)
+        const Vector2 push = HeliStickTowards(at, velocity, yaw, rate, pad);
+        if (push.x == 0.f && push.y == 0.f)
             Lift("HeliJoystick");
         else
-            HoldAt("HeliJoystick", rest, rest + Vector2{dx, dy});
-        const float altitude = distance > 8.f ? 15.f : 0.f;
+            HoldAt("HeliJoystick", rest, rest + push);
+        const float altitude = Flat(pad, at) > 8.f ? 15.f : 0.f;
         if (at.y < pad.y + altitude - 1.5f && velocity.y < 1.f) pushLever(true, 6);
         if (at.y > pad.y + altitude + 1.5f && velocity.y > -1.5f) pushLever(false, 6);
         frames(kTickFrames);

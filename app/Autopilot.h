@@ -27,6 +27,11 @@ struct MissionResult {
     std::string Line() const;
 };
 
+// Where a pilot holds the helicopter's stick, in pixels from its rest, to fly to `pad`: the nose
+// turned towards it (leading the turn by its rate), then closing on it at up to 25 m/s and
+// slower as it nears. `yaw` in degrees, `yawRate` in degrees per second; zero: let go.
+Vector2 HeliStickTowards(Vector3 at, Vector3 velocity, float yaw, float yawRate, Vector3 pad);
+
 // A bot that plays the game the way a player does: it looks at the world (positions, the
 // mission's route, the speedometer) and acts only through the on-screen controls, with fingers
 // that go through the UI's hit test. It never moves a body or calls what no button calls.

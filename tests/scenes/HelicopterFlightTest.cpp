@@ -3,6 +3,7 @@
 #include <cmath>
 #include <string>
 
+#include "app/Autopilot.h"
 #include "gameplay/HeliRotorController.h"
 #include "gameplay/HelicopterController.h"
 #include "gameplay/Joystick.h"
@@ -93,20 +94,9 @@ protected:
             const float rate = Wrap(yaw - lastYaw) / kTick;
             last = at;
             lastYaw = yaw;
-            const Vector3 to{kPad.x - at.x, 0.f, kPad.z - at.z};
-            const float distance = to.Length();
-            const float error = Wrap(std::atan2(to.x, to.z) / Quaternion::kDegToRad - yaw);
-            const float lead = error - rate * 1.2f;  // where the nose ends once the turn dies out
-            int dx = 0;
-            if (distance > 6.f && std::abs(lead) > 2.5f) dx = lead > 0.f ? 100 : -100;
-            const float closing = velocity.Dot(to) / std::max(distance, 1e-3f);
-            const float wanted = std::min(25.f, 0.35f * distance);
-            int dy = 0;
-            if (std::abs(error) < 25.f || distance < 10.f) {
-                if (closing < wanted - 1.5f && std::abs(error) < 25.f) dy = 100;
-                if (closing > wanted + 1.5f) dy = -100;
-            }
-            Stick(dx, dy);
+            const Vector2 push = HeliStickTowards(at, velocity, yaw, rate, kPad);
+            Stick(static_cast<int>(push.x), static_cast<int>(push.y));
+            const float distance = std::hypot(kPad.x - at.x, kPad.z - at.z);
             const float altitude = distance > 8.f ? 15.f : 0.f;
             if (at.y < altitude - 1.5f && velocity.y < 1.f) Lever(true, 6);
             if (at.y > altitude + 1.5f && velocity.y > -1.5f) Lever(false, 6);
