@@ -66,15 +66,14 @@ void Coins_manager::OnFirstFrame() {
             Show(display->Gems, Gems);
             Show(display->Diamonds, diamonds);
         }
-        PayPendingPrize();
-        return;
+    } else {
+        // The grant is stored before the visit is marked, so a crash in between grants it
+        // again rather than losing it.
+        coins += kFirstVisitCoins;
+        if (display) Show(display->CurrentCoinsText, coins);
+        StoreBalance("Coins", coins);
+        StoreBalance("first_time", 1);
     }
-    // The grant is stored before the visit is marked, so a crash in between grants it again
-    // rather than losing it.
-    coins += kFirstVisitCoins;
-    if (display) Show(display->CurrentCoinsText, coins);
-    StoreBalance("Coins", coins);
-    StoreBalance("first_time", 1);
     PayPendingPrize();
 }
 
