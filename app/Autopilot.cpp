@@ -11,6 +11,7 @@
 #include "app/Game.h"
 #include "core/LevelProgress.h"
 #include "core/Manager.h"
+#include "core/StoredKeys.h"
 #include "gameplay/PoliceGamePlay.h"
 #include "gameplay/Timer.h"
 #include "platform/Engine.h"
@@ -398,7 +399,7 @@ bool Autopilot::Journey(const std::function<void(const MissionResult&)>& each) {
 
 MissionResult Autopilot::Play(int mode, int level) {
     LiftAll();
-    Settings::SetInt("Mode", mode);
+    Settings::SetInt(StoredKey::kMode, mode);
     if (auto keys = LevelProgress::KeysFor(mode)) Settings::SetInt(keys->currentLevelKey, level);
     engine_.Scenes().LoadScene("PoliceGamePlay");
     Step();

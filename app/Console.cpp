@@ -6,6 +6,7 @@
 #include <optional>
 #include <sstream>
 
+#include "core/StoredKeys.h"
 #include "platform/AdNetwork.h"
 #include "platform/AnalyticsSink.h"
 #include "platform/Application.h"
@@ -316,7 +317,7 @@ void Console::CmdSettings(std::string_view args) {
     if (verb == "get") {
         if (rest.empty() || rest.find_first_of(" \t") != std::string_view::npos)
             return Error("settings get needs one key");
-        const bool isText = rest == "GameId" || settings.KindOf(rest) == 's';
+        const bool isText = rest == StoredKey::kGameId || settings.KindOf(rest) == 's';
         return Print(
             std::string(rest) + "=" +
             (isText ? settings.GetStringValue(rest) : std::to_string(settings.GetIntValue(rest))));

@@ -14,6 +14,7 @@
 
 #include "app/Autopilot.h"
 #include "core/LevelProgress.h"
+#include "core/StoredKeys.h"
 #include "gameplay/PoliceGamePlay.h"
 #include "platform/Engine.h"
 #include "platform/Physics.h"
@@ -39,7 +40,7 @@ std::unique_ptr<Engine> StartMission(int mode, int level) {
     auto engine = std::make_unique<Engine>(o);
     InstallPhysics();
     RegisterScenes(engine->Scenes());
-    Settings::SetInt("Mode", mode);
+    Settings::SetInt(StoredKey::kMode, mode);
     Settings::SetInt(LevelProgress::KeysFor(mode)->currentLevelKey, level);
     engine->Scenes().LoadScene("PoliceGamePlay");
     engine->Frame(kStep);

@@ -1,5 +1,6 @@
 #include "core/LevelProgress.h"
 
+#include "core/StoredKeys.h"
 #include "platform/Math.h"
 #include "platform/Settings.h"
 
@@ -8,7 +9,8 @@ namespace patrol::LevelProgress {
 std::optional<ModeKeys> KeysFor(int mode) {
     if (mode < 1 || mode > kModes) return std::nullopt;
     const std::string suffix = mode == 1 ? "" : std::to_string(mode);
-    return ModeKeys{"LevelLock" + suffix, "CurrentLevel" + suffix, (mode - 1) * kLevelsPerMode};
+    return ModeKeys{StoredKey::kLevelLockPrefix + suffix, StoredKey::kCurrentLevelPrefix + suffix,
+                    (mode - 1) * kLevelsPerMode};
 }
 
 std::optional<int> OverallLevel(int mode, int level) {
@@ -18,7 +20,7 @@ std::optional<int> OverallLevel(int mode, int level) {
 }
 
 std::optional<ModeKeys> KeysForStoredMode() {
-    return KeysFor(Settings::GetInt("Mode", 0));
+    return KeysFor(Settings::GetInt(StoredKey::kMode, 0));
 }
 
 void OpenMode(int mode) {

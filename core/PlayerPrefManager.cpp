@@ -1,5 +1,6 @@
 #include "core/PlayerPrefManager.h"
 
+#include "core/StoredKeys.h"
 #include "platform/Log.h"
 #include "platform/Math.h"
 #include "platform/RegisteredInstance.h"
@@ -27,13 +28,15 @@ void PlayerPrefManager::OnFirstFrame() {
 }
 
 void PlayerPrefManager::SetGameCoins(int coins) {
-    Settings::SetInt("Coins", AddSaturated(Settings::GetInt("Coins", 0), coins));
+    Settings::SetInt(StoredKey::kCoins,
+                     AddSaturated(Settings::GetInt(StoredKey::kCoins, 0), coins));
 }
 void PlayerPrefManager::SetGameDiamonds(int diamond) {
-    Settings::SetInt("Diamonds", AddSaturated(Settings::GetInt("Diamonds", 0), diamond));
+    Settings::SetInt(StoredKey::kDiamonds,
+                     AddSaturated(Settings::GetInt(StoredKey::kDiamonds, 0), diamond));
 }
 void PlayerPrefManager::SetGameGems(int Gems) {
-    Settings::SetInt("Gems", AddSaturated(Settings::GetInt("Gems", 0), Gems));
+    Settings::SetInt(StoredKey::kGems, AddSaturated(Settings::GetInt(StoredKey::kGems, 0), Gems));
 }
 void PlayerPrefManager::SetGameReward(int coins, int diamond, int Gems) {
     SetGameCoins(coins);
@@ -41,13 +44,13 @@ void PlayerPrefManager::SetGameReward(int coins, int diamond, int Gems) {
     SetGameGems(Gems);
 }
 int PlayerPrefManager::GetGameCoins() const {
-    return Settings::GetInt("Coins", 0);
+    return Settings::GetInt(StoredKey::kCoins, 0);
 }
 int PlayerPrefManager::GetGameDiamonds() const {
-    return Settings::GetInt("Diamonds", 0);
+    return Settings::GetInt(StoredKey::kDiamonds, 0);
 }
 int PlayerPrefManager::GetGameGems() const {
-    return Settings::GetInt("Gems", 0);
+    return Settings::GetInt(StoredKey::kGems, 0);
 }
 
 }  // namespace patrol

@@ -2,6 +2,7 @@
 
 #include "core/LevelProgress.h"
 #include "core/Manager.h"
+#include "core/StoredKeys.h"
 #include "gameplay/Timer.h"
 #include "platform/Audio.h"
 #include "platform/Engine.h"
@@ -90,7 +91,7 @@ void PoliceGamePlay::OnFirstFrame() {
     SetActive(dummyTruck, false);
     SetActive(dummyLifter, false);
 
-    const int mode = Settings::GetInt("Mode", 0);
+    const int mode = Settings::GetInt(StoredKey::kMode, 0);
     builtMode_ = mode;
     ApplyModeBlock(mode);
 
@@ -344,7 +345,8 @@ void PoliceGamePlay::StartLevel() {
             vehicle->SetPlayerControl(true);
         SetPlayerKinematic(false);
     }
-    if (Settings::GetInt("Mode", 0) == 1 && currentLevel <= 3) SetActive(indicationText, true);
+    if (Settings::GetInt(StoredKey::kMode, 0) == 1 && currentLevel <= 3)
+        SetActive(indicationText, true);
     ShowControlles();
     if (const auto* mission = LevelCatalogue::Find(builtMode_, currentLevel);
         mission && timerScript)
@@ -466,7 +468,7 @@ void PoliceGamePlay::LevelComplete() {
     AudioSystem::SetPaused(true);
     SetActive(levelCompletePanel, true);
     GrowPanel(levelCompletePanel.Get(), Vector3::One(), 0.f, false, "FailAndCompleteAd");
-    LevelProgress::CompleteLevel(Settings::GetInt("Mode", 0), currentLevel);
+    LevelProgress::CompleteLevel(Settings::GetInt(StoredKey::kMode, 0), currentLevel);
 }
 
 void PoliceGamePlay::Replay() {
@@ -478,7 +480,7 @@ void PoliceGamePlay::Replay() {
 void PoliceGamePlay::NextLevel() {
     Report("GP_Next", ReportedLevel());
     Time::SetTimeScale(1.f);
-    const int mode = Settings::GetInt("Mode", 0);
+    const int mode = Settings::GetInt(StoredKey::kMode, 0);
     const bool lastOfMode = currentLevel == LevelProgress::kLevelsPerMode;
     if (currentLevel < LevelProgress::kLevelsPerMode)
         LevelProgress::AdvanceCurrent(mode, currentLevel);

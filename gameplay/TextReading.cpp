@@ -1,6 +1,7 @@
 #include "gameplay/TextReading.h"
 
 #include "core/LevelProgress.h"
+#include "core/StoredKeys.h"
 #include "gameplay/LevelCatalogue.h"
 #include "platform/Audio.h"
 #include "platform/Engine.h"
@@ -42,7 +43,7 @@ std::string TextReading::Briefing(int mode, int level) {
 }
 
 void TextReading::OnFirstFrame() {
-    const int mode = Settings::GetInt("Mode", 0);
+    const int mode = Settings::GetInt(StoredKey::kMode, 0);
     const std::optional<ModeKeys> keys = LevelProgress::KeysFor(mode);
     if (!keys) {
         if (thisText) thisText->text.clear();

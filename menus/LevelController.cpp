@@ -2,6 +2,7 @@
 
 #include "core/LevelProgress.h"
 #include "core/Manager.h"
+#include "core/StoredKeys.h"
 #include "platform/Audio.h"
 #include "platform/Engine.h"
 #include "platform/SceneObject.h"
@@ -36,7 +37,7 @@ int LevelController::PageFor(int c, int unchanged) {
 }
 
 void LevelController::OnFirstFrame() {
-    const int mode = Settings::GetInt("Mode", 0);
+    const int mode = Settings::GetInt(StoredKey::kMode, 0);
     if (auto keys = LevelProgress::KeysFor(mode)) {
         LevelProgress::OpenMode(mode);
         counter = PageFor(Settings::GetInt(keys->currentLevelKey, 0), counter);
@@ -62,7 +63,7 @@ void LevelController::OnFrame() {
 }
 
 void LevelController::OnClick(int n) {
-    const int mode = Settings::GetInt("Mode", 0);
+    const int mode = Settings::GetInt(StoredKey::kMode, 0);
     if (!LevelProgress::KeysFor(mode) || pressed) return;
     if (!LevelProgress::PickLevel(mode, n)) return;
     pressed = true;

@@ -4,6 +4,7 @@
 
 #include "core/LevelProgress.h"
 #include "core/Manager.h"
+#include "core/StoredKeys.h"
 #include "platform/Audio.h"
 #include "platform/Engine.h"
 #include "platform/Settings.h"
@@ -35,7 +36,7 @@ void ModeSelection::OnClick(int n) {
     if (pressed) return;
     pressed = true;
     // A mis-set button is stored as it is; the level selection then does nothing with it.
-    Settings::SetInt("Mode", n);
+    Settings::SetInt(StoredKey::kMode, n);
     if (n >= 1 && n <= LevelProgress::kModes)
         CustomAnalytics::logLevelStarted("Mission" + std::to_string(n), "");
     Manager::Instance().notShowAd = false;

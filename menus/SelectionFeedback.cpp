@@ -1,6 +1,7 @@
 #include "menus/SelectionFeedback.h"
 
 #include "core/LevelProgress.h"
+#include "core/StoredKeys.h"
 #include "platform/Engine.h"
 #include "platform/SceneObject.h"
 #include "platform/Settings.h"
@@ -46,13 +47,13 @@ void ModeLockBadge::OnFirstFrame() {
 }
 
 void LevelScreenFeedback::Pressed(int level) {
-    const int mode = Settings::GetInt("Mode", 0);
+    const int mode = Settings::GetInt(StoredKey::kMode, 0);
     pressedMessage_ = SelectionFeedback::WhatOpensLevel(mode, level);
     messageLeft_ = pressedMessage_.empty() ? 0.f : kMessageSeconds;
 }
 
 void LevelScreenFeedback::OnFrame() {
-    const int mode = Settings::GetInt("Mode", 0);
+    const int mode = Settings::GetInt(StoredKey::kMode, 0);
     if (title)
         title->text = LevelProgress::KeysFor(mode)
                           ? "MODE " + std::to_string(mode) + "  -  SELECT LEVEL"

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "core/StoredKeys.h"
 #include "platform/Engine.h"
 #include "platform/Log.h"
 #include "platform/Math.h"
@@ -57,10 +58,10 @@ void Coins_manager::OnFirstFrame() {
     no = MiniGamesIndex.value != -1 ? MiniGamesIndex.value : Random::RangeInt(0, count - 1);
     ActiveGame();
     patrol::FortuneWheelManager* display = FortuneWheelManager.Get();
-    if (Settings::GetInt("first_time") != 0) {
-        diamonds = Settings::GetInt("Diamonds");
-        coins = Settings::GetInt("Coins");
-        Gems = Settings::GetInt("Gems");
+    if (Settings::GetInt(StoredKey::kFirstTime) != 0) {
+        diamonds = Settings::GetInt(StoredKey::kDiamonds);
+        coins = Settings::GetInt(StoredKey::kCoins);
+        Gems = Settings::GetInt(StoredKey::kGems);
         if (display) {
             Show(display->CurrentCoinsText, coins);
             Show(display->Gems, Gems);
@@ -71,8 +72,8 @@ void Coins_manager::OnFirstFrame() {
         // again rather than losing it.
         coins += kFirstVisitCoins;
         if (display) Show(display->CurrentCoinsText, coins);
-        StoreBalance("Coins", coins);
-        StoreBalance("first_time", 1);
+        StoreBalance(StoredKey::kCoins, coins);
+        StoreBalance(StoredKey::kFirstTime, 1);
     }
     PayPendingPrize();
 }
@@ -118,7 +119,7 @@ void Coins_manager::Add(Currency currency, int amount) {
         case Currency::Coins:
             if (d) d->PreviousCoinsAmount = coins;
             coins = AddSaturated(coins, amount);
-            StoreBalance("Coins", coins);
+            StoreBalance(StoredKey::kCoins, coins);
             if (d) {
                 d->CurrentCoinsAmount = coins;
                 d->StartRoutine(d->UpdateCoinsAmount());
@@ -127,7 +128,7 @@ void Coins_manager::Add(Currency currency, int amount) {
         case Currency::Diamonds:
             if (d) d->PreviousAmountDiamonds = diamonds;
             diamonds = AddSaturated(diamonds, amount);
-            StoreBalance("Diamonds", diamonds);
+            StoreBalance(StoredKey::kDiamonds, diamonds);
             if (d) {
                 d->CurrentAmountDiamonds = diamonds;
                 d->StartRoutine(d->UpdateDiamondsAmount());
@@ -136,7 +137,7 @@ void Coins_manager::Add(Currency currency, int amount) {
         case Currency::Gems:
             if (d) d->PreviousAmountGems = Gems;
             Gems = AddSaturated(Gems, amount);
-            StoreBalance("Gems", Gems);
+            StoreBalance(StoredKey::kGems, Gems);
             if (d) {
                 d->CurrentAmountGems = Gems;
                 d->StartRoutine(d->UpdateGemsAmount());
@@ -156,35 +157,36 @@ void StorePending(std::string_view key, const std::string& value) {
 void Coins_manager::RecordPendingPrize(const std::vector<PrizePart>& prize) {
     // One turn is in flight at a time; anything older is paid, not overwritten.
     PayPendingPrize();
-    if (!prize.empty()) StorePending(pending_prize::kKey, pending_prize::Format(prize));
+    if (!prize.empty()) StorePending(StoredKey::kPendingPrize, pending_prize::Format(prize));
 }
 
 void Coins_manager::ClearPendingPrize() {
     // Paid first, then cleared: a crash in between may pay twice, never lose the prize.
-    if (!Settings::GetString(pending_prize::kKey).empty()) StorePending(pending_prize::kKey, "");
+    if (!Settings::GetString(StoredKey::kPendingPrize).empty())
+        StorePending(StoredKey::kPendingPrize, "");
 }
 
 void Coins_manager::PayPendingPrize() {
     const Settings& store = Engine::Get().Settings();
-    const bool isText = store.KindOf(pending_prize::kKey) != 'i';
-    const std::string value = isText ? store.GetStringValue(pending_prize::kKey)
-                                     : std::to_string(store.GetIntValue(pending_prize::kKey));
+    const bool isText = store.KindOf(StoredKey::kPendingPrize) != 'i';
+    const std::string value = isText ? store.GetStringValue(StoredKey::kPendingPrize)
+                                     : std::to_string(store.GetIntValue(StoredKey::kPendingPrize));
     if (value.empty()) return;
     const auto parts = pending_prize::Parse(value);
     if (!parts) {
         // Kept where a person can read it, and out of the way of the next turn.
-        std::string kept = Settings::GetString(pending_prize::kBrokenKey);
+        std::string kept = Settings::GetString(StoredKey::kPendingPrizeBroken);
         kept += (kept.empty() ? "" : "\n") + value;
-        StorePending(pending_prize::kBrokenKey, kept);
-        StorePending(pending_prize::kKey, "");
-        Log::Error(std::string("Coins_manager: ") + pending_prize::kKey + " \"" + value +
-                   "\" is not a prize; not paid, kept in " + pending_prize::kBrokenKey);
+        StorePending(StoredKey::kPendingPrizeBroken, kept);
+        StorePending(StoredKey::kPendingPrize, "");
+        Log::Error(std::string("Coins_manager: ") + StoredKey::kPendingPrize + " \"" + value +
+                   "\" is not a prize; not paid, kept in " + StoredKey::kPendingPrizeBroken);
         return;
     }
     Log::Info("Coins_manager: paying an unfinished turn: " + value);
     const int before = coins;
     for (const PrizePart& part : *parts) Pay(part);
-    StorePending(pending_prize::kKey, "");
+    StorePending(StoredKey::kPendingPrize, "");
     // Said on screen as a spin's prize is, so the coins counting up have a reason.
     if (patrol::FortuneWheelManager* display = FortuneWheelManager.Get(); display && coins > before)
         display->ShowCoinsGain(coins - before);

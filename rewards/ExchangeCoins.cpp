@@ -4,6 +4,7 @@
 #include <limits>
 #include <string>
 
+#include "core/StoredKeys.h"
 #include "platform/AdNetwork.h"
 #include "platform/Engine.h"
 #include "platform/Log.h"
@@ -63,9 +64,9 @@ void ExchangeCoins::onExchange() {
     total_coins = AddSaturated(exchanged_diamonds, exchanged_gems);
     w->coins = AddSaturated(w->coins, total_coins);
     // Coins first: a crash before the other two writes keeps the gems rather than losing them.
-    StoreBalance("Coins", w->coins);
-    StoreBalance("Diamonds", 0);
-    StoreBalance("Gems", 0);
+    StoreBalance(StoredKey::kCoins, w->coins);
+    StoreBalance(StoredKey::kDiamonds, 0);
+    StoreBalance(StoredKey::kGems, 0);
     Show(showed_text, std::to_string(w->coins) + " Coins You Get After Exchanging");
     if (patrol::FortuneWheelManager* display = FortuneWheelManager.Get()) {
         Show(display->CurrentCoinsText, std::to_string(w->coins));

@@ -31,9 +31,6 @@ struct PrizePart {
 
 namespace pending_prize {
 
-inline constexpr const char* kKey = "PendingPrize";
-// Where a stored value that is not a prize is kept (one per line), never paid.
-inline constexpr const char* kBrokenKey = "PendingPrizeBroken";
 inline constexpr int kMaxAmount = 1'000'000;  // more than any turn pays
 
 // The parts of a stored text; nullopt when any part is not one of the forms above (an empty

@@ -1,6 +1,7 @@
 #include <array>
 #include <string>
 
+#include "core/StoredKeys.h"
 #include "menus/MainMenu.h"
 #include "menus/RateUS.h"
 #include "menus/ScaleEffect.h"
@@ -84,7 +85,7 @@ constexpr Vector2 kAdIconSize{160.f, 160.f};
 constexpr int kMoreAppsPlacement = 6;  // a placement of its own, past the scenes' indices
 
 const char* ConsentStatus() {
-    return Settings::GetInt("ConsentAd") != 0
+    return Settings::GetInt(StoredKey::kConsentAd) != 0
                ? "Ads consent: given."
                : "Ads consent: withdrawn. You will be asked again at the next start.";
 }

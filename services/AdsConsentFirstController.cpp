@@ -1,5 +1,6 @@
 #include "services/AdsConsentFirstController.h"
 
+#include "core/StoredKeys.h"
 #include "platform/Engine.h"
 #include "platform/Log.h"
 #include "platform/SceneObject.h"
@@ -28,7 +29,7 @@ void SetActive(const Ref<SceneObject>& object, bool active) {
     if (SceneObject* o = object.Get()) o->SetActive(active);
 }
 bool ConsentGiven() {
-    return Settings::GetInt("ConsentAd") != 0;
+    return Settings::GetInt(StoredKey::kConsentAd) != 0;
 }
 }  // namespace
 
@@ -85,19 +86,19 @@ void AdsConsentFirstController::On_consentokbutton() {
     SetActive(UserSplash, true);
     SetActive(consentad_untickpanel, false);
     SetActive(consenttad_tickpanel, false);
-    Settings::SetInt("ConsentAd", 1);
-    Settings::SetInt(TandrelAds::kPersonalisedAdsKey, personalised ? 1 : 0);
+    Settings::SetInt(StoredKey::kConsentAd, 1);
+    Settings::SetInt(StoredKey::kPersonalisedAds, personalised ? 1 : 0);
     StartRoutine(WaitForMainMenu());
 }
 
 void AdsConsentFirstController::On_consentokMainbutton() {
-    Settings::SetInt("ConsentAd", 1);
-    Settings::SetInt(TandrelAds::kPersonalisedAdsKey, 1);
+    Settings::SetInt(StoredKey::kConsentAd, 1);
+    Settings::SetInt(StoredKey::kPersonalisedAds, 1);
 }
 
 void AdsConsentFirstController::On_withdraw() {
-    Settings::SetInt("ConsentAd", 0);
-    Settings::SetInt(TandrelAds::kPersonalisedAdsKey, 0);
+    Settings::SetInt(StoredKey::kConsentAd, 0);
+    Settings::SetInt(StoredKey::kPersonalisedAds, 0);
 }
 
 }  // namespace patrol

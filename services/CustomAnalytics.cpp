@@ -3,6 +3,7 @@
 #include <exception>
 #include <stdexcept>
 
+#include "core/StoredKeys.h"
 #include "platform/AnalyticsSink.h"
 #include "platform/Engine.h"
 #include "platform/Log.h"
@@ -109,7 +110,7 @@ void CustomAnalytics::logNotificationOpened(const Label& level) {
 
 int CustomAnalytics::getConsentValue() {
     int& cached = ConsentValue();
-    if (cached < 2) cached = Settings::GetInt("ConsentValue", 0);
+    if (cached < 2) cached = Settings::GetInt(StoredKey::kConsentValue, 0);
     return cached;
 }
 

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 
+#include "core/StoredKeys.h"
 #include "platform/Application.h"
 #include "platform/Log.h"
 #include "platform/Settings.h"
@@ -14,7 +15,7 @@ bool IsSafeGameId(std::string_view id) {
 }
 
 std::optional<std::string> PathOf(std::string_view suffix) {
-    const std::string id = Settings::GetString("GameId");
+    const std::string id = Settings::GetString(StoredKey::kGameId);
     if (!IsSafeGameId(id)) {
         Log::Error("GameId \"" + id +
                    "\" refused for file names: it holds a path separator or \"..\"");

@@ -1,5 +1,6 @@
 #include "services/GameId.h"
 
+#include "core/StoredKeys.h"
 #include "platform/Log.h"
 #include "platform/Settings.h"
 
@@ -11,7 +12,7 @@ PATROL_DEFINE_COMPONENT(GameId, Component) {
 
 void GameId::OnCreated() {
     Log::Info(gameid);
-    Settings::SetString("GameId", gameid);
+    Settings::SetString(StoredKey::kGameId, gameid);
 }
 
 }  // namespace patrol

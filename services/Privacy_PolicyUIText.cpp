@@ -1,5 +1,6 @@
 #include "services/Privacy_PolicyUIText.h"
 
+#include "core/StoredKeys.h"
 #include "platform/Engine.h"
 #include "platform/Log.h"
 #include "platform/Settings.h"
@@ -39,7 +40,7 @@ std::optional<std::string> Privacy_PolicyUIText::ReadPrivacyText(const std::stri
 void Privacy_PolicyUIText::OnFirstFrame() {
     const bool startScreen = Engine::Get().Scenes().ActiveBuildIndex() == 0;
     if (startScreen) {
-        if (check.value || Settings::GetInt("ConsentAd") != 0) return;
+        if (check.value || Settings::GetInt(StoredKey::kConsentAd) != 0) return;
     } else if (check.value) {
         loadtext_to_ui();
         return;

@@ -4,6 +4,7 @@
 #include <utility>
 #include <vector>
 
+#include "core/StoredKeys.h"
 #include "platform/AdNetwork.h"
 #include "platform/Application.h"
 #include "platform/Engine.h"
@@ -67,7 +68,7 @@ void TandrelAds::OnFirstFrame() {
 void TandrelAds::initializeAds() {
     // The network's callbacks are messages to the object that carries this facade.
     if (SceneObject* o = OwnerOrNull()) Network().SetCallbackTarget(o);
-    userConsent = Settings::GetInt(kPersonalisedAdsKey, 0) == 1;
+    userConsent = Settings::GetInt(StoredKey::kPersonalisedAds, 0) == 1;
     Network().Initialize(userConsent);
     Network().LoadRewardedVideo(SceneIndex);
     HideBanner();

@@ -14,10 +14,6 @@ class SceneObject;
 class TandrelAds : public Component {
     PATROL_COMPONENT(TandrelAds)
 
-    // The player's answer on personalised ads: 1 only after ticking the box and OK on the
-    // consent page, or accepting on the privacy page; 0 after OK unticked or a withdrawal.
-    static constexpr const char* kPersonalisedAdsKey = "PersonalisedAds";
-
     bool userConsent = false;  // handed to the network at initialisation: the stored answer
     int SceneIndex = 0;        // placement of the scene-dependent requests; 0 until refreshed
 

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "core/StoredKeys.h"
 #include "platform/Settings.h"
 #include "rewards/Coins_manager.h"
 #include "rewards/FortuneWheelManager.h"
@@ -32,7 +33,7 @@ constexpr const char* kPayLine = "Coins_manager: paying an unfinished turn: ";
 constexpr test::Balances kStart{5000, 0, 0};
 
 std::string Pending() {
-    return Settings::GetString(pending_prize::kKey);
+    return Settings::GetString(StoredKey::kPendingPrize);
 }
 
 // Lines that speak of an owed turn.
@@ -211,8 +212,8 @@ TEST_F(PendingPrizeTest, AStoredValueIsPaidOnceOrKeptAside) {
     for (const Row& row : rows) {
         SCOPED_TRACE(row.stored);
         Relaunch(dir.Path());
-        Settings::SetString(pending_prize::kKey, row.stored);
-        Settings::SetString(pending_prize::kBrokenKey, "");
+        Settings::SetString(StoredKey::kPendingPrize, row.stored);
+        Settings::SetString(StoredKey::kPendingPrizeBroken, "");
         Settings::SetInt("first_time", 1);
         Settings::SetInt("Coins", before.coins);
         Settings::SetInt("Diamonds", before.diamonds);
@@ -234,14 +235,14 @@ TEST_F(PendingPrizeTest, AStoredValueIsPaidOnceOrKeptAside) {
             } else {
                 EXPECT_EQ(Held(), row.after);
             }
-            EXPECT_EQ(Settings::GetString(pending_prize::kBrokenKey), "");
+            EXPECT_EQ(Settings::GetString(StoredKey::kPendingPrizeBroken), "");
         } else {
             EXPECT_EQ(Held(), before);
             EXPECT_FALSE(Shown("CoinsDeltaText"));
             EXPECT_EQ(Count(log, std::string("E Coins_manager: PendingPrize \"") + row.stored +
                                      "\" is not a prize; not paid, kept in PendingPrizeBroken"),
                       1);
-            EXPECT_EQ(Settings::GetString(pending_prize::kBrokenKey), row.stored);
+            EXPECT_EQ(Settings::GetString(StoredKey::kPendingPrizeBroken), row.stored);
         }
         EXPECT_EQ(Stored(), Held());
 
@@ -256,11 +257,11 @@ TEST_F(PendingPrizeTest, AStoredValueIsPaidOnceOrKeptAside) {
 
 // Broken values from several visits are all kept, one a line, and the game plays on.
 TEST_F(PendingPrizeTest, BrokenValuesAreAllKeptAndPlayGoesOn) {
-    Settings::SetString(pending_prize::kKey, "first");
+    Settings::SetString(StoredKey::kPendingPrize, "first");
     Visit(0, kStart);
-    Settings::SetString(pending_prize::kKey, "second");
+    Settings::SetString(StoredKey::kPendingPrize, "second");
     Open(0);
-    EXPECT_EQ(Settings::GetString(pending_prize::kBrokenKey), "first\nsecond");
+    EXPECT_EQ(Settings::GetString(StoredKey::kPendingPrizeBroken), "first\nsecond");
     EXPECT_EQ(Held(), kStart);
     Press("FortuneWheel/SpinButton");
     Seconds(FortuneWheelManager::kSpinSeconds + 0.1);
@@ -269,10 +270,10 @@ TEST_F(PendingPrizeTest, BrokenValuesAreAllKeptAndPlayGoesOn) {
 }
 
 TEST_F(PendingPrizeTest, AStoredNumberIsNotAPrize) {
-    Settings::SetInt(pending_prize::kKey, 700);
+    Settings::SetInt(StoredKey::kPendingPrize, 700);
     Visit(0, kStart);
     EXPECT_EQ(Held(), kStart);
-    EXPECT_EQ(Settings::GetString(pending_prize::kBrokenKey), "700");
+    EXPECT_EQ(Settings::GetString(StoredKey::kPendingPrizeBroken), "700");
 }
 
 }  // namespace
