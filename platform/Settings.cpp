@@ -6,12 +6,14 @@
 
 #include <cerrno>
 #include <limits>
+#include <mutex>
 #include <optional>
 #include <system_error>
 
 #include "platform/Application.h"
 #include "platform/Engine.h"
 #include "platform/Log.h"
+#include "platform/ProcessState.h"
 
 namespace patrol {
 
@@ -22,15 +24,17 @@ struct Settings::Db {
     sqlite3_stmt* getText = nullptr;
     sqlite3_stmt* setText = nullptr;
     sqlite3_stmt* kind = nullptr;
+    sqlite3_stmt* remove = nullptr;
 
     Db() = default;
     Db(const Db&) = delete;
     Db& operator=(const Db&) = delete;
     ~Db() {
-        for (sqlite3_stmt* s : {getInt, setInt, getText, setText, kind}) sqlite3_finalize(s);
+        for (sqlite3_stmt* s : {getInt, setInt, getText, setText, kind, remove})
+            sqlite3_finalize(s);
         sqlite3_close(handle);
     }
-    bool Ready() const { return getInt && setInt && getText && setText && kind; }
+    bool Ready() const { return getInt && setInt && getText && setText && kind && remove; }
 };
 
 // Why a store could not be opened or written, as SQLite and the system told it.
@@ -150,7 +154,8 @@ bool Prepare(Settings::Db& db) {
                &db.setText) &&
            prepare(
                "SELECT int_value IS NOT NULL, text_value IS NOT NULL FROM settings WHERE key = ?1",
-               &db.kind);
+               &db.kind) &&
+           prepare("DELETE FROM settings WHERE key = ?1", &db.remove);
 }
 
 // Opens the store read-write; on failure says why and leaves `db` without statements.
@@ -291,18 +296,109 @@ void Settings::KeepInMemory(const Failure& failure) {
         e->App().ShowNotice("Progress cannot be saved: " + unsavedReason_);
 }
 
-WriteResult Settings::AfterWrite(int rc, std::string_view key) {
-    if (rc == SQLITE_DONE)
-        return unsavedReason_.empty()
-                   ? WriteResult{}
-                   : WriteResult{false, "progress cannot be saved: " + unsavedReason_};
-    Failure failure = FailureOf(db_->handle, rc);
-    if (!unsavedReason_.empty() || failure.Damaged()) {
-        Log::Error("settings: write of " + std::string(key) + " failed: " + failure.message);
-        return {false, failure.message};
+namespace {
+// Every commit that reached the file, across the process: tests stop a child at one of them.
+struct CommitCount {
+    std::mutex mutex;
+    Settings::CommitHook hook;
+    std::uint64_t count = 0;
+};
+CommitCount& Commits() {
+    static CommitCount commits;
+    static const bool registered = [] {
+        RegisterProcessReset([] {
+            const std::lock_guard lock(commits.mutex);
+            commits.hook = nullptr;
+            commits.count = 0;
+        });
+        return true;
+    }();
+    (void)registered;
+    return commits;
+}
+
+void CountCommit() {
+    CommitCount& commits = Commits();
+    Settings::CommitHook hook;
+    std::uint64_t index = 0;
+    {
+        const std::lock_guard lock(commits.mutex);
+        index = ++commits.count;
+        hook = commits.hook;
     }
-    KeepInMemory(failure);
-    return {false, failure.message};
+    if (hook) hook(index);
+}
+
+int StepOp(Settings::Db& db, const Settings::Changes::Op& op) {
+    using Kind = Settings::Changes::Op::Kind;
+    sqlite3_stmt* stmt = op.kind == Kind::Int    ? db.setInt
+                         : op.kind == Kind::Text ? db.setText
+                                                 : db.remove;
+    StmtScope scope{stmt};
+    BindText(stmt, 1, op.key);
+    if (op.kind == Kind::Int) sqlite3_bind_int(stmt, 2, op.intValue);
+    if (op.kind == Kind::Text) BindText(stmt, 2, op.text);
+    return sqlite3_step(stmt);
+}
+
+// Runs every op in one transaction; on failure says why and leaves the store as it was.
+std::optional<Failure> ApplyOps(Settings::Db& db, const std::vector<Settings::Changes::Op>& ops) {
+    if (!db.Ready()) return Failure{SQLITE_MISUSE, 0, "the store is not open"};
+    int rc = sqlite3_exec(db.handle, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+    if (rc != SQLITE_OK) return FailureOf(db.handle, rc);
+    for (const auto& op : ops) {
+        rc = StepOp(db, op);
+        if (rc != SQLITE_DONE) break;
+    }
+    if (rc == SQLITE_DONE) rc = sqlite3_exec(db.handle, "COMMIT", nullptr, nullptr, nullptr);
+    if (rc == SQLITE_OK) return std::nullopt;
+    Failure failure = FailureOf(db.handle, rc);
+    if (sqlite3_get_autocommit(db.handle) == 0)
+        sqlite3_exec(db.handle, "ROLLBACK", nullptr, nullptr, nullptr);
+    return failure;
+}
+
+std::string NamesOf(const std::vector<Settings::Changes::Op>& ops) {
+    std::string names;
+    for (const auto& op : ops) names += (names.empty() ? "" : ", ") + op.key;
+    return names;
+}
+}  // namespace
+
+Settings::Changes& Settings::Changes::SetInt(std::string_view key, int value) {
+    ops_.push_back({Op::Kind::Int, std::string(key), value, {}});
+    return *this;
+}
+Settings::Changes& Settings::Changes::SetString(std::string_view key, std::string_view value) {
+    ops_.push_back({Op::Kind::Text, std::string(key), 0, std::string(value)});
+    return *this;
+}
+Settings::Changes& Settings::Changes::Remove(std::string_view key) {
+    ops_.push_back({Op::Kind::Remove, std::string(key), 0, {}});
+    return *this;
+}
+
+WriteResult Settings::CommitChanges(const Changes& changes) {
+    const auto unsaved = [this] {
+        return WriteResult{false, "progress cannot be saved: " + unsavedReason_};
+    };
+    if (changes.Empty()) return unsavedReason_.empty() ? WriteResult{} : unsaved();
+    const bool wasSaving = unsavedReason_.empty();
+    std::optional<Failure> failure = ApplyOps(*db_, changes.Ops());
+    if (!failure) {
+        if (!wasSaving) return unsaved();
+        if (path_ != ":memory:") CountCommit();
+        return {};
+    }
+    if (!wasSaving || failure->Damaged()) {
+        Log::Error("settings: write of " + NamesOf(changes.Ops()) + " failed: " + failure->message);
+        return {false, failure->message};
+    }
+    KeepInMemory(*failure);
+    // Kept in memory at least; one by one, so a row the file refused does not take the rest.
+    if (db_->Ready())
+        for (const auto& op : changes.Ops()) StepOp(*db_, op);
+    return {false, failure->message};
 }
 
 int Settings::GetIntValue(std::string_view key, int defaultValue) const {
@@ -319,17 +415,7 @@ int Settings::GetIntValue(std::string_view key, int defaultValue) const {
 }
 
 WriteResult Settings::SetIntValue(std::string_view key, int value) {
-    auto write = [&] {
-        if (!db_->Ready()) return SQLITE_MISUSE;
-        StmtScope scope{db_->setInt};
-        BindText(db_->setInt, 1, key);
-        sqlite3_bind_int(db_->setInt, 2, value);
-        return sqlite3_step(db_->setInt);
-    };
-    const bool wasSaving = unsavedReason_.empty();
-    WriteResult result = AfterWrite(write(), key);
-    if (wasSaving && !unsavedReason_.empty()) write();  // kept in memory at least
-    return result;
+    return CommitChanges(Changes().SetInt(key, value));
 }
 
 std::string Settings::GetStringValue(std::string_view key, std::string_view defaultValue) const {
@@ -345,17 +431,7 @@ std::string Settings::GetStringValue(std::string_view key, std::string_view defa
 }
 
 WriteResult Settings::SetStringValue(std::string_view key, std::string_view value) {
-    auto write = [&] {
-        if (!db_->Ready()) return SQLITE_MISUSE;
-        StmtScope scope{db_->setText};
-        BindText(db_->setText, 1, key);
-        BindText(db_->setText, 2, value);
-        return sqlite3_step(db_->setText);
-    };
-    const bool wasSaving = unsavedReason_.empty();
-    WriteResult result = AfterWrite(write(), key);
-    if (wasSaving && !unsavedReason_.empty()) write();
-    return result;
+    return CommitChanges(Changes().SetString(key, value));
 }
 
 char Settings::KindOf(std::string_view key) const {
@@ -379,6 +455,15 @@ std::string Settings::GetString(std::string_view key, std::string_view defaultVa
 }
 WriteResult Settings::SetString(std::string_view key, std::string_view value) {
     return Engine::Get().Settings().SetStringValue(key, value);
+}
+WriteResult Settings::Commit(const Changes& changes) {
+    return Engine::Get().Settings().CommitChanges(changes);
+}
+
+void Settings::SetCommitHook(CommitHook hook) {
+    CommitCount& commits = Commits();
+    const std::lock_guard lock(commits.mutex);
+    commits.hook = std::move(hook);
 }
 
 }  // namespace patrol

@@ -1,9 +1,12 @@
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace patrol {
 
@@ -45,6 +48,38 @@ public:
     // What kind the key holds, for the console: 'i', 's' or 0 when absent.
     char KindOf(std::string_view key) const;
 
+    // Several writes that reach the store together, in one SQLite transaction: after a crash
+    // the file holds all of them or none. Built on the stack and handed to Commit; the writes
+    // apply in the order they were added, so a key written twice keeps the later value.
+    //
+    //     Settings::Changes c;
+    //     c.SetInt("Coins", coins).SetString("PendingPrize", owed).Remove("OldKey");
+    //     if (WriteResult r = Settings::Commit(c); !r) Log::Error(r.error);
+    class Changes {
+    public:
+        Changes& SetInt(std::string_view key, int value);
+        Changes& SetString(std::string_view key, std::string_view value);
+        Changes& Remove(std::string_view key);  // the key reads as absent afterwards
+        bool Empty() const { return ops_.empty(); }
+
+        struct Op {
+            enum class Kind { Int, Text, Remove };
+            Kind kind;
+            std::string key;
+            int intValue = 0;
+            std::string text;
+        };
+        const std::vector<Op>& Ops() const { return ops_; }
+
+    private:
+        std::vector<Op> ops_;
+    };
+    // Reads see every change of `changes` as soon as this returns, whether or not the store
+    // could keep them. `stored` as for a single write: the whole group is committed to disk.
+    // When it is not, none of it is in the file and all of it is kept in memory, as a single
+    // write would be. An empty group stores nothing and counts no commit.
+    WriteResult CommitChanges(const Changes& changes);
+
     const std::filesystem::path& Path() const { return path_; }
     // Where a damaged file was moved to, if that happened at open.
     const std::filesystem::path& MovedAside() const { return movedAside_; }
@@ -58,13 +93,23 @@ public:
     static WriteResult SetInt(std::string_view key, int value);
     static std::string GetString(std::string_view key, std::string_view defaultValue = "");
     static WriteResult SetString(std::string_view key, std::string_view value);
+    static WriteResult Commit(const Changes& changes);
+
+    // Called after each commit that reached the file on disk (a single write or a group of
+    // Changes is one commit), with its index: 1 for the first commit of the process, counted
+    // across every Settings instance and reset by ResetProcess(), which also removes the hook.
+    // Commits kept in memory only do not count. Meant for tests that stop a process right
+    // after its N-th commit (`_exit()` from the hook, in a forked child): everything up to and
+    // including that commit is in the file, nothing after it. The hook may run on the store's
+    // writing thread, not the caller's: do only what is safe there (record, `_exit()`).
+    using CommitHook = std::function<void(std::uint64_t commitIndex)>;
+    static void SetCommitHook(CommitHook hook);
 
     // Defined where the store is implemented; opaque to everyone else.
     struct Db;
     struct Failure;
 
 private:
-    WriteResult AfterWrite(int rc, std::string_view key);
     void KeepInMemory(const Failure& failure);
     std::unique_ptr<Db> db_;
     std::filesystem::path path_;

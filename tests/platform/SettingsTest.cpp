@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <fstream>
+#include <vector>
 
 #include "platform/Log.h"
 #include "platform/Settings.h"
@@ -96,6 +99,103 @@ TEST_F(SettingsTest, ADamagedFileIsMovedAsideAndTheGameStartsWithDefaults) {
     Settings::SetInt("Coins", 5);
     StartEngine(dir.Path());
     EXPECT_EQ(Settings::GetInt("Coins"), 5) << "the fresh store works and persists";
+}
+
+TEST_F(SettingsTest, AGroupOfChangesIsReadAtOnceAndKeptAcrossARestart) {
+    Settings::SetInt("Coins", 100);
+    Settings::SetString("PendingPrize", "Coins 300");
+    Settings::Changes changes;
+    changes.SetInt("Coins", 400)
+        .Remove("PendingPrize")
+        .SetString("TurnId", "7")
+        .SetInt("Coins", 450);
+    EXPECT_TRUE(Settings::Commit(changes).stored);
+    for (int restart = 0; restart < 2; ++restart) {
+        SCOPED_TRACE(restart ? "after a restart" : "at once");
+        EXPECT_EQ(Settings::GetInt("Coins"), 450) << "the later write of a key wins";
+        EXPECT_EQ(Settings::GetString("PendingPrize", "absent"), "absent");
+        EXPECT_EQ(engine->Settings().KindOf("PendingPrize"), 0);
+        EXPECT_EQ(Settings::GetString("TurnId"), "7");
+        StartEngine(dir.Path());
+    }
+    EXPECT_TRUE(Settings::Commit(Settings::Changes{}).stored) << "an empty group is no error";
+}
+
+// A row the file refuses, planted by another program: the group it belongs to fails whole.
+TEST_F(SettingsTest, AGroupThatFailsPartWayLeavesNoneOfItInTheFile) {
+    Settings::SetInt("Coins", 42);
+    Settings::SetInt("Diamonds", 1);
+    engine.reset();
+    {
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open((dir.Path() / Settings::kFileName).c_str(), &db), SQLITE_OK);
+        ASSERT_EQ(sqlite3_exec(db,
+                               "CREATE TRIGGER refuse BEFORE INSERT ON settings"
+                               " WHEN NEW.key = 'Poison' BEGIN SELECT RAISE(ABORT, 'refused'); END",
+                               nullptr, nullptr, nullptr),
+                  SQLITE_OK);
+        sqlite3_close(db);
+    }
+    StartEngine(dir.Path());
+    Settings::Changes changes;
+    changes.SetInt("Coins", 5).Remove("Diamonds").SetInt("Poison", 1).SetInt("Gems", 3);
+    EXPECT_FALSE(Settings::Commit(changes).stored);
+    EXPECT_EQ(Settings::GetInt("Coins"), 5) << "the group is kept in memory";
+    EXPECT_EQ(Settings::GetInt("Gems"), 3);
+    StartEngine(dir.Path());
+    EXPECT_EQ(Settings::GetInt("Coins"), 42);
+    EXPECT_EQ(Settings::GetInt("Diamonds"), 1);
+    EXPECT_EQ(Settings::GetInt("Gems", -1), -1);
+}
+
+// What a crash-point sweep relies on: a child stopped from the hook right after its N-th
+// commit leaves exactly the first N commits in the file.
+TEST_F(SettingsTest, TheCommitHookStopsAProcessRightAfterItsNthCommit) {
+    engine.reset();
+    struct Row {
+        std::uint64_t stopAt;
+        int coins, gems;  // what the file holds after the stop
+    };
+    const Row rows[] = {{1, 10, 0}, {2, 20, 2}, {3, 30, 2}};
+    for (const Row& row : rows) {
+        SCOPED_TRACE("stop after commit " + std::to_string(row.stopAt));
+        test::TempDir d;
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            ResetProcess();
+            Settings::SetCommitHook([&](std::uint64_t index) {
+                if (index == row.stopAt) _exit(7);
+            });
+            Settings s(d.Path());
+            s.SetIntValue("Coins", 10);
+            s.CommitChanges(Settings::Changes().SetInt("Coins", 20).SetInt("Gems", 2));
+            s.SetIntValue("Coins", 30);
+            s.SetIntValue("Coins", 40);
+            _exit(1);
+        }
+        int status = 0;
+        waitpid(child, &status, 0);
+        ASSERT_TRUE(WIFEXITED(status));
+        ASSERT_EQ(WEXITSTATUS(status), 7) << "the hook was not called at that index";
+        Settings check(d.Path());
+        EXPECT_EQ(check.GetIntValue("Coins"), row.coins);
+        EXPECT_EQ(check.GetIntValue("Gems"), row.gems);
+    }
+    // The count and the hook belong to one process: a reset starts both afresh.
+    std::vector<std::uint64_t> seen;
+    Settings::SetCommitHook([&](std::uint64_t index) { seen.push_back(index); });
+    {
+        Settings s(dir.Path());
+        s.SetIntValue("Coins", 1);
+        s.SetIntValue("Coins", 2);
+    }
+    ResetProcess();
+    {
+        Settings s(dir.Path());
+        s.SetIntValue("Coins", 3);
+    }
+    EXPECT_EQ(seen, (std::vector<std::uint64_t>{1, 2}));
 }
 
 }  // namespace
