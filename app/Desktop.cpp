@@ -122,7 +122,17 @@ class DesktopGame {
 public:
     DesktopGame(SdlWindow& sdl, Engine& engine, Renderer& renderer, AudioOut& audio,
                 std::ofstream* stats)
-        : sdl_(sdl), engine_(engine), renderer_(renderer), audio_(audio), stats_(stats) {}
+        : sdl_(sdl),
+          engine_(engine),
+          renderer_(renderer),
+          audio_(audio),
+          stats_(stats),
+          ads_(dynamic_cast<LocalAdNetwork*>(&engine.Ads())) {
+        if (ads_) {
+            adLayer_ = std::make_unique<AdLayer>(*ads_);
+            renderer_.AddLayer(*adLayer_);
+        }
+    }
 
     bool Running() const { return running_ && !engine_.App().QuitRequested(); }
     double Played() const { return played_; }
@@ -217,7 +227,7 @@ private:
         }
     }
 
-    LocalAdNetwork* Ads() const { return dynamic_cast<LocalAdNetwork*>(&engine_.Ads()); }
+    LocalAdNetwork* Ads() const { return ads_; }
     bool AdCovers() const {
         const LocalAdNetwork* ads = Ads();
         return ads && AdOverlay::Covers(*ads);
@@ -319,6 +329,10 @@ private:
     Renderer& renderer_;
     AudioOut& audio_;
     std::ofstream* stats_;
+    // The engine's own network, the same for the whole run; null when it is not the local one
+    // (nothing of it is drawn then).
+    LocalAdNetwork* ads_;
+    std::unique_ptr<AdLayer> adLayer_;
     Gamepad gamepad_;
     AdOverlay adOverlay_;
     FocusNav focus_;

@@ -1,5 +1,6 @@
 #include "app/desktop/AdOverlay.h"
 
+#include "app/desktop/UiPainter.h"
 #include "platform/AdNetwork.h"
 
 namespace patrol {
@@ -35,6 +36,10 @@ bool AdOverlay::Escape(LocalAdNetwork& ads) {
     if (!Covers(ads)) return false;
     ads.CloseAd();
     return true;
+}
+
+void AdLayer::Paint(UiPainter& painter) {
+    painter.DrawAds(ads_);
 }
 
 }  // namespace patrol

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/desktop/UiLayer.h"
 #include "platform/Math.h"
 
 namespace patrol {
@@ -39,6 +40,17 @@ private:
     enum class Part { None, Close, Card, Backdrop };
     static Part PartAt(Vector2 p);
     Part pressed_ = Part::None;
+};
+
+// The network's ads painted over the game: banners, native and icon ads, and the full-screen
+// ad that AdOverlay takes the presses for.
+class AdLayer final : public UiLayer {
+public:
+    explicit AdLayer(const LocalAdNetwork& ads) : ads_(ads) {}
+    void Paint(UiPainter& painter) override;
+
+private:
+    const LocalAdNetwork& ads_;
 };
 
 }  // namespace patrol

@@ -37,6 +37,11 @@ Mat4 Ortho(float width, float height) {
     return m;
 }
 
+Mat4 LookAlong(Vector3 r, Vector3 u, Vector3 f, Vector3 p) {
+    return {r.x, u.x, -f.x, 0.f, r.y,       u.y,       -f.y,     0.f,
+            r.z, u.z, -f.z, 0.f, -r.Dot(p), -u.Dot(p), f.Dot(p), 1.f};
+}
+
 namespace {
 GLuint Compile(GLenum kind, const char* source, std::string& error) {
     GLuint s = glCreateShader(kind);

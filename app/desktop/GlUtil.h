@@ -21,6 +21,9 @@ inline const void* BufferOffset(std::size_t bytes) {
 Mat4 Multiply(const Mat4& a, const Mat4& b);
 Mat4 Perspective(float fovYDegrees, float aspect, float nearZ, float farZ);
 Mat4 Ortho(float width, float height);
+// The view from `eye` with the given axes. Our cameras look along their +Z; GL's eye space
+// looks along -Z.
+Mat4 LookAlong(Vector3 right, Vector3 up, Vector3 forward, Vector3 eye);
 
 // Compiles and links a program; on failure `error` gets the driver's log (the first one kept).
 GLuint Program(const char* vertexSource, const char* fragmentSource, std::string& error);

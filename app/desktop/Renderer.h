@@ -3,12 +3,14 @@
 #include <memory>
 #include <string>
 
+#include "app/desktop/RenderKnobs.h"
 #include "platform/Math.h"
 
 namespace patrol {
 
 class Scene;
 class SceneObject;
+class UiLayer;
 
 // Where the 1280x720 reference canvas sits in a window: scaled to fit with its aspect kept,
 // centred (the 3D view fills the whole window behind it).
@@ -37,7 +39,14 @@ public:
     bool Ready() const;
     const char* Error() const;
 
+    // The frame: the world through the drawn camera (shadow map, solid meshes, sky, blob
+    // shadows and see-through meshes, rain), then the UI canvases and the layers.
     void Draw(Scene* scene, int windowWidth, int windowHeight);
+    // Read at the start of every Draw; change them at any time.
+    RenderKnobs& Knobs();
+    // Painted over the canvases every frame, in the order added; must outlive the renderer's
+    // last Draw.
+    void AddLayer(UiLayer& layer);
     // A line drawn over everything in the top-left corner (frames per second); empty = none.
     void SetOverlay(std::string text);
     // A one-line message in a dark band across the top of the picture; empty = none.

@@ -1,0 +1,139 @@
+#include "app/desktop/MeshBatches.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "app/desktop/FrameView.h"
+#include "platform/Render.h"
+#include "platform/SceneObject.h"
+
+namespace patrol {
+
+namespace {
+
+int IndexOf(MeshRenderer::Shape s) {
+    switch (s) {
+        case MeshRenderer::Shape::Box:
+            return kBox;
+        case MeshRenderer::Shape::Sphere:
+            return kSphere;
+        case MeshRenderer::Shape::Cylinder:
+            return kCylinder;
+        case MeshRenderer::Shape::Plane:
+            return kPlane;
+        case MeshRenderer::Shape::Ramp:
+            return kRamp;
+    }
+    return kBox;
+}
+
+// The squared size of an instance: the sum of its scaled axes' squared lengths.
+float Extent(const Instance& in) {
+    const auto& m = in.model;
+    float sum = 0.f;
+    for (std::size_t i = 0; i < 11; ++i) sum += m[i] * m[i];
+    return sum;
+}
+
+}  // namespace
+
+ShapeSet::ShapeSet() {
+    shapes_[kBox].Upload(gl::BoxVertices());
+    shapes_[kSphere].Upload(gl::SphereVertices(16, 10));
+    shapes_[kCylinder].Upload(gl::CylinderVertices(18));
+    shapes_[kPlane].Upload(gl::PlaneVertices());
+    shapes_[kRamp].Upload(gl::RampVertices());
+    glGenBuffers(1, &instanceVbo_);
+}
+
+ShapeSet::~ShapeSet() {
+    for (auto& m : shapes_) m.Release();
+    glDeleteBuffers(1, &instanceVbo_);
+}
+
+void ShapeSet::Draw(int shape, const std::vector<Instance>& list) {
+    if (list.empty()) return;
+    const gl::Mesh& mesh = shapes_[static_cast<std::size_t>(shape)];
+    glBindVertexArray(mesh.vao);
+    glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(list.size() * sizeof(Instance)),
+                 list.data(), GL_STREAM_DRAW);
+    for (GLuint i = 0; i < 6; ++i) {
+        glEnableVertexAttribArray(2 + i);
+        glVertexAttribPointer(2 + i, 4, GL_FLOAT, GL_FALSE, sizeof(Instance),
+                              gl::BufferOffset(static_cast<std::size_t>(i) * 4 * sizeof(float)));
+        glVertexAttribDivisor(2 + i, 1);
+    }
+    glDrawArraysInstanced(GL_TRIANGLES, 0, mesh.vertices, static_cast<GLsizei>(list.size()));
+}
+
+void MeshBatches::Gather(const RenderRegistry& registry, const FrameView& view,
+                         const SunView* sun) {
+    for (auto& l : opaque) l.clear();
+    for (auto& l : blended) l.clear();
+    for (auto& l : casters) l.clear();
+    for (MeshRenderer* m : registry.Meshes()) {
+        const Transform& t = m->Owner().transform();
+        const Quaternion rot = t.rotation();
+        const Vector3 s = t.lossyScale().Scaled(m->size);
+        const Vector3 p = t.position();
+        const float radius = 0.5f * std::sqrt(s.x * s.x + s.y * s.y + s.z * s.z);
+        const bool visible = view.Sees(p, radius);
+        bool casts = false;
+        if (sun) {
+            const Vector2 fromSun = sun->Offset(p);
+            casts = radius < SunView::kCasterRadius &&
+                    std::abs(fromSun.x) < SunView::kReach + radius &&
+                    std::abs(fromSun.y) < SunView::kReach + radius;
+        }
+        if (!visible && !casts) continue;
+        const Vector3 x = rot.Rotate({1.f, 0.f, 0.f}) * s.x;
+        const Vector3 y = rot.Rotate({0.f, 1.f, 0.f}) * s.y;
+        const Vector3 z = rot.Rotate({0.f, 0.f, 1.f}) * s.z;
+        Instance in{
+            {x.x, x.y, x.z, 0.f, y.x, y.y, y.z, 0.f, z.x, z.y, z.z, 0.f, p.x, p.y, p.z, 1.f},
+            Color::White(),
+            {0.f, 0.f, 0.25f, 0.f}};
+        if (const Material* mat = m->material.get()) {
+            in.color = mat->color;
+            in.params = {mat->GetFloat("_Glow"), mat->GetFloat("_Water"),
+                         mat->GetFloat("_Shine", 0.25f), 0.f};
+        }
+        const bool seeThrough = in.color.a < 0.99f || in.params[0] > 0.f || in.params[1] > 0.f;
+        const auto shape = static_cast<std::size_t>(IndexOf(m->shape));
+        if (casts && !seeThrough) casters[shape].push_back(in);
+        if (visible) (seeThrough ? blended : opaque)[shape].push_back(in);
+    }
+    // Small things first: the large ground and road slabs they stand on come last and skip
+    // the pixels already covered.
+    for (auto& list : opaque)
+        std::sort(list.begin(), list.end(),
+                  [](const Instance& a, const Instance& b) { return Extent(a) < Extent(b); });
+
+    blobs.clear();
+    for (BlobShadow* b : registry.Shadows()) {
+        const Transform& t = b->Owner().transform();
+        const Vector3 p = t.position();
+        const Vector3 f = t.rotation().Rotate({0.f, 0.f, 1.f});
+        Vector3 along = Vector3{f.x, 0.f, f.z};
+        along = along.Length() > 1e-3f ? along.Normalized() : Vector3{0.f, 0.f, 1.f};
+        const Vector3 across{along.z, 0.f, -along.x};
+        // Higher above the ground, the shadow spreads and fades.
+        const float lift = std::clamp((p.y - b->groundY) * 0.08f, 0.f, 0.6f);
+        const Vector3 c{p.x, b->groundY + 0.04f, p.z};
+        // Inside the shadow map's square the object casts its own shadow.
+        if (sun) {
+            const Vector2 onMap = sun->Offset(c);
+            if (std::max(std::abs(onMap.x), std::abs(onMap.y)) < SunView::kReach * 0.8f) continue;
+        }
+        const float w = b->size.x * (1.f + lift), l = b->size.y * (1.f + lift);
+        if (!view.Sees(c, std::max(w, l))) continue;
+        const Vector3 ax = across * w, az = along * l;
+        blobs.push_back(
+            {{ax.x, ax.y, ax.z, 0.f, 0.f, 1.f, 0.f, 0.f, az.x, az.y, az.z, 0.f, c.x, c.y, c.z, 1.f},
+             {0.f, 0.f, 0.f, b->opacity * (1.f - lift)},
+             {0.f, 0.f, 0.f, 1.f}});
+    }
+}
+
+}  // namespace patrol

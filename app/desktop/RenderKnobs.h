@@ -1,0 +1,13 @@
+#pragma once
+
+namespace patrol {
+
+// What the player may change about the picture. Plain values the renderer reads at the start
+// of every frame, so a change shows on the next frame with nothing to rebuild.
+struct RenderKnobs {
+    bool shadowMap = true;            // sun shadows near the camera; off: soft blobs only
+    float rainDensity = 1.f;          // 0 to 1: the share of the rain's drops drawn
+    bool colourBlindPalette = false;  // zones, lights and markers in tones told apart by all
+};
+
+}  // namespace patrol
