@@ -19,10 +19,6 @@ std::optional<int> OverallLevel(int mode, int level) {
     return AddSaturated(level, keys->levelOffset);
 }
 
-std::optional<ModeKeys> KeysForStoredMode() {
-    return KeysFor(Settings::GetInt(StoredKey::kMode, 0));
-}
-
 void OpenMode(int mode) {
     auto keys = KeysFor(mode);
     if (!keys) return;

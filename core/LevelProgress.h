@@ -24,8 +24,6 @@ std::optional<ModeKeys> KeysFor(int mode);
 // The overall level number 1 to kMissions (level + kLevelsPerMode * (mode - 1)); nullopt
 // outside modes 1 to kModes.
 std::optional<int> OverallLevel(int mode, int level);
-// The keys of the stored "Mode".
-std::optional<ModeKeys> KeysForStoredMode();
 
 // Opening the level selection of a mode: mode 1 opens unconditionally; mode N opens once the
 // lock of mode N-1 is kLevelsPerMode. Each key is only written while it is still 0.

@@ -1,8 +1,6 @@
 #include "gameplay/AnimalsCheck.h"
 
-#include "core/StoredKeys.h"
 #include "platform/SceneObject.h"
-#include "platform/Settings.h"
 
 namespace patrol {
 
@@ -10,12 +8,12 @@ PATROL_DEFINE_COMPONENT(OnFence, Component) {}
 PATROL_DEFINE_COMPONENT(AnimalsCheck, Component) {}
 
 void OnFence::OnFirstFrame() {
-    if (Settings::GetInt(StoredKey::kMode, 0) != 5) return;
+    if (mission.mode != 5) return;
     if (SceneObject* fence = Owner().FindChild("Fence")) fence->SetActive(true);
 }
 
 void AnimalsCheck::OnFirstFrame() {
-    const bool animals = Settings::GetInt(StoredKey::kMode, 0) == 5;
+    const bool animals = mission.mode == 5;
     if (SceneObject* cars = Owner().FindChild("Cars")) cars->SetActive(!animals);
     if (SceneObject* set = Owner().FindChild("Animals")) set->SetActive(animals);
 }

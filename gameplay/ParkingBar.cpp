@@ -1,12 +1,10 @@
 #include "gameplay/ParkingBar.h"
 
 #include "core/Manager.h"
-#include "core/StoredKeys.h"
 #include "gameplay/PoliceGamePlay.h"
 #include "platform/Engine.h"
 #include "platform/Physics.h"
 #include "platform/SceneObject.h"
-#include "platform/Settings.h"
 #include "platform/Ui.h"
 
 namespace patrol {
@@ -68,8 +66,7 @@ void ParkingBar::CheckForComplete() {
     PoliceGamePlay* c = PoliceGamePlay::gamePlayScript.Get();
     if (!c) return;
     if (c->mCam) c->mCam->SetActive(false);
-    if (SceneObject* owner =
-            CompletionCameraOwner(c->currentLevel, Settings::GetInt(StoredKey::kMode, 0)))
+    if (SceneObject* owner = CompletionCameraOwner(c->currentLevel, c->mission.mode))
         if (SceneObject* cam = owner->FindChild("RotateCam")) cam->SetActive(true);
     Invoke("CallLevelComplete", 6.f);
     c->HideControlles();

@@ -2,7 +2,6 @@
 
 #include "core/LevelProgress.h"
 #include "core/Manager.h"
-#include "core/StoredKeys.h"
 #include "gameplay/Timer.h"
 #include "platform/Audio.h"
 #include "platform/Engine.h"
@@ -12,7 +11,6 @@
 #include "platform/ProcessState.h"
 #include "platform/Render.h"
 #include "platform/SceneObject.h"
-#include "platform/Settings.h"
 #include "platform/Tween.h"
 #include "platform/Ui.h"
 #include "platform/Vehicle.h"
@@ -91,8 +89,8 @@ void PoliceGamePlay::OnFirstFrame() {
     SetActive(dummyTruck, false);
     SetActive(dummyLifter, false);
 
-    const int mode = Settings::GetInt(StoredKey::kMode, 0);
-    builtMode_ = mode;
+    const int mode = mission.mode;
+    built_ = true;
     ApplyModeBlock(mode);
 
     Report("Level", ReportedLevel());
@@ -128,7 +126,7 @@ void PoliceGamePlay::OnFirstFrame() {
 void PoliceGamePlay::ApplyModeBlock(int mode) {
     auto keys = LevelProgress::KeysFor(mode);
     if (!keys) return;
-    currentLevel = Settings::GetInt(keys->currentLevelKey, 0);
+    currentLevel = mission.level;
     tempLevel = *LevelProgress::OverallLevel(mode, currentLevel);
     RenderSettings::SetSkybox(mode == 1 ? normal : newSky);
     if (bgSound) bgSound->clip = mode == 1 ? mode1Sound : mode2Sound;
@@ -345,12 +343,10 @@ void PoliceGamePlay::StartLevel() {
             vehicle->SetPlayerControl(true);
         SetPlayerKinematic(false);
     }
-    if (Settings::GetInt(StoredKey::kMode, 0) == 1 && currentLevel <= 3)
-        SetActive(indicationText, true);
+    if (mission.mode == 1 && currentLevel <= 3) SetActive(indicationText, true);
     ShowControlles();
-    if (const auto* mission = LevelCatalogue::Find(builtMode_, currentLevel);
-        mission && timerScript)
-        timerScript->time = mission->countdownSeconds;
+    if (const auto* row = LevelCatalogue::Find(mission.mode, currentLevel); row && timerScript)
+        timerScript->time = row->countdownSeconds;
     levelStarted = true;
     TandrelAds::Instance()->ShowSmartBanner();
 }
@@ -468,7 +464,7 @@ void PoliceGamePlay::LevelComplete() {
     AudioSystem::SetPaused(true);
     SetActive(levelCompletePanel, true);
     GrowPanel(levelCompletePanel.Get(), Vector3::One(), 0.f, false, "FailAndCompleteAd");
-    LevelProgress::CompleteLevel(Settings::GetInt(StoredKey::kMode, 0), currentLevel);
+    LevelProgress::CompleteLevel(mission.mode, currentLevel);
 }
 
 void PoliceGamePlay::Replay() {
@@ -480,10 +476,9 @@ void PoliceGamePlay::Replay() {
 void PoliceGamePlay::NextLevel() {
     Report("GP_Next", ReportedLevel());
     Time::SetTimeScale(1.f);
-    const int mode = Settings::GetInt(StoredKey::kMode, 0);
     const bool lastOfMode = currentLevel == LevelProgress::kLevelsPerMode;
     if (currentLevel < LevelProgress::kLevelsPerMode)
-        LevelProgress::AdvanceCurrent(mode, currentLevel);
+        LevelProgress::AdvanceCurrent(mission.mode, currentLevel);
     Engine::Get().Scenes().LoadScene(lastOfMode ? "PoliceModeSelection" : "PoliceLevelSelection");
 }
 
@@ -508,7 +503,7 @@ std::string PoliceGamePlay::Phase() const {
 std::optional<std::string> PoliceGamePlay::MissionLine() {
     const PoliceGamePlay* c = gamePlayScript.Get();
     if (!c) return std::nullopt;
-    return "mission " + std::to_string(c->builtMode_) + ":" + std::to_string(c->currentLevel) +
+    return "mission " + std::to_string(c->BuiltMode()) + ":" + std::to_string(c->currentLevel) +
            " " + c->Phase();
 }
 

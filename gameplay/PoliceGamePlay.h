@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "core/MissionIdentity.h"
 #include "gameplay/LevelCatalogue.h"
 #include "platform/Component.h"
 #include "platform/Math.h"
@@ -19,15 +20,19 @@ struct Material;
 class Timer;
 
 // The mission controller of the gameplay scene. The scene holds the objects of every mission;
-// on its first frame the controller turns it into the mission stored in "Mode" and the mode's
-// current-level key, then runs it from the briefing to a win, a loss or a time-out. It has no
-// phase variable: the phase is `levelStarted`, the Manager flags and which panels are shown.
+// on its first frame the controller turns it into the mission `mission` names, then runs it from
+// the briefing to a win, a loss or a time-out. It has no phase variable: the phase is
+// `levelStarted`, the Manager flags and which panels are shown.
 class PoliceGamePlay : public Component {
     PATROL_COMPONENT(PoliceGamePlay)
 
     // The controller of the loaded gameplay scene; set when created, empty once that scene is
     // gone (a reload replaces it).
     static Ref<PoliceGamePlay> gamePlayScript;
+
+    // The stored mode and current level as the scene builder read them, once; the mission
+    // built, and the mode and level a win or "Next" is credited to.
+    MissionIdentity mission;
 
     Ref<SceneObject> mCam;       // follow camera of the driven vehicles
     Ref<SceneObject> heliCam;    // camera of the helicopter flight
@@ -135,9 +140,9 @@ class PoliceGamePlay : public Component {
     SceneObject* CarrierObject(LevelCatalogue::Carrier c) const;
     SceneObject* SceneryObject(LevelCatalogue::Scenery s) const;
 
-    // Mode read on the first frame (0 before it), and the phase the mission is in, for the
-    // console: briefing, playing, paused, completing, won, lost or timedout.
-    int BuiltMode() const { return builtMode_; }
+    // The mission's mode once the first frame has built it (0 before), and the phase the mission is
+    // in, for the console: briefing, playing, paused, completing, won, lost or timedout.
+    int BuiltMode() const { return built_ ? mission.mode : 0; }
     std::string Phase() const;
     // "mission <mode>:<level> <phase>" for the loaded gameplay scene; nullopt without one.
     static std::optional<std::string> MissionLine();
@@ -161,7 +166,7 @@ private:
     Vector3 startPoint;
     Quaternion startrotation;
     bool pausedKinematic_ = false;  // the player's freeze before Pause, restored by Resume
-    int builtMode_ = 0;
+    bool built_ = false;            // the first frame has turned the scene into `mission`
 };
 
 }  // namespace patrol

@@ -1,12 +1,10 @@
 #include "gameplay/TextReading.h"
 
 #include "core/LevelProgress.h"
-#include "core/StoredKeys.h"
 #include "gameplay/LevelCatalogue.h"
 #include "platform/Audio.h"
 #include "platform/Engine.h"
 #include "platform/SceneObject.h"
-#include "platform/Settings.h"
 #include "platform/Ui.h"
 
 namespace patrol {
@@ -43,9 +41,8 @@ std::string TextReading::Briefing(int mode, int level) {
 }
 
 void TextReading::OnFirstFrame() {
-    const int mode = Settings::GetInt(StoredKey::kMode, 0);
-    const std::optional<ModeKeys> keys = LevelProgress::KeysFor(mode);
-    if (!keys) {
+    const int mode = mission.mode;
+    if (!mission.Keys()) {
         if (thisText) thisText->text.clear();
         return;
     }
@@ -53,7 +50,7 @@ void TextReading::OnFirstFrame() {
     static_assert(std::size(byMode) == LevelCatalogue::kModes, "one briefing list per mode");
     const Texts& texts = *byMode[static_cast<std::size_t>(mode - 1)];
     // A level outside the mode types nothing and leaves the label as the scene made it.
-    const int level = Settings::GetInt(keys->currentLevelKey, 0);
+    const int level = mission.level;
     n = -1;
     if (level < 1 || level > static_cast<int>(texts.size())) return;
     const int index = level - 1;

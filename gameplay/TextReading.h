@@ -4,6 +4,7 @@
 #include <string>
 
 #include "core/LevelProgress.h"
+#include "core/MissionIdentity.h"
 #include "platform/Component.h"
 #include "platform/Ref.h"
 #include "platform/Routine.h"
@@ -17,7 +18,8 @@ class Text;
 class TextReading : public Component {
     PATROL_COMPONENT(TextReading)
 
-    Ref<Text> thisText;  // the briefing label
+    Ref<Text> thisText;       // the briefing label
+    MissionIdentity mission;  // whose briefing is typed; handed in by the scene builder
 
     TextReading();
     void OnFirstFrame() override;

@@ -126,7 +126,7 @@ void BuildBigTruck(Scene& s, PoliceGamePlay& c) {
         DrawnBox(s, "FenceSide", &fence,
                  {side * (shape.width * 0.5f - 0.05f), deckTop + kFenceAboveDeck, 0.f},
                  {0.08f, kFenceHeight, shape.length}, kFenceColor);
-    bigTruck.AddComponent<OnFence>();
+    bigTruck.AddComponent<OnFence>().mission = c.mission;
 }
 
 // The parked helicopter: body, cargo bay, rotor.

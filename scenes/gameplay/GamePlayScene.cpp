@@ -9,6 +9,8 @@ void BuildGamePlayScene(Scene& scene) {
     AddServiceObjects(scene);
     SceneObject& controllerObject = scene.CreateObject("GamePlay");
     auto& c = controllerObject.AddComponent<PoliceGamePlay>();
+    // The one read of the mission from the store; every piece below takes it from `c`.
+    c.mission = MissionIdentity::FromStore();
 
     BuildCameras(scene, c);
     BuildWorld(scene, c);

@@ -222,7 +222,9 @@ void BuildPanels(Scene& s, PoliceGamePlay& c) {
     ui::Label(s, story, "Title", "Mission", kStoryTitlePosition, kStoryTitleSize, kTitleFontSize);
     SceneObject& storyText =
         ui::Label(s, story, "StoryText", "", kStoryTextPosition, kStoryTextSize, kStoryFontSize);
-    story.AddComponent<TextReading>().thisText = storyText.GetComponent<Text>();
+    auto& reading = story.AddComponent<TextReading>();
+    reading.thisText = storyText.GetComponent<Text>();
+    reading.mission = c.mission;
     SceneObject& go = ui::ButtonObject(s, story, "Play", "Start", kStoryPlayPosition);
     ui::Bind(go, c, "StartLevel");
     c.storyPanel = story;

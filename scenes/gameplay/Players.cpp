@@ -259,7 +259,7 @@ void BuildPlayers(Scene& s, PoliceGamePlay& c) {
     SceneObject& bigTruck = Vehicle(s, "bigTruck", Kind::BigTruck, kPolice);
     Carry(s, bigTruck, kBigTruckCars);
     Carry(s, bigTruck, kBigTruckAnimals).SetActive(false);
-    bigTruck.AddComponent<AnimalsCheck>();
+    bigTruck.AddComponent<AnimalsCheck>().mission = c.mission;
     c.bigTruck = bigTruck;
     for (SceneObject* v : {c.car1.Get(), c.car2.Get(), &limo, &lifterTruck, &truck, &bigTruck}) {
         AimCamera(*v, c.mCam);

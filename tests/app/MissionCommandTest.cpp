@@ -47,6 +47,19 @@ TEST_F(MissionCommandTest, TimedOutAndWon) {
     EXPECT_EQ(Run("mission"), "mission 1:6 won\n");
 }
 
+TEST_F(MissionCommandTest, AWinGoesToTheMissionLoadedNotToTheModeStoredSince) {
+    Run("settings set Mode 1");
+    Run("settings set CurrentLevel 1");
+    Run("settings set LevelLock 1");
+    Run("settings set LevelLock2 1");
+    Run("load PoliceGamePlay");
+    Run("settings set Mode 2");
+    const std::string line = Run("autopilot");
+    EXPECT_EQ(line.rfind("mission 1:1 won ", 0), 0u) << line;
+    EXPECT_EQ(Run("settings get LevelLock"), "LevelLock=2\n");
+    EXPECT_EQ(Run("settings get LevelLock2"), "LevelLock2=1\n");
+}
+
 TEST_F(MissionCommandTest, AutopilotPlaysTheLoadedMissionThroughTheControls) {
     EXPECT_EQ(Run("autopilot"), "error no mission is loaded\n");
     Run("settings set Mode 5");

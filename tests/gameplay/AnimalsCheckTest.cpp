@@ -4,7 +4,6 @@
 
 #include "gameplay/AnimalsCheck.h"
 #include "platform/SceneObject.h"
-#include "platform/Settings.h"
 #include "tests/support/EngineFixture.h"
 
 namespace patrol {
@@ -26,11 +25,11 @@ TEST_F(AnimalsCheckTest, CarriersShowAnimalsAndFenceOnlyInTheAnimalMode) {
     for (const Case& k : cases) {
         SCOPED_TRACE(k.mode);
         StartEngine();
-        Settings::SetInt("Mode", k.mode);
-        Scene& s = LoadScene([](Scene& scene) {
+        const MissionIdentity mission{k.mode, 1};
+        Scene& s = LoadScene([&mission](Scene& scene) {
             SceneObject& carrier = scene.CreateObject("Carrier");
-            carrier.AddComponent<AnimalsCheck>();
-            carrier.AddComponent<OnFence>();
+            carrier.AddComponent<AnimalsCheck>().mission = mission;
+            carrier.AddComponent<OnFence>().mission = mission;
             scene.CreateObject("Cars", &carrier).SetActive(false);
             scene.CreateObject("Animals", &carrier);
             scene.CreateObject("Fence", &carrier).SetActive(false);

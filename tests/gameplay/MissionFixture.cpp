@@ -107,6 +107,7 @@ void BuildMissionFixture(Scene& s) {
     s.CreateObject("TandrelAds").AddComponent<TandrelAds>();
     SceneObject& root = s.CreateObject("GamePlay");
     auto& c = root.AddComponent<PoliceGamePlay>();
+    c.mission = MissionIdentity::FromStore();
 
     c.mCam = Plain(s, "MainCamera", false);
     c.heliCam = Plain(s, "HeliCamera", false);
@@ -145,7 +146,9 @@ void BuildMissionFixture(Scene& s) {
     SceneObject& story = Rect(s, "StoryPanel", canvas);
     SceneObject& storyText = Rect(s, "StoryText", story);
     storyText.AddComponent<Text>().text = "scene text";
-    story.AddComponent<TextReading>().thisText = storyText.GetComponent<Text>();
+    auto& reading = story.AddComponent<TextReading>();
+    reading.thisText = storyText.GetComponent<Text>();
+    reading.mission = c.mission;
     c.storyPanel = story;
     for (auto [field, name] :
          {std::pair{&c.pausePanel, "PausePanel"}, std::pair{&c.gameOverPanel, "GameOverPanel"},

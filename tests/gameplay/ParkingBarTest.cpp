@@ -100,14 +100,19 @@ TEST_F(ParkingBarTest, CompletionCameraByLevelAndMode) {
     }
 }
 
-TEST_F(ParkingBarTest, MissingModeUsesTheCarrierTrucksCamera) {
-    PoliceGamePlay& c = Start(1, 2);
-    c.StartLevel();
-    Settings::SetInt("Mode", 0);
-    Arm(true);
-    Seconds(2.1);
-    EXPECT_TRUE(Object("dummyTruck/RotateCam").ActiveSelf());
-    EXPECT_FALSE(Object("car2/RotateCam").ActiveSelf());
+TEST_F(ParkingBarTest, StoredModeChangedMidMissionKeepsTheMissionsCamera) {
+    // Mode 1 level 2 turns the player's camera; modes 0 and 2 would pick the carrier truck's.
+    for (int storedLater : {0, 2}) {
+        SCOPED_TRACE(storedLater);
+        SetUp();
+        PoliceGamePlay& c = Start(1, 2);
+        c.StartLevel();
+        Settings::SetInt("Mode", storedLater);
+        Arm(true);
+        Seconds(2.1);
+        EXPECT_TRUE(Object("car2/RotateCam").ActiveSelf());
+        EXPECT_FALSE(Object("dummyTruck/RotateCam").ActiveSelf());
+    }
 }
 
 TEST_F(ParkingBarTest, KeepsFillingWhilePaused) {

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "core/LevelProgress.h"
 #include "core/Manager.h"
 #include "gameplay/PoliceGamePlay.h"
 #include "gameplay/Timer.h"
@@ -268,6 +269,44 @@ TEST_F(PoliceGamePlayTest, WinningRaisesTheLockOnlyFromTheNewestLevel) {
         Settings::SetInt(lockKey, k.lockBefore);
         Start(k.mode, k.level).LevelComplete();
         EXPECT_EQ(Settings::GetInt(lockKey), k.lockAfter);
+    }
+}
+
+TEST_F(PoliceGamePlayTest, AStoreChangedMidMissionChangesNeitherTheMissionNorItsCredit) {
+    // Mode 1 level 3 (a 210 s truck run with the hint) is built; then a script stores another
+    // mission. Each row is what the store says once the scene is built.
+    struct Case {
+        const char* name;
+        int storedMode;
+        int storedLevel;  // written to the stored mode's current-level key
+    };
+    const Case cases[] = {
+        {"another mode", 2, 1},
+        {"no mode", 0, 0},
+        {"another level", 1, 1},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        SetUp();
+        Settings::SetInt("LevelLock", 3);
+        Settings::SetInt("LevelLock2", 1);
+        Settings::SetInt("CurrentLevel2", 1);
+        PoliceGamePlay& c = Start(1, 3);
+        Settings::SetInt("Mode", k.storedMode);
+        if (auto keys = LevelProgress::KeysFor(k.storedMode))
+            Settings::SetInt(keys->currentLevelKey, k.storedLevel);
+        c.StartLevel();
+        EXPECT_EQ(c.timerScript->time, 210.f);
+        EXPECT_TRUE(c.indicationText->ActiveSelf());
+        c.LevelComplete();
+        EXPECT_EQ(PoliceGamePlay::MissionLine(), "mission 1:3 won");
+        EXPECT_EQ(Settings::GetInt("LevelLock"), 4);
+        EXPECT_EQ(Settings::GetInt("LevelLock2"), 1);
+        // "Next" raises the stored current level of the mode played, whatever it holds now.
+        const int currentBefore = Settings::GetInt("CurrentLevel");
+        c.NextLevel();
+        EXPECT_EQ(Settings::GetInt("CurrentLevel"), currentBefore + 1);
+        EXPECT_EQ(Settings::GetInt("CurrentLevel2"), 1);
     }
 }
 
