@@ -2,29 +2,43 @@
 
 #include <cassert>
 #include <cstddef>
-#include <memory>
+#include <cstdint>
 #include <type_traits>
 
 namespace patrol {
 
-// Base of everything a handle can point at (scene objects, components). The life token flips
-// to false the moment destruction is requested, so a stale handle reads as empty at once,
-// even though the memory is only released after the current traversal.
+namespace detail {
+// One generation per handle slot, for the whole process. A slot's generation moves on the moment
+// its object's destruction is requested, so every handle taken before reads empty at once; the
+// slot is reused only after the object's memory is gone, and the next object starts from that
+// newer generation, so an old handle never matches it. The engine is single-threaded, so a
+// plain load and compare is the whole check. The table is never torn down: handles held by
+// statics may still be read after the last scene is gone.
+extern std::uint32_t* gHandleGenerations;
+}  // namespace detail
+
+// Base of everything a handle can point at (scene objects, components). Each one takes a slot of
+// the handle table for its lifetime.
 class Object {
 public:
-    Object() : alive_(std::make_shared<bool>(true)) {}
+    Object();
     Object(const Object&) = delete;
     Object& operator=(const Object&) = delete;
-    virtual ~Object() { *alive_ = false; }
+    virtual ~Object();
 
-    bool IsAlive() const { return *alive_; }
-    std::weak_ptr<const bool> LifeToken() const { return alive_; }
+    bool IsAlive() const { return detail::gHandleGenerations[slot_] == generation_; }
 
     // Runtime only: the object is being destroyed; every handle to it reads empty from now on.
-    void MarkDead() { *alive_ = false; }
+    void MarkDead() {
+        if (IsAlive()) ++detail::gHandleGenerations[slot_];
+    }
+
+    std::uint32_t HandleSlot() const { return slot_; }
+    std::uint32_t HandleGeneration() const { return generation_; }
 
 private:
-    std::shared_ptr<bool> alive_;
+    std::uint32_t slot_;
+    std::uint32_t generation_;
 };
 
 // Checked, non-owning handle. Everything that can outlive its target (delayed calls, routines,
@@ -35,7 +49,12 @@ public:
     Ref() = default;
     Ref(std::nullptr_t) {}
     Ref(T* target) : ptr_(target) {
-        if (target) alive_ = static_cast<const Object*>(target)->LifeToken();
+        if (!target) return;
+        const Object* o = static_cast<const Object*>(target);
+        slot_ = o->HandleSlot();
+        generation_ = o->HandleGeneration();
+        // A handle taken after the destroy request is empty from the start.
+        if (!o->IsAlive()) ptr_ = nullptr;
     }
     Ref(T& target) : Ref(&target) {}
     template <class U, class = std::enable_if_t<std::is_convertible_v<U*, T*>>>
@@ -43,9 +62,7 @@ public:
 
     // The target, or nullptr when it was never set or has been destroyed.
     T* Get() const {
-        if (!ptr_) return nullptr;
-        auto token = alive_.lock();
-        return token && *token ? ptr_ : nullptr;
+        return ptr_ && detail::gHandleGenerations[slot_] == generation_ ? ptr_ : nullptr;
     }
     explicit operator bool() const { return Get() != nullptr; }
     T* operator->() const {
@@ -62,7 +79,8 @@ public:
 
 private:
     T* ptr_ = nullptr;
-    std::weak_ptr<const bool> alive_;
+    std::uint32_t slot_ = 0;
+    std::uint32_t generation_ = 0;
 };
 
 }  // namespace patrol
