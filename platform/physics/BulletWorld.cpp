@@ -9,6 +9,7 @@
 #include "platform/Log.h"
 #include "platform/Scene.h"
 #include "platform/SceneObject.h"
+#include "platform/physics/ExactRay.h"
 #include "platform/physics/VehicleInternal.h"
 
 namespace patrol {
@@ -735,13 +736,17 @@ struct SolidRay : btCollisionWorld::RayResultCallback {
         return RayResultCallback::needsCollision(proxy);
     }
     btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorld) override {
-        m_closestHitFraction = r.m_hitFraction;
+        btVector3 n = normalInWorld ? r.m_hitNormalLocal
+                                    : r.m_collisionObject->getWorldTransform().getBasis() *
+                                          r.m_hitNormalLocal;
+        btScalar fraction = r.m_hitFraction;
+        if (!RefineBoxHit(r, from, to, fraction, n) || fraction >= m_closestHitFraction)
+            return m_closestHitFraction;
+        m_closestHitFraction = fraction;
         m_collisionObject = r.m_collisionObject;
         childIndex = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
-        normal = normalInWorld
-                     ? r.m_hitNormalLocal
-                     : m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
-        return r.m_hitFraction;
+        normal = n;
+        return fraction;
     }
 };
 }  // namespace

@@ -5,6 +5,8 @@
 #include <BulletDynamics/Vehicle/btRaycastVehicle.h>
 #include <btBulletDynamicsCommon.h>
 
+#include "platform/physics/ExactRay.h"
+
 namespace patrol {
 
 // Wheel rays see solid colliders only, never triggers or the vehicle's own body. `group` and
@@ -28,6 +30,19 @@ public:
                 auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
                 if (o == self || !o->hasContactResponse()) return false;
                 return ClosestRayResultCallback::needsCollision(proxy);
+            }
+            btScalar addSingleResult(btCollisionWorld::LocalRayResult& r,
+                                     bool normalInWorld) override {
+                btVector3 normal =
+                    normalInWorld
+                        ? r.m_hitNormalLocal
+                        : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+                btScalar fraction = r.m_hitFraction;
+                if (!RefineBoxHit(r, m_rayFromWorld, m_rayToWorld, fraction, normal))
+                    return m_closestHitFraction;
+                btCollisionWorld::LocalRayResult exact(r.m_collisionObject, r.m_localShapeInfo,
+                                                       normal, fraction);
+                return ClosestRayResultCallback::addSingleResult(exact, true);
             }
         } ray(from, to, &self_, group_, mask_);
         world_.rayTest(from, to, ray);

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <functional>
@@ -322,6 +323,49 @@ TEST_F(PhysicsTest, RaycastHitsSolidsOnlyAndSkipsTheAskingBody) {
     EXPECT_EQ(own->object->Name(), "Me");
 }
 
+// The wheels and the cameras read the ground by ray: a face must be where it is, however wide
+// the box, however it is turned, and whether it stands alone or is one part of a body.
+TEST_F(PhysicsTest, RaycastFindsTheFaceOfABoxOfAnySizeExactly) {
+    struct Row {
+        const char* name;
+        Vector3 size;
+        float yaw;    // degrees
+        bool onBody;  // one of two boxes of a kinematic body
+    };
+    const Row rows[] = {
+        {"a crate", {1.f, 1.f, 1.f}, 0.f, false},
+        {"a deck", {3.f, 0.3f, 14.f}, 30.f, false},
+        {"a field", {400.f, 1.f, 400.f}, 0.f, false},
+        {"the world's ground", {1400.f, 1.f, 1400.f}, 0.f, false},
+        {"the ground turned", {1400.f, 1.f, 1400.f}, 45.f, false},
+        {"a wide part of a body", {900.f, 1.f, 900.f}, 10.f, true},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        LoadScene([&](Scene& s) {
+            SceneObject& box = Box(s, "Box", {0.f, -0.5f * row.size.y, 0.f}, row.size);
+            box.transform().SetLocalRotation(Quaternion::Euler(0.f, row.yaw, 0.f));
+            if (row.onBody) {
+                Box(s, "Other", {0.f, -5.f, 0.f}, {1.f, 1.f, 1.f}, &box);
+                box.AddComponent<Rigidbody>().SetKinematic(true);
+            }
+        });
+        float worst = 0.f;
+        for (int i = 0; i < 40; ++i) {
+            const float t = static_cast<float>(i);
+            const Vector3 from{std::sin(t) * 0.3f * std::min(row.size.x, row.size.z),
+                               0.65f + 0.01f * t,
+                               std::cos(t * 1.3f) * 0.3f * std::min(row.size.x, row.size.z)};
+            auto hit = ActiveScene().Physics()->Raycast(from, {0.f, -1.f, 0.f}, 0.68f + 0.01f * t);
+            ASSERT_TRUE(hit.has_value()) << "ray " << i;
+            EXPECT_EQ(hit->object->Name(), "Box");
+            worst = std::max(worst, std::abs(hit->point.y));
+            EXPECT_NEAR(hit->normal.y, 1.f, 1e-4f);
+        }
+        EXPECT_LT(worst, 1e-3f) << "the face is at height 0";
+    }
+}
+
 // The look-ahead of the traffic relies on this: only bodies come back, wherever the last step
 // left them, and a body that leaves the world leaves the answer.
 TEST_F(PhysicsTest, OverlapBodiesFindsBodiesInTheBoxWhereTheyNowStand) {
@@ -453,7 +497,7 @@ TEST_F(PhysicsTest, SameInputsGiveTheSameTrajectoryBitForBit) {
     const std::uint64_t second = RunPile(*engine);
     EXPECT_EQ(first, second);
     // Pinned for this build: a change here means the simulation changed.
-    constexpr std::uint64_t kGolden = 0x4075bbd0ef6d86e4ull;
+    constexpr std::uint64_t kGolden = 0x10b7490bd5a700e0ull;
     EXPECT_EQ(first, kGolden) << "actual state hash: 0x" << std::hex << first;
 }
 
