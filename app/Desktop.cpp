@@ -23,6 +23,7 @@
 #include "app/desktop/NavEvents.h"
 #include "app/desktop/Renderer.h"
 #include "app/desktop/UiHover.h"
+#include "app/desktop/XErrors.h"
 #include "platform/AdNetwork.h"
 #include "platform/Application.h"
 #include "platform/Audio.h"
@@ -371,6 +372,13 @@ int RunScript(DesktopGame& game, Engine& engine, const std::string& script) {
 
 }  // namespace
 
+void ShowStartProblem(const std::string& message) {
+    const char* display = std::getenv("DISPLAY");
+    const char* wayland = std::getenv("WAYLAND_DISPLAY");
+    if ((!display || !*display) && (!wayland || !*wayland)) return;
+    SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_INFORMATION, "Patrol Haul", message.c_str(), nullptr);
+}
+
 int RunDesktop(const GameOptions& options, const DesktopOptions& desktop) {
     const char* display = std::getenv("DISPLAY");
     const char* wayland = std::getenv("WAYLAND_DISPLAY");
@@ -394,6 +402,7 @@ int RunDesktop(const GameOptions& options, const DesktopOptions& desktop) {
         }
     }
     SdlWindow sdl;
+    CatchXErrors();
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         std::cerr << "patrol-haul: cannot start the display: " << SDL_GetError()
                   << "\n  try: patrol-haul --headless\n";
@@ -406,8 +415,12 @@ int RunDesktop(const GameOptions& options, const DesktopOptions& desktop) {
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
     sdl.window = SDL_CreateWindow("Patrol Haul", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                   1280, 720, SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE);
-    if (!sdl.window || !(sdl.context = SDL_GL_CreateContext(sdl.window))) {
-        std::cerr << "patrol-haul: cannot open an OpenGL 3.3 window: " << SDL_GetError()
+    if (sdl.window) sdl.context = SDL_GL_CreateContext(sdl.window);
+    if (!sdl.context || !XErrorSeen().empty()) {
+        const std::string why = !XErrorSeen().empty()
+                                    ? "the display refused OpenGL (" + XErrorSeen() + ")"
+                                    : std::string(SDL_GetError());
+        std::cerr << "patrol-haul: cannot open an OpenGL 3.3 window: " << why
                   << "\n  try: patrol-haul --headless\n";
         return 1;
     }
@@ -443,8 +456,11 @@ int RunDesktop(const GameOptions& options, const DesktopOptions& desktop) {
     while (game.Running()) {
         game.Frame(0.f, true);
         if (desktop.quitAfter > 0.f && game.Played() >= desktop.quitAfter) {
-            if (!desktop.screenshot.empty() && !game.Screenshot(desktop.screenshot))
+            if (!desktop.screenshot.empty() && !game.Screenshot(desktop.screenshot)) {
                 std::cerr << "patrol-haul: could not write " << desktop.screenshot << '\n';
+                game.FlushStats();
+                return 1;
+            }
             break;
         }
     }

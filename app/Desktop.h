@@ -20,4 +20,8 @@ struct DesktopOptions {
 // the window.
 int RunDesktop(const GameOptions& options, const DesktopOptions& desktop = {});
 
+// A problem that stops the game before its window opens, shown in a message box where there is
+// a display (a player who started it from a menu sees no terminal); nothing without one.
+void ShowStartProblem(const std::string& message);
+
 }  // namespace patrol

@@ -6,6 +6,7 @@
 
 #include "app/Autopilot.h"
 #include "app/Console.h"
+#include "app/StartChecks.h"
 #include "gameplay/PoliceGamePlay.h"
 #include "platform/Application.h"
 #include "platform/Engine.h"
@@ -21,7 +22,9 @@
 namespace patrol {
 
 std::filesystem::path DefaultDataDir() {
-    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg)
+    // A relative XDG_DATA_HOME is invalid and ignored, as the XDG rules ask.
+    if (const char* xdg = std::getenv("XDG_DATA_HOME");
+        xdg && *xdg && std::filesystem::path(xdg).is_absolute())
         return std::filesystem::path(xdg) / "patrol-haul";
     if (const char* home = std::getenv("HOME"); home && *home)
         return std::filesystem::path(home) / ".local" / "share" / "patrol-haul";
@@ -53,12 +56,8 @@ std::unique_ptr<Engine> StartGame(const GameOptions& options) {
     RegisterScenes(engine->Scenes());
     int first = 0;
     if (!options.startScene.empty()) {
-        if (auto index = engine->Scenes().IndexOf(options.startScene))
+        if (auto index = FindScene(options.startScene))
             first = *index;
-        else if (options.startScene.find_first_not_of("0123456789") == std::string::npos &&
-                 options.startScene.size() < 4 &&
-                 engine->Scenes().NameOf(std::stoi(options.startScene)))
-            first = std::stoi(options.startScene);
         else
             Log::Error("unknown start scene " + options.startScene +
                        "; starting at the start scene");
@@ -103,11 +102,35 @@ void AddGameCommands(Console& console) {
     });
 }
 
+namespace {
+enum class LineRead { Line, End, TooLong };
+
+// std::getline would hold a whole endless line (/dev/zero) in memory; this stops at `limit`.
+LineRead ReadLine(std::istream& in, std::string& line, std::size_t limit) {
+    line.clear();
+    std::streambuf* buffer = in.rdbuf();
+    for (;;) {
+        const int c = buffer->sbumpc();
+        if (c == std::char_traits<char>::eof()) {
+            in.setstate(std::ios::eofbit);
+            return line.empty() ? LineRead::End : LineRead::Line;
+        }
+        if (c == '\n') return LineRead::Line;
+        if (line.size() == limit) return LineRead::TooLong;
+        line.push_back(static_cast<char>(c));
+    }
+}
+}  // namespace
+
 int FeedScript(Console& console, const std::string& script, const std::function<bool()>& running) {
     std::ifstream file;
     std::istream* in = &std::cin;
     if (script != "-") {
-        file.open(script);
+        if (auto problem = CheckScript(script)) {
+            std::cerr << "patrol-haul: " << *problem << '\n';
+            return 2;
+        }
+        file.open(script, std::ios::binary);
         if (!file) {
             std::cerr << "patrol-haul: cannot read script " << script << '\n';
             return 2;
@@ -115,7 +138,16 @@ int FeedScript(Console& console, const std::string& script, const std::function<
         in = &file;
     }
     std::string line;
-    while (running() && !console.QuitRequested() && std::getline(*in, line)) console.Execute(line);
+    for (long number = 1; running() && !console.QuitRequested(); ++number) {
+        const LineRead read = ReadLine(*in, line, kMaxScriptLineBytes);
+        if (read == LineRead::End) break;
+        if (read == LineRead::TooLong) {
+            std::cerr << "patrol-haul: script line " << number << " is longer than "
+                      << kMaxScriptLineBytes << " bytes\n";
+            return 2;
+        }
+        console.Execute(line);
+    }
     return console.ExitCode();
 }
 

@@ -32,9 +32,14 @@ std::unique_ptr<Engine> StartGame(const GameOptions& options);
 // Wires the console commands that belong to the game's modules.
 void AddGameCommands(Console& console);
 
+// The longest script line the console takes: a command is a few words, so anything longer is
+// not a script (a binary file, /dev/zero) and must not be read into memory whole.
+inline constexpr std::size_t kMaxScriptLineBytes = 64 * 1024;
+
 // Feeds the console the lines of `script` (a file, or "-" for standard input) while
 // `running()` holds and the console has not been asked to quit. Returns the console's exit
-// code, or 2 (with a line on standard error) when the file cannot be read.
+// code, or 2 (with a line on standard error naming the file or the line) when the file cannot
+// be read, is a folder, or has a line longer than kMaxScriptLineBytes.
 int FeedScript(Console& console, const std::string& script, const std::function<bool()>& running);
 
 // Headless: runs `script` (a file, or "-" for standard input) through the console, or the

@@ -1,11 +1,16 @@
 #include <CLI/CLI.hpp>
 #include <cstdlib>
 #include <exception>
+#include <filesystem>
 #include <iostream>
+#include <optional>
+#include <string>
 
 #include "app/Autopilot.h"
 #include "app/Desktop.h"
 #include "app/Game.h"
+#include "app/StartChecks.h"
+#include "platform/FolderLock.h"
 
 #ifndef PATROL_VERSION
 #define PATROL_VERSION "unknown"
@@ -13,7 +18,13 @@
 
 namespace {
 
-constexpr int kUsageError = 2;  // the shell's convention for a bad command line
+constexpr int kUsageError = 2;      // the shell's convention for a bad command line
+constexpr int kAlreadyRunning = 3;  // another instance plays with the same data folder
+
+int Refuse(const std::string& problem) {
+    std::cerr << "patrol-haul: " << problem << "\nRun with --help for the options.\n";
+    return kUsageError;
+}
 
 int Run(int argc, char** argv) {
     CLI::App cli{"Patrol Haul: park police cars, drive the trucks, fly the helicopter."};
@@ -22,15 +33,17 @@ int Run(int argc, char** argv) {
     std::string script;
     std::string dataDir;
     std::string assetsDir;
-    std::uint64_t seed = 0;
+    std::string seed;
     cli.add_flag("--headless", headless, "Run without a window (tests, scripts, autopilot)");
     cli.add_option("--script", script, "Console script (FILE, or - for stdin)");
-    cli.add_option("--data-dir", dataDir, "Where settings, log and analytics live");
+    auto* dataDirOption =
+        cli.add_option("--data-dir", dataDir, "Where settings, log and analytics live");
     cli.add_option("--assets-dir", assetsDir, "Shipped assets folder");
     std::string startScene;
     cli.add_option("--scene", startScene,
                    "First scene (name or build index) instead of the start screen");
-    auto* seedOption = cli.add_option("--seed", seed, "Seed of the random numbers");
+    auto* seedOption =
+        cli.add_option("--seed", seed, "Seed of the random numbers (0 to 18446744073709551615)");
     patrol::DesktopOptions desktop;
     cli.add_option("--screenshot", desktop.screenshot, "Desktop: save the window as PNG at quit");
     cli.add_option("--quit-after", desktop.quitAfter, "Desktop: quit after this many seconds");
@@ -52,7 +65,32 @@ int Run(int argc, char** argv) {
     options.dataDir = dataDir;
     options.assetsDir = assetsDir;
     options.startScene = startScene;
-    if (seedOption->count()) options.seed = seed;
+    if (seedOption->count()) {
+        const auto parsed = patrol::ParseSeed(seed);
+        if (!parsed) return Refuse("--seed takes a whole number from 0 to 18446744073709551615");
+        options.seed = *parsed;
+    }
+    if (dataDirOption->count() && dataDir.empty()) return Refuse("--data-dir needs a folder");
+    std::optional<std::string> problem;
+    if (!script.empty()) problem = patrol::CheckScript(script);
+    if (!problem) problem = patrol::CheckStartScene(startScene);
+    if (!problem && !assetsDir.empty()) problem = patrol::CheckAssetsDir(assetsDir);
+    if (!problem && !desktop.screenshot.empty())
+        problem = patrol::CheckWritableFile("--screenshot", desktop.screenshot);
+    if (problem) return Refuse(*problem);
+
+    // One game per data folder: a second one would write back balances it read before the
+    // first one changed them.
+    const std::filesystem::path folder =
+        options.dataDir.empty() ? patrol::DefaultDataDir() : options.dataDir;
+    const patrol::FolderLock lock = patrol::FolderLock::Take(folder);
+    if (lock.Result() == patrol::FolderLock::Outcome::HeldElsewhere) {
+        const std::string message = "the game is already running with the data folder " +
+                                    folder.string() + " (use --data-dir for another one)";
+        std::cerr << "patrol-haul: " << message << '\n';
+        if (!headless) patrol::ShowStartProblem(message);
+        return kAlreadyRunning;
+    }
     if (headless) {
         options.headless = true;
         if (!autopilot.empty()) return patrol::RunAutopilot(options, autopilot);

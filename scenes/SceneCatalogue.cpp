@@ -1,5 +1,7 @@
 #include "scenes/SceneCatalogue.h"
 
+#include <string>
+
 #include "core/PlayerPrefManager.h"
 #include "platform/Engine.h"
 #include "scenes/KeyShortcuts.h"
@@ -8,15 +10,35 @@
 
 namespace patrol {
 
+namespace {
+struct SceneEntry {
+    SceneId id;
+    std::string_view name;
+    void (*build)(Scene&);
+};
+// clang-format off
+constexpr SceneEntry kScenes[] = {
+    {SceneId::Start,          "Start",                BuildStartScene},
+    {SceneId::MainMenu,       "PoliceMainMenu",       BuildMainMenuScene},
+    {SceneId::ModeSelection,  "PoliceModeSelection",  BuildModeSelectionScene},
+    {SceneId::LevelSelection, "PoliceLevelSelection", BuildLevelSelectionScene},
+    {SceneId::GamePlay,       "PoliceGamePlay",       BuildGamePlayScene},
+    {SceneId::SpinWheel,      "SpinWheel",            BuildSpinWheelScene},
+};
+// clang-format on
+}  // namespace
+
 void RegisterScenes(SceneManager& scenes) {
-    scenes.Register(static_cast<int>(SceneId::Start), "Start", BuildStartScene);
-    scenes.Register(static_cast<int>(SceneId::MainMenu), "PoliceMainMenu", BuildMainMenuScene);
-    scenes.Register(static_cast<int>(SceneId::ModeSelection), "PoliceModeSelection",
-                    BuildModeSelectionScene);
-    scenes.Register(static_cast<int>(SceneId::LevelSelection), "PoliceLevelSelection",
-                    BuildLevelSelectionScene);
-    scenes.Register(static_cast<int>(SceneId::GamePlay), "PoliceGamePlay", BuildGamePlayScene);
-    scenes.Register(static_cast<int>(SceneId::SpinWheel), "SpinWheel", BuildSpinWheelScene);
+    for (const SceneEntry& e : kScenes)
+        scenes.Register(static_cast<int>(e.id), std::string(e.name), e.build);
+}
+
+std::optional<int> FindScene(std::string_view nameOrIndex) {
+    for (const SceneEntry& e : kScenes) {
+        const int index = static_cast<int>(e.id);
+        if (e.name == nameOrIndex || std::to_string(index) == nameOrIndex) return index;
+    }
+    return std::nullopt;
 }
 
 void AddServiceObjects(Scene& scene) {

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <optional>
+#include <string_view>
+
 namespace patrol {
 
 class SceneManager;
@@ -17,6 +20,8 @@ enum class SceneId : int {
 
 // Registers the six scenes under their names and build indices.
 void RegisterScenes(SceneManager& scenes);
+// The build index of a scene named by its name or by its index written in digits.
+std::optional<int> FindScene(std::string_view nameOrIndex);
 
 // One builder per scene (each in its own file).
 void BuildStartScene(Scene& scene);

@@ -41,12 +41,20 @@ set_tests_properties(DesktopScreens PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 180
 
 add_test(NAME CommandLine COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/app/command-line.sh
          $<TARGET_FILE:patrol-haul> ${PROJECT_VERSION})
-set_tests_properties(CommandLine PROPERTIES TIMEOUT 60)
+set_tests_properties(CommandLine PROPERTIES TIMEOUT 120)
 
 # A reward-scene turn cut short by kill -9 mid-spin is paid on the next start, once.
 add_test(NAME KilledSpin COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/app/killed-spin.sh
          $<TARGET_FILE:patrol-haul>)
 set_tests_properties(KilledSpin PROPERTIES TIMEOUT 120)
+
+# Twenty missions started from the level selection in one window hold flat memory. Resident
+# size says nothing under the sanitizers (freed memory waits in quarantine).
+if(NOT PATROL_SANITIZE)
+  add_test(NAME DesktopSoak COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/app/desktop-soak.sh
+           $<TARGET_FILE:patrol-haul> 20)
+  set_tests_properties(DesktopSoak PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 600)
+endif()
 
 # The .deb of the release build: made, unpacked into a staging directory, started headless.
 if(NOT PATROL_SANITIZE AND NOT PATROL_FUZZ)

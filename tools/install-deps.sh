@@ -4,7 +4,7 @@ set -euo pipefail
 packages=(
   build-essential cmake ninja-build pkg-config
   libbullet-dev libbox2d-dev libsqlite3-dev libssl-dev
-  libsdl2-dev libsdl2-ttf-dev libepoxy-dev fonts-dejavu-core libstb-dev
+  libsdl2-dev libsdl2-ttf-dev libepoxy-dev libx11-dev fonts-dejavu-core libstb-dev
   libgl1-mesa-dri libegl-mesa0
   nlohmann-json3-dev libcli11-dev
   libgtest-dev libgmock-dev libbenchmark-dev libmcrypt-dev

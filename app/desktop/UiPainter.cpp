@@ -105,7 +105,7 @@ UiPainter::UiPainter() {
 
 UiPainter::~UiPainter() {
     for (auto& [key, t] : texts_) glDeleteTextures(1, &t.id);
-    for (auto& [key, id] : pictures_) glDeleteTextures(1, &id);
+    for (auto& [key, picture] : pictures_) glDeleteTextures(1, &picture.id);
     for (auto& [size, f] : fonts_)
         if (f) TTF_CloseFont(f);
     glDeleteBuffers(1, &vbo_);
@@ -251,7 +251,14 @@ float UiPainter::Label(const std::string& text, float cx, float cy, float sizePx
 GLuint UiPainter::PictureTexture(const std::shared_ptr<const Sprite>& sprite) {
     if (!sprite || !sprite->texture || sprite->texture->Pixels().empty()) return 0;
     const Texture* tex = sprite->texture.get();
-    if (auto it = pictures_.find(tex); it != pictures_.end()) return it->second;
+    if (auto it = pictures_.find(tex); it != pictures_.end()) {
+        if (it->second.owner.lock().get() == tex) {
+            it->second.lastUsed = frame_;
+            return it->second.id;
+        }
+        glDeleteTextures(1, &it->second.id);  // a new picture at a freed one's address
+        pictures_.erase(it);
+    }
     GLuint id = 0;
     glGenTextures(1, &id);
     glBindTexture(GL_TEXTURE_2D, id);
@@ -262,8 +269,8 @@ GLuint UiPainter::PictureTexture(const std::shared_ptr<const Sprite>& sprite) {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-    pictureOwners_.push_back(sprite->texture);  // keeps the key alive while cached
-    return pictures_[tex] = id;
+    pictures_[tex] = PictureEntry{id, sprite->texture, frame_};
+    return id;
 }
 
 void UiPainter::DrawCanvas(Canvas& canvas) {
@@ -557,6 +564,14 @@ void UiPainter::Evict() {
         if (frame_ - it->second.lastUsed > 120) {
             glDeleteTextures(1, &it->second.id);
             it = texts_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    for (auto it = pictures_.begin(); it != pictures_.end();) {
+        if (it->second.owner.expired() || frame_ - it->second.lastUsed > 120) {
+            glDeleteTextures(1, &it->second.id);
+            it = pictures_.erase(it);
         } else {
             ++it;
         }

@@ -103,8 +103,15 @@ private:
     int frame_ = 0;
     std::map<int, TTF_Font*> fonts_;
     std::map<TextKey, TextTexture> texts_;
-    std::map<const Texture*, GLuint> pictures_;
-    std::vector<std::shared_ptr<const Texture>> pictureOwners_;
+    // A picture's texture lives while the scene keeps its sprite and it was drawn lately; the
+    // weak owner tells a texture that is gone (its address may be taken by a new one) from one
+    // that is still shown.
+    struct PictureEntry {
+        GLuint id = 0;
+        std::weak_ptr<const Texture> owner;
+        int lastUsed = 0;  // frame
+    };
+    std::map<const Texture*, PictureEntry> pictures_;
     // Scroll offsets (canvas px) of texts taller than their box, by text component.
     std::map<const Text*, float> scrolls_;
     std::vector<const Text*> overflowing_;

@@ -1,0 +1,70 @@
+#!/usr/bin/env bash
+# The desktop game's memory over a long session: twenty missions started from the level
+# selection in one window. What it holds after the last start must be within 2 MiB of what it
+# held after the third (pictures and texts of earlier screens are let go). Also: a display
+# without a usable OpenGL is told in the game's own words, not by Xlib's.
+set -u
+game=$1
+starts=${2:-20}
+dir=$(mktemp -d)
+trap 'rm -rf "$dir"; [ -n "${pid:-}" ] && kill "$pid" 2>/dev/null' EXIT
+if ! command -v xvfb-run >/dev/null; then echo "no xvfb-run, skipping"; exit 77; fi
+export SDL_AUDIODRIVER=dummy LP_NUM_THREADS=2
+failed=0
+
+{
+  echo "settings set Mode 1"
+  for _ in $(seq "$starts"); do
+    echo "load PoliceLevelSelection"
+    echo "press Level1"
+    # The loading panel takes a few seconds before the mission is up.
+    echo "wait 5.5"
+    echo "mission"
+    echo "wait 0.5"
+  done
+  echo "quit"
+} >"$dir/soak.txt"
+
+mkfifo "$dir/out"
+xvfb-run -a -s "-screen 0 1280x720x24" "$game" --data-dir "$dir/data" --script "$dir/soak.txt" \
+  >"$dir/out" 2>"$dir/err.txt" &
+pid=$!
+started=0
+third=0
+last=0
+resident() {
+  # The game runs under xvfb-run: find it among its children.
+  local p
+  p=$(pgrep -n -f -- "--script $dir/soak.txt" | head -1)
+  [ -n "$p" ] && awk '/^VmRSS/ {print $2}' "/proc/$p/status" 2>/dev/null
+}
+while IFS= read -r line; do
+  case $line in
+    mission\ *)
+      started=$((started + 1))
+      kb=$(resident)
+      echo "start $started: ${kb:-?} KiB resident"
+      [ "$started" -eq 3 ] && third=${kb:-0}
+      last=${kb:-0}
+      ;;
+    error*) echo "game: $line" ;;
+  esac
+done <"$dir/out"
+wait "$pid"
+pid=
+if [ "$started" -ne "$starts" ]; then
+  echo "FAIL: $started of $starts missions started"; cat "$dir/err.txt"; failed=1
+elif [ "$starts" -ge 3 ] && [ $((last - third)) -gt 2048 ]; then
+  echo "FAIL: resident memory grew $((last - third)) KiB from the third start to the last"
+  failed=1
+fi
+
+# A display that refuses OpenGL (indirect GLX cannot give a 3.3 core context).
+LIBGL_ALWAYS_INDIRECT=1 xvfb-run -a -s "-screen 0 640x480x24" "$game" --data-dir "$dir/gl" \
+  --quit-after 1 >"$dir/gl.txt" 2>&1
+rc=$?
+if [ "$rc" -ne 1 ] || ! grep -q "patrol-haul: cannot open an OpenGL 3.3 window" "$dir/gl.txt" ||
+  grep -q "X Error of failed request" "$dir/gl.txt"; then
+  echo "FAIL: without a usable OpenGL: exit $rc, output:"; cat "$dir/gl.txt"; failed=1
+fi
+exit $failed
