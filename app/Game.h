@@ -34,7 +34,7 @@ void AddGameCommands(Console& console);
 
 // The longest script line the console takes: a command is a few words, so anything longer is
 // not a script (a binary file, /dev/zero) and must not be read into memory whole.
-inline constexpr std::size_t kMaxScriptLineBytes = 64 * 1024;
+inline constexpr std::size_t kMaxScriptLineBytes = std::size_t{64} * 1024;
 
 // Feeds the console the lines of `script` (a file, or "-" for standard input) while
 // `running()` holds and the console has not been asked to quit. Returns the console's exit
