@@ -19,13 +19,14 @@ std::optional<int> OverallLevel(int mode, int level) {
     return AddSaturated(level, keys->levelOffset);
 }
 
+bool ModeMayOpen(int mode) {
+    if (!KeysFor(mode)) return false;
+    return mode == 1 || Settings::GetInt(KeysFor(mode - 1)->lockKey, 0) == kLevelsPerMode;
+}
+
 void OpenMode(int mode) {
     auto keys = KeysFor(mode);
-    if (!keys) return;
-    bool previousComplete = true;
-    if (mode > 1)
-        previousComplete = Settings::GetInt(KeysFor(mode - 1)->lockKey, 0) == kLevelsPerMode;
-    if (!previousComplete) return;
+    if (!keys || !ModeMayOpen(mode)) return;
     if (Settings::GetInt(keys->lockKey, 0) == 0) Settings::SetInt(keys->lockKey, 1);
     if (Settings::GetInt(keys->currentLevelKey, 0) == 0) Settings::SetInt(keys->currentLevelKey, 1);
 }

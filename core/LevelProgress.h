@@ -25,8 +25,15 @@ std::optional<ModeKeys> KeysFor(int mode);
 // outside modes 1 to kModes.
 std::optional<int> OverallLevel(int mode, int level);
 
-// Opening the level selection of a mode: mode 1 opens unconditionally; mode N opens once the
-// lock of mode N-1 is kLevelsPerMode. Each key is only written while it is still 0.
+// The level of mode N-1 whose win opens mode N: winning it raises that mode's lock to
+// kLevelsPerMode; its last level need not be won.
+constexpr int kLevelThatOpensNextMode = kLevelsPerMode - 1;
+// Whether `mode` may open: mode 1 always, mode N once the lock of mode N-1 is kLevelsPerMode.
+// False outside modes 1 to kModes. The one statement of the rule; everything else asks it.
+bool ModeMayOpen(int mode);
+
+// Opening the level selection of a mode that may open (ModeMayOpen). Each key is only written
+// while it is still 0.
 void OpenMode(int mode);
 // Picking level n: refused unless n <= lock; otherwise current := n. Returns whether accepted.
 bool PickLevel(int mode, int level);

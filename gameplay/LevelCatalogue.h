@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <initializer_list>
 #include <optional>
+#include <span>
 #include <string_view>
 
 #include "core/LevelProgress.h"
@@ -111,6 +112,20 @@ struct LevelBlock {
     }
 };
 
+// Whose orbiting "RotateCam" shows a won mission.
+enum class CompletionCamera {
+    Player,            // the vehicle, animal or helicopter driven
+    CarrierTruck,      // the parked transport truck (`dummyTruck`)
+    ParkedHelicopter,  // the parked helicopter (`dummyHeli`) the passenger was parked into
+};
+
+// What the mode block switches on for the mission's level beside the carrier.
+enum class Course {
+    None,
+    Hurdles,  // the level's obstacle set (`levelHurdles`[level - 1])
+    Stunts,   // the level's stunt course (`mode4Levels`[level - 1]; an entry may be empty)
+};
+
 // One mission: everything that differs from one (mode, level) to the next.
 struct Mission {
     int mode = 1;   // 1 to kModes
@@ -118,11 +133,48 @@ struct Mission {
     LevelBlock block;
     float countdownSeconds = 120.f;
     Route route = Route::OntoFirstCarrierFront;
+    CompletionCamera camera = CompletionCamera::Player;
+    Course course = Course::None;
+    bool hint = false;          // the steering hint (`indicationText`) is shown
     std::string_view briefing;  // typed into the briefing panel
 };
 
+// Every mission, mode by mode, level 1 to kLevelsPerMode in each.
+std::span<const Mission> Table();
+
 // The mission of (mode 1 to 5, level 1 to 10); null outside those ranges.
 const Mission* Find(int mode, int level);
+
+// The carrier the passengers of `mode` are parked onto, derived from the mode's rows: the one
+// carrier its rows place (Carrier::None outside the modes, or for a mode that places none).
+constexpr Carrier CarrierOfMode(std::span<const Mission> table, int mode) {
+    for (const Mission& m : table)
+        if (m.mode == mode && m.block.carrier != Carrier::None) return m.block.carrier;
+    return Carrier::None;
+}
+Carrier CarrierOfMode(int mode);
+
+// What makes `table` unfit to be the mission table, or empty when nothing does: a count other
+// than kMissions, rows out of order, a mode placing more than one carrier, cargo on a carrier
+// the mode does not use, or a truck's completion camera in a mode without the transport truck.
+constexpr std::string_view TableFault(std::span<const Mission> table) {
+    if (table.size() != static_cast<std::size_t>(kMissions)) return "not one row per mission";
+    for (std::size_t i = 0; i < table.size(); ++i) {
+        const Mission& m = table[i];
+        const auto index = static_cast<int>(i);
+        if (m.mode != index / kLevelsPerMode + 1 || m.level != index % kLevelsPerMode + 1)
+            return "rows do not run mode by mode, level 1 to kLevelsPerMode in each";
+        const Carrier carrier = CarrierOfMode(table, m.mode);
+        if (m.block.carrier != Carrier::None && m.block.carrier != carrier)
+            return "a mode places more than one carrier";
+        if (m.block.cargoOn != Carrier::None && m.block.cargoOn != Carrier::Heli &&
+            m.block.cargoOn != carrier)
+            return "cargo on a carrier its mode does not use";
+        if (m.camera == CompletionCamera::CarrierTruck && carrier != Carrier::Truck)
+            return "the carrier truck's camera in a mode without the transport truck";
+    }
+    return {};
+}
 
 // Level block of (mode 1 to 5, level 1 to 10); nullopt outside those ranges.
 std::optional<LevelBlock> Block(int mode, int level);

@@ -1,6 +1,7 @@
 #include "gameplay/ParkingBar.h"
 
 #include "core/Manager.h"
+#include "gameplay/LevelCatalogue.h"
 #include "gameplay/PoliceGamePlay.h"
 #include "platform/Engine.h"
 #include "platform/Physics.h"
@@ -46,19 +47,16 @@ void ParkingBar::OnFrame() {
 SceneObject* ParkingBar::CompletionCameraOwner(int level, int mode) {
     PoliceGamePlay* c = PoliceGamePlay::gamePlayScript.Get();
     if (!c) return nullptr;
-    switch (level) {
-        case 1:
-        case 2:
-        case 7:
-        case 8:
-            return (mode == 1 || mode == 3 || mode == 5) ? c->mainPlayer.Get()
-                                                         : c->dummyTruck.Get();
-        case 4:
-        case 5:
-            return c->dummyHeli.Get();
-        default:
+    const LevelCatalogue::Mission* row = LevelCatalogue::Find(mode, level);
+    switch (row ? row->camera : LevelCatalogue::CompletionCamera::Player) {
+        case LevelCatalogue::CompletionCamera::Player:
             return c->mainPlayer.Get();
+        case LevelCatalogue::CompletionCamera::CarrierTruck:
+            return c->dummyTruck.Get();
+        case LevelCatalogue::CompletionCamera::ParkedHelicopter:
+            return c->dummyHeli.Get();
     }
+    return c->mainPlayer.Get();
 }
 
 void ParkingBar::CheckForComplete() {

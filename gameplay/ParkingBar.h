@@ -19,7 +19,8 @@ class ParkingBar : public Component {
     Ref<SceneObject> inner;  // fill graphic, scaled to (fill, 1, 1)
     bool once = false;       // completed; nothing more happens in this scene
 
-    // The object whose "RotateCam" shows the win, by level and stored mode.
+    // The object whose "RotateCam" shows the win: the mission row's camera; the player's own
+    // outside the missions.
     static SceneObject* CompletionCameraOwner(int level, int mode);
 
     void OnEnabled() override;

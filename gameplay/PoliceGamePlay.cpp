@@ -136,28 +136,12 @@ void PoliceGamePlay::ApplyModeBlock(int mode) {
         if (currentLevel < 1 || currentLevel > static_cast<int>(list.size())) return nullptr;
         return list[static_cast<std::size_t>(currentLevel - 1)].Get();
     };
-    switch (mode) {
-        case 1:
-            SetActive(dummyLifter, true);
-            if (currentLevel <= 3) SetActive(indicationText, true);
-            break;
-        case 2:
-            SetActive(entry(levelHurdles), true);
-            SetActive(dummyTruck, true);
-            break;
-        case 3:
-            SetActive(dummyBigTruck, true);
-            SetActive(entry(levelHurdles), true);
-            SetActive(dummyTruck, false);
-            break;
-        case 4:
-            SetActive(entry(mode4Levels), true);
-            SetActive(dummyTruck, true);
-            break;
-        default:
-            SetActive(dummyBigTruck, true);
-            break;
-    }
+    SetActive(CarrierObject(LevelCatalogue::CarrierOfMode(mode)), true);
+    const LevelCatalogue::Mission* row = LevelCatalogue::Find(mode, currentLevel);
+    if (!row) return;
+    if (row->hint) SetActive(indicationText, true);
+    if (row->course == LevelCatalogue::Course::Hurdles) SetActive(entry(levelHurdles), true);
+    if (row->course == LevelCatalogue::Course::Stunts) SetActive(entry(mode4Levels), true);
 }
 
 const std::vector<Ref<SceneObject>>& PoliceGamePlay::Markers(LevelCatalogue::MarkerArray array,
@@ -343,10 +327,10 @@ void PoliceGamePlay::StartLevel() {
             vehicle->SetPlayerControl(true);
         SetPlayerKinematic(false);
     }
-    if (mission.mode == 1 && currentLevel <= 3) SetActive(indicationText, true);
+    const LevelCatalogue::Mission* row = LevelCatalogue::Find(mission.mode, currentLevel);
+    if (row && row->hint) SetActive(indicationText, true);
     ShowControlles();
-    if (const auto* row = LevelCatalogue::Find(mission.mode, currentLevel); row && timerScript)
-        timerScript->time = row->countdownSeconds;
+    if (row && timerScript) timerScript->time = row->countdownSeconds;
     levelStarted = true;
     TandrelAds::Instance()->ShowSmartBanner();
 }

@@ -23,12 +23,12 @@ int Lock(int mode) {
 
 bool ModeOpen(int mode) {
     if (!LevelProgress::KeysFor(mode)) return false;
-    return mode == 1 || Lock(mode) > 0 || Lock(mode - 1) >= LevelProgress::kLevelsPerMode;
+    return Lock(mode) > 0 || LevelProgress::ModeMayOpen(mode);
 }
 
 std::string WhatOpensMode(int mode) {
     if (ModeOpen(mode) || !LevelProgress::KeysFor(mode)) return {};
-    return "Win level " + std::to_string(LevelProgress::kLevelsPerMode - 1) + " of mode " +
+    return "Win level " + std::to_string(LevelProgress::kLevelThatOpensNextMode) + " of mode " +
            std::to_string(mode - 1) + " to open mode " + std::to_string(mode);
 }
 

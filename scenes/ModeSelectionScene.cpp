@@ -1,6 +1,8 @@
 #include <array>
 #include <memory>
+#include <string>
 
+#include "core/LevelProgress.h"
 #include "menus/ModeSelection.h"
 #include "menus/PopUp.h"
 #include "menus/SelectionFeedback.h"
@@ -56,9 +58,12 @@ constexpr Vector2 kInfoClosePosition{0.f, -110.f};
 constexpr Vector2 kIconAdPosition{-520.f, -250.f};  // the network draws its icon inside
 constexpr Vector2 kIconAdSize{140.f, 140.f};
 
-constexpr const char* kInfoText =
-    "Park the cargo, drive it to the helipad and fly it home.\n"
-    "A mode opens once level 9 of the mode before it is won.";
+std::string InfoText() {
+    return "Park the cargo, drive it to the helipad and fly it home.\n"
+           "A mode opens once level " +
+           std::to_string(LevelProgress::kLevelThatOpensNextMode) +
+           " of the mode before it is won.";
+}
 
 constexpr Color kBackdrop{0.06f, 0.22f, 0.30f, 1.f};  // deep teal
 constexpr Color kScrim{0.f, 0.f, 0.f, 0.65f};
@@ -145,7 +150,7 @@ void BuildModeSelectionScene(Scene& scene) {
     auto& popUp = panel.AddComponent<PopUp>();
     popUp.pop_up_panel = box;
     popUp.pop_up_text = text.GetComponent<Text>();
-    popUp.text_to_show = kInfoText;
+    popUp.text_to_show = InfoText();
     box.SetActive(false);
     panel.SetActive(false);
     Ref<SceneObject> panelRef(panel);

@@ -105,11 +105,10 @@ std::vector<Vector3> GroundPart(const std::vector<Vector3>& route) {
 }  // namespace
 
 const CarrierShape& CarrierOfMode(int mode) {
-    switch (mode) {
-        case 1:
+    switch (LevelCatalogue::CarrierOfMode(mode)) {
+        case LevelCatalogue::Carrier::Lifter:
             return kLifter;
-        case 3:
-        case 5:
+        case LevelCatalogue::Carrier::BigTruck:
             return kBigTruck;
         default:
             return kTruck;
@@ -156,18 +155,6 @@ std::vector<Pose> ParkingSpots(int mode) {
         kGarageTruckBay,
         kGarageCarBay,
     };
-}
-
-Vector3 ZoneSize(int index) {
-    switch (index) {
-        case 2:
-        case 8:
-            return {3.f, 3.f, 5.f};
-        case 5:
-            return {10.f, 6.f, 10.f};
-        default:
-            return {1.6f, 1.6f, 1.6f};
-    }
 }
 
 std::vector<Vector3> Route(int mode, int level) {

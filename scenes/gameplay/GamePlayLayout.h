@@ -38,8 +38,8 @@ struct CarrierShape {
 constexpr float kCarrierOrigin = 2.2f;  // m above the ground
 constexpr float kZoneAboveDeck = 1.0f;  // m, zone centre over the floor it marks
 
-// Carrier of each mode (1: lifter trailer, 2 and 4: transport truck, 3 and 5: big truck),
-// and the parked helicopter's cargo bay (origin on the ground).
+// The shape of the carrier the mission table gives `mode` (the transport truck's outside the
+// modes), and the parked helicopter's cargo bay (origin on the ground).
 const CarrierShape& CarrierOfMode(int mode);
 const CarrierShape& HelicopterBay();
 
@@ -49,9 +49,10 @@ std::vector<Pose> ParkingSpots(int mode);    // parking_pos*, 10 entries
 std::vector<Pose> CarrierSpots(int mode);    // dummy_truck_position*, 4 entries
 std::vector<Pose> HelicopterSpots();         // Dummy_helicopter_position, 2 entries
 
-// Size of the parking zone volume at parking entry `index` (the landing zone is larger,
-// the trucks' bays longer than a car's place).
-Vector3 ZoneSize(int index);
+// The parking zone's two volumes: "Point", moved onto every mission's parking marker, and
+// "Point2", the landing zone the helicopter's missions switch on instead.
+constexpr Vector3 kZoneSize{1.6f, 1.6f, 1.6f};        // m
+constexpr Vector3 kLandingZoneSize{10.f, 6.f, 10.f};  // m
 
 // The way from the mission's start to its zone, for the autopilot: surface points in order,
 // the first at the start marker, the last at the zone. The mission's row picks the way;

@@ -293,9 +293,9 @@ void BuildMarkers(Scene& s, PoliceGamePlay& c) {
 
     // The zone the level block moves onto its parking marker.
     SceneObject& zone = Group(s, "parkingPoint");
-    SceneObject& point = TriggerBox(s, "Point", &zone, {}, layout::ZoneSize(0), "Finish");
+    SceneObject& point = TriggerBox(s, "Point", &zone, {}, layout::kZoneSize, "Finish");
     Draw(point, MeshRenderer::Shape::Box, kZoneMark, kZone).material->SetFloat("_Glow", 1.f);
-    SceneObject& landing = TriggerBox(s, "Point2", &zone, {}, layout::ZoneSize(5), "Finish");
+    SceneObject& landing = TriggerBox(s, "Point2", &zone, {}, layout::kLandingZoneSize, "Finish");
     Draw(landing, MeshRenderer::Shape::Box, kLandingMark, kZone).material->SetFloat("_Glow", 1.f);
     // A glowing column over the pad, seen from the other city through the rain.
     SceneObject& beacon = Group(s, "Beacon", &landing);

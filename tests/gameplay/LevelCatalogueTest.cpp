@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <sstream>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "gameplay/LevelCatalogue.h"
 #include "gameplay/PoliceGamePlay.h"
@@ -344,6 +347,49 @@ TEST_F(LevelCatalogueTest, CatalogueHasExactlyTheFiftyMissions) {
             EXPECT_EQ(LevelCatalogue::Block(mode, level).has_value(), valid)
                 << mode << ":" << level;
         }
+}
+
+TEST(MissionTableTest, AnAlteredCopyOfTheTableIsCaughtOrKeepsItsFacts) {
+    using namespace LevelCatalogue;
+    using Rows = std::vector<Mission>;
+    auto at = [](Rows& t, int mode, int level) -> Mission& {
+        return t[static_cast<std::size_t>((mode - 1) * kLevelsPerMode + level - 1)];
+    };
+    // Levels 1 and 4 of mode 2 trade rows but keep their numbers: a reorder done right.
+    auto swapRenumbered = [&at](Rows& t) {
+        std::swap(at(t, 2, 1), at(t, 2, 4));
+        std::swap(at(t, 2, 1).level, at(t, 2, 4).level);
+    };
+    struct Case {
+        const char* name;
+        std::function<void(Rows&)> alter;
+        std::string_view fault;  // empty: the altered table is fit
+    };
+    const Case cases[] = {
+        {"as shipped", [](Rows&) {}, ""},
+        {"two rows swapped as they stand", [&at](Rows& t) { std::swap(at(t, 2, 1), at(t, 2, 4)); },
+         "rows do not run mode by mode, level 1 to kLevelsPerMode in each"},
+        {"two rows swapped and renumbered", swapRenumbered, ""},
+        {"a row lost", [](Rows& t) { t.pop_back(); }, "not one row per mission"},
+        {"a second carrier in a mode",
+         [&at](Rows& t) { at(t, 2, 7).block.carrier = Carrier::BigTruck; },
+         "a mode places more than one carrier"},
+        {"cargo on another mode's carrier",
+         [&at](Rows& t) { at(t, 3, 2).block.cargoOn = Carrier::Lifter; },
+         "cargo on a carrier its mode does not use"},
+        {"the truck's camera in a mode without the truck",
+         [&at](Rows& t) { at(t, 1, 1).camera = CompletionCamera::CarrierTruck; },
+         "the carrier truck's camera in a mode without the transport truck"},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        Rows copy(Table().begin(), Table().end());
+        k.alter(copy);
+        EXPECT_EQ(TableFault(copy), k.fault);
+        if (!k.fault.empty()) continue;
+        for (int mode = 1; mode <= kModes; ++mode)
+            EXPECT_EQ(CarrierOfMode(copy, mode), CarrierOfMode(mode)) << mode;
+    }
 }
 
 TEST_F(LevelCatalogueTest, BriefingIsTypedIntoTheLabel) {

@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "core/LevelProgress.h"
+#include "menus/PopUp.h"
 #include "platform/Engine.h"
 #include "platform/SceneObject.h"
 #include "platform/Settings.h"
@@ -49,6 +51,23 @@ TEST_F(SelectionFeedbackTest, LockedModeCardsSayWhatOpensThem) {
             EXPECT_EQ(Shown(badge), row.locked[mode - 1]) << "mode " << mode;
         }
         EXPECT_EQ(Label("Mode3/LockBadge/LockReason"), "Win level 9 of mode 2 to open mode 3");
+    }
+}
+
+// The lock badge, the opening of the level screen and the HOW TO PLAY text tell one rule.
+TEST_F(SelectionFeedbackTest, BadgeOpeningAndHowToPlayTellOneRule) {
+    for (int lock1 : {0, 8, 9, 10}) {
+        SCOPED_TRACE(lock1);
+        SetUp();
+        Settings::SetInt("LevelLock", lock1);
+        Open("PoliceModeSelection");
+        const bool badge = Shown("Mode2/LockBadge");
+        EXPECT_EQ(badge, lock1 != 10);
+        EXPECT_EQ(Find("InfoPanel").GetComponent<PopUp>()->text_to_show,
+                  "Park the cargo, drive it to the helipad and fly it home.\n"
+                  "A mode opens once level 9 of the mode before it is won.");
+        LevelProgress::OpenMode(2);
+        EXPECT_EQ(Settings::GetInt("LevelLock2"), badge ? 0 : 1);
     }
 }
 
