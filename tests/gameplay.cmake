@@ -30,6 +30,7 @@ patrol_test_binary(patrol-tests-gameplay
     scenes/FindTargetTest.cpp
     scenes/KeyShortcutsTest.cpp
     scenes/SelectionFeedbackTest.cpp
+    scenes/StraightDriveTest.cpp
     app/AnimalConsoleTest.cpp
     app/MissionCommandTest.cpp
   LIBS patrol_app patrol_scenes patrol_gameplay patrol_services patrol_core patrol_platform)

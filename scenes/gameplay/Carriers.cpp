@@ -21,7 +21,7 @@ constexpr float kCabLength = 3.f;              // m
 constexpr float kCabAhead = 1.8f;              // m from the deck's front to the cab's centre
 constexpr float kOrbitDistance = 14.f;         // m of the completion camera behind the carrier
 constexpr float kOrbitHeight = 6.f;            // m
-constexpr float kNarrowRamp = 0.4f;            // m narrower: the second passenger's ramp has kerbs
+constexpr float kNarrowRamp = 0.2f;            // m narrower than the first passenger's ramp
 constexpr float kTruckRoofAboveDeck = 2.6f;    // m, the transport truck's upper deck
 constexpr float kFenceHeight = 1.2f;           // m
 constexpr float kFenceAboveDeck = 0.8f;        // m, fence centre over the deck
@@ -65,6 +65,9 @@ SceneObject& Carrier(Scene& s, const char* name, const layout::CarrierShape& c) 
     const float deckTop = ground + c.deckHeight;
     DrawnBox(s, "Deck", &o, {0.f, deckTop - kDeckThickness * 0.5f, 0.f},
              {c.width, kDeckThickness, c.length}, kSteel);
+    SceneObject& kerbs = Group(s, "DeckKerbs", &o);
+    kerbs.transform().SetLocalPosition({0.f, deckTop, -c.length * 0.5f});
+    Kerbs(s, kerbs, c.width, c.length, 0.f, false);
     for (float side : {-1.f, 1.f})
         DrawnBox(s, side < 0 ? "RailLeft" : "RailRight", &o,
                  {side * (c.width * 0.5f - kRailSize.x * 0.5f), deckTop + kRailAboveDeck, 0.f},
@@ -135,6 +138,9 @@ void BuildParkedHelicopter(Scene& s, PoliceGamePlay& c) {
     SceneObject& heli = Group(s, "dummyHeli");
     DrawnBox(s, "Bay", &heli, {0.f, bay.deckHeight - kDeckThickness * 0.5f, kBayOffset},
              {bay.width, kDeckThickness, bay.length}, kSteel);
+    SceneObject& kerbs = Group(s, "BayKerbs", &heli);
+    kerbs.transform().SetLocalPosition({0.f, bay.deckHeight, kBayOffset - bay.length * 0.5f});
+    Kerbs(s, kerbs, bay.width, bay.length, 0.f, false);
     for (float side : {-1.f, 1.f})
         DrawnBox(s, side < 0 ? "HullLeft" : "HullRight", &heli,
                  {side * (bay.width * 0.5f + 0.1f), kHullCentre, kBayOffset},

@@ -132,11 +132,11 @@ std::vector<Pose> StartingPoints(int mode) {
     const float h = RideHeight(mode);
     return {
         Behind(kCarrierSpots[0], c, kStartBehindRamp, 0.f, h),
-        Behind(kCarrierSpots[0], c, kStartBehindRamp, 2.5f, h),
+        Behind(kCarrierSpots[0], c, kStartBehindRamp, 0.f, h),
         {{24.f, h, 262.f}, -31.f},
         {{20.f, h, 256.f}, -31.f},
         Behind(kCarrierSpots[2], c, kStartBehindRamp, 0.f, h),
-        Behind(kCarrierSpots[2], c, kStartBehindRamp, 2.5f, h),
+        Behind(kCarrierSpots[2], c, kStartBehindRamp, 0.f, h),
         {{402.f, h, 34.f}, 180.f},
     };
 }

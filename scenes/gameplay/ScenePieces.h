@@ -40,9 +40,13 @@ SceneObject& TriggerBox(Scene& s, std::string name, SceneObject* parent, Vector3
                         std::string tag);
 
 // A driveable incline: a static surface rising `height` over `length` towards local +z from
-// its origin, `width` wide.
+// its origin, `width` wide, with kerbs along both sides.
 SceneObject& Incline(Scene& s, std::string name, SceneObject* parent, Vector3 foot, float width,
                      float length, float height, bool active = true);
+// Kerbs along both sides of a way `width` wide that runs from `parent`'s origin towards +z over
+// `length`, rising `rise`; a ramp's kerbs (`leadIn`) grow from nothing over its first metre.
+// None when the way leaves no room for them beside the lane.
+void Kerbs(Scene& s, SceneObject& parent, float width, float length, float rise, bool leadIn);
 
 // The "RotateCam" child that circles `parent` while a win is shown.
 SceneObject& OrbitCamera(Scene& s, SceneObject& parent, float distance, float height);

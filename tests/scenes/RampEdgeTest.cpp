@@ -16,11 +16,13 @@
 namespace patrol {
 namespace {
 
-// The inclines of the loaded mission: every static triangle mesh that is switched on.
+// The inclines of the loaded mission: every static triangle mesh that is switched on, but for
+// the kerbs along the ramps and decks.
 std::vector<SceneObject*> ActiveRamps(Scene& scene) {
     std::vector<SceneObject*> out;
     for (MeshCollider* mesh : scene.FindAll<MeshCollider>())
-        if (mesh->IsActiveAndEnabled()) out.push_back(&mesh->Owner());
+        if (mesh->IsActiveAndEnabled() && mesh->Owner().Name() != "Kerbs")
+            out.push_back(&mesh->Owner());
     return out;
 }
 

@@ -1,0 +1,72 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "core/Manager.h"
+#include "gameplay/PoliceGamePlay.h"
+#include "platform/Engine.h"
+#include "platform/Input.h"
+#include "platform/Physics.h"
+#include "platform/SceneObject.h"
+#include "platform/Vehicle.h"
+#include "tests/scenes/GamePlaySceneFixture.h"
+
+namespace patrol {
+namespace {
+
+class StraightDriveTest : public test::GamePlaySceneFixture {};
+
+// Every mission that parks a car or a limousine on a carrier, played by someone who never
+// touches the steering: gas in pulses to a walking pace, the brake once the car is over the
+// zone. From its start, and from a third of a metre to either side of it, the car must climb the
+// ramp, stay on its wheels and win.
+TEST_F(StraightDriveTest, EveryCarrierIsReachedFromItsStartWithoutSteering) {
+    constexpr float kPaceKmh = 14.f;
+    constexpr float kLimitSeconds = 40.f;
+    for (int mode = 1; mode <= 4; ++mode)
+
+        for (int level : {1, 2, 7, 8})
+            for (float offset : {-0.35f, 0.f, 0.35f}) {
+                SCOPED_TRACE(std::to_string(mode) + ":" + std::to_string(level) + " offset " +
+                             std::to_string(offset));
+                SetUp();
+                PoliceGamePlay& c = Load(mode, level);
+                SceneObject& car = *c.mainPlayer;
+                auto& body = *car.GetComponent<Rigidbody>();
+                auto& v = *car.GetComponent<VehicleController>();
+                body.SetPosition(body.position() + car.transform().Right() * offset);
+                c.StartLevel();
+                const Transform& zone = c.parkingPoint->FindChild("Point")->transform();
+                Input& keys = engine->Input();
+                float lowestUp = 1.f;
+                bool braking = false;
+                for (int frame = 0; frame < static_cast<int>(kLimitSeconds * 60.f); ++frame) {
+                    if (Manager::Instance().levelComplete) break;
+                    const Transform& t = car.transform();
+                    const float ahead = (zone.position() - t.position()).Dot(t.Forward());
+                    braking = braking || ahead < 0.3f;
+                    keys.SetKey("W", !braking && v.SpeedKmh() < kPaceKmh);
+                    keys.SetKey("S", braking && v.SpeedKmh() > 0.5f);
+                    engine->Frame(1.f / 60.f);
+                    lowestUp = std::min(lowestUp, car.transform().Up().y);
+                    if (std::getenv("TRACE") && frame % 15 == 0) {
+                        const auto& q = car.transform();
+                        std::printf("%d %.2f %.2f %.2f yaw %.1f up %.3f %.3f sp %.1f ahead %.2f\n",
+                                    frame, q.position().x, q.position().y, q.position().z,
+                                    q.rotation().Yaw(), q.Up().x, q.Up().z, v.SpeedKmh(), ahead);
+                    }
+                }
+                keys.SetKey("W", false);
+                keys.SetKey("S", false);
+                EXPECT_TRUE(Manager::Instance().levelComplete)
+                    << "stopped at " << car.transform().position().x << ", "
+                    << car.transform().position().y << ", " << car.transform().position().z;
+                EXPECT_GT(lowestUp, 0.9f) << "tipped on the way";
+            }
+}
+
+}  // namespace
+}  // namespace patrol
