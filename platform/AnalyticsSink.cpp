@@ -6,7 +6,7 @@
 namespace patrol {
 
 AnalyticsSink::AnalyticsSink(const std::filesystem::path& file) {
-    if (!file.empty()) file_.open(file, std::ios::app);
+    if (!file.empty()) file_ = RotatingFile(file);
 }
 
 void AnalyticsSink::LogEvent(std::string_view name) {
@@ -16,7 +16,7 @@ void AnalyticsSink::LogEvent(std::string_view name) {
         throw std::runtime_error(error);
     }
     events_.Push(std::string(name));
-    if (file_) file_ << nlohmann::json{{"event", std::string(name)}}.dump() << '\n' << std::flush;
+    if (file_) file_.WriteLine(nlohmann::json{{"event", std::string(name)}}.dump());
 }
 
 }  // namespace patrol

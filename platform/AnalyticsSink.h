@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/RotatingFile.h"
 #include "platform/TailBuffer.h"
 
 namespace patrol {
@@ -29,7 +30,7 @@ public:
 
 private:
     TailBuffer<std::string> events_{kKeptEvents};
-    std::ofstream file_;
+    RotatingFile file_;
     std::string failNext_;
 };
 

@@ -1,6 +1,5 @@
 #include "platform/Log.h"
 
-#include <algorithm>
 #include <iostream>
 
 #include "platform/Engine.h"
@@ -9,7 +8,7 @@
 namespace patrol {
 
 Log::Log(const std::filesystem::path& file) {
-    if (!file.empty()) file_.open(file, std::ios::app);
+    if (!file.empty()) file_ = RotatingFile(file);
 }
 
 void Log::Info(std::string_view text) {
@@ -25,14 +24,11 @@ void Log::Error(std::string_view text) {
 
 void Log::Write(Level level, std::string_view raw) {
     // One line each, readable: outside text may hold anything (line breaks, broken UTF-8).
-    const bool clean = raw.size() <= kLogLineBytes && !FirstInvalidUtf8(raw) &&
-                       std::none_of(raw.begin(), raw.end(), [](char c) {
-                           return static_cast<unsigned char>(c) < 0x20 || c == 0x7f;
-                       });
+    const bool clean = raw.size() <= kLogLineBytes && IsPrintable(raw);
     const std::string text = clean ? std::string(raw) : Printable(raw, kLogLineBytes);
     lines_.Push({level, text});
     const char* tag = level == Level::Info ? "info " : "error ";
-    if (file_) file_ << tag << text << '\n' << std::flush;
+    if (file_) file_.WriteLine(std::string(tag) + text);
     if (echo_) std::cerr << tag << text << '\n';
 }
 

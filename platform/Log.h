@@ -7,12 +7,13 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/RotatingFile.h"
 #include "platform/TailBuffer.h"
 
 namespace patrol {
 
 // The debug log: informational and error lines, kept in memory for tests and the console and
-// appended to a file in the data directory.
+// appended to a file in the data directory (rotated at RotatingFile's limit).
 class Log {
 public:
     enum class Level { Info, Error };
@@ -40,7 +41,7 @@ public:
 
 private:
     TailBuffer<Line> lines_{kKeptLines};
-    std::ofstream file_;
+    RotatingFile file_;
     bool echo_ = false;
 };
 

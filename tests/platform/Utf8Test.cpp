@@ -47,5 +47,35 @@ TEST(Utf8Test, PrintableEscapesAndCutsOnCharacterBoundaries) {
     EXPECT_EQ(Printable(""), "");
 }
 
+// Characters a viewer would turn into a line break or a reversed run are escaped byte by byte,
+// as the C0 controls are; ordinary characters beside them stay as they are.
+TEST(Utf8Test, LineBreakingAndBidiCharactersAreEscaped) {
+    struct Row {
+        const char* name;
+        std::string_view text;
+        std::string_view printed;
+    };
+    const Row rows[] = {
+        {"next line U+0085", "a\xC2\x85z", "a\\xC2\\x85z"},
+        {"C1 control U+009F", "\xC2\x9F", "\\xC2\\x9F"},
+        {"line separator U+2028", "a\xE2\x80\xA8z", "a\\xE2\\x80\\xA8z"},
+        {"paragraph separator U+2029", "\xE2\x80\xA9", "\\xE2\\x80\\xA9"},
+        {"right-to-left override U+202E", "file\xE2\x80\xAEtxt", "file\\xE2\\x80\\xAEtxt"},
+        {"left-to-right embedding U+202A", "\xE2\x80\xAA", "\\xE2\\x80\\xAA"},
+        {"first strong isolate U+2068", "\xE2\x81\xA8", "\\xE2\\x81\\xA8"},
+        {"pop directional isolate U+2069", "\xE2\x81\xA9", "\\xE2\\x81\\xA9"},
+        {"no-break space U+00A0 stays", "a\xC2\xA0z", "a\xC2\xA0z"},
+        {"en dash U+2013 stays", "\xE2\x80\x93", "\xE2\x80\x93"},
+        {"word joiner U+2060 stays", "\xE2\x81\xA0", "\xE2\x81\xA0"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        EXPECT_EQ(Printable(row.text), row.printed);
+        EXPECT_EQ(IsPrintable(row.text), row.text == row.printed);
+    }
+    // An escaped character that would cross the limit is left out whole.
+    EXPECT_EQ(Printable("ab\xE2\x80\xA8", 12), "ab\xE2\x80\xA6");
+}
+
 }  // namespace
 }  // namespace patrol
