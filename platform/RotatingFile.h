@@ -12,7 +12,7 @@ namespace patrol {
 // So the log of a long-kept save folder holds at most about two limits of lines.
 class RotatingFile {
 public:
-    static constexpr std::uintmax_t kDefaultLimitBytes = 4u * 1024 * 1024;
+    static constexpr std::uintmax_t kDefaultLimitBytes = std::uintmax_t{4} * 1024 * 1024;
 
     RotatingFile() = default;
     explicit RotatingFile(std::filesystem::path path,
