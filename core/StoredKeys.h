@@ -18,6 +18,9 @@ inline constexpr char kFirstTime[] = "first_time";  // 1 once the reward scene h
 // What an unfinished turn still owes, and stored values that were not a prize (never paid).
 inline constexpr char kPendingPrize[] = "PendingPrize";
 inline constexpr char kPendingPrizeBroken[] = "PendingPrizeBroken";
+// The id of the turn that owes PendingPrize, and of the last turn whose payment is stored.
+inline constexpr char kPendingTurn[] = "PendingTurn";
+inline constexpr char kPaidTurn[] = "PaidTurn";
 
 // Consent and the services.
 inline constexpr char kConsentAd[] = "ConsentAd";              // 1 = advertising consent given

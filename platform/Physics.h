@@ -188,7 +188,15 @@ class Rigidbody2D : public Component {
     float angularVelocity() const;  // degrees/s
     void SetAngularVelocity(float degreesPerSecond);
     void AddTorque(float torque);
-    float rotation() const;  // degrees
+    float rotation() const;  // degrees, counter-clockwise, not wrapped
+    // Turns the body to `degrees` where it stands (its object follows at once).
+    void SetRotation(float degrees);
+    // Where the body comes to rest, in degrees (as rotation() counts them), if it is spun now at
+    // `degreesPerSecond` and left to coast: a private copy of it is stepped in a world of its
+    // own by `stepSeconds` until, checked before each step, it turns slower than
+    // `restDegreesPerSecond`. The same stepping as the scene's world, so a lone body (nothing
+    // solid touching it) stops there exactly; this body is left as it is.
+    float CoastToRest(float degreesPerSecond, float restDegreesPerSecond, float stepSeconds) const;
 
     void OnEnabled() override;
     void OnDisabled() override;

@@ -1,6 +1,10 @@
 #include "rewards/Coins_manager.h"
 
+#include <algorithm>
+#include <array>
+#include <limits>
 #include <string>
+#include <variant>
 
 #include "core/StoredKeys.h"
 #include "platform/Engine.h"
@@ -39,11 +43,36 @@ void StoreBalance(std::string_view key, int value) {
                    " is not saved: " + written.error);
 }
 
+struct Coins_manager::Write {
+    std::string key;
+    std::variant<int, std::string> value;
+};
+
 namespace {
 void Show(const Ref<Text>& text, int value) {
     if (Text* t = text.Get()) t->text = std::to_string(value);
 }
+
+std::string ValueText(const std::variant<int, std::string>& value) {
+    if (const int* i = std::get_if<int>(&value)) return std::to_string(*i);
+    return "\"" + std::get<std::string>(value) + "\"";
+}
 }  // namespace
+
+void Coins_manager::Commit(std::vector<Write> writes, std::string_view what) {
+    std::string failed;
+    for (const Write& w : writes) {
+        const WriteResult written =
+            std::holds_alternative<int>(w.value)
+                ? Settings::SetInt(w.key, std::get<int>(w.value))
+                : Settings::SetString(w.key, std::get<std::string>(w.value));
+        if (!written && failed.empty()) failed = written.error;
+    }
+    if (failed.empty()) return;
+    std::string list;
+    for (const Write& w : writes) list += (list.empty() ? "" : ", ") + w.key + " = " + ValueText(w.value);
+    Log::Error("Coins_manager: " + std::string(what) + " (" + list + ") is not saved: " + failed);
+}
 
 void Coins_manager::OnCreated() {
     instance.value = this;
@@ -68,12 +97,10 @@ void Coins_manager::OnFirstFrame() {
             Show(display->Diamonds, diamonds);
         }
     } else {
-        // The grant is stored before the visit is marked, so a crash in between grants it
-        // again rather than losing it.
-        coins += kFirstVisitCoins;
+        // The grant and the mark of the visit are one commit: granted once, never lost.
+        coins = AddSaturated(coins, kFirstVisitCoins);
         if (display) Show(display->CurrentCoinsText, coins);
-        StoreBalance(StoredKey::kCoins, coins);
-        StoreBalance(StoredKey::kFirstTime, 1);
+        Commit({{StoredKey::kCoins, coins}, {StoredKey::kFirstTime, 1}}, "the first visit's grant");
     }
     PayPendingPrize();
 }
@@ -96,6 +123,28 @@ bool Coins_manager::CoversTurn(int cost) const {
     return coins >= kMinimumCoins && coins >= cost;
 }
 
+bool Coins_manager::RoomForATurn() const {
+    constexpr int kTop = std::numeric_limits<int>::max();
+    return coins <= kTop - kMaxTurnCoins && diamonds <= kTop - kMaxTurnJewels &&
+           Gems <= kTop - kMaxTurnJewels;
+}
+
+bool Coins_manager::ReadyForTurn(int cost) {
+    if (!CoversTurn(cost)) {
+        NotEnoughCoins();
+        return false;
+    }
+    if (!RoomForATurn()) {
+        // A prize that cannot be held would be lost: no turn until the player spends some.
+        Log::Error("Coins_manager: the purse is full (Coins " + std::to_string(coins) +
+                   ", Diamonds " + std::to_string(diamonds) + ", Gems " + std::to_string(Gems) +
+                   "): no turn until some are spent");
+        if (SceneObject* panel = Purse_Full.Get()) panel->SetActive(true);
+        return false;
+    }
+    return true;
+}
+
 void Coins_manager::TaptoSpin() {
     // Callers check first; a spin the coins cannot pay is refused rather than owed.
     if (!CoversTurn(SpinCost())) {
@@ -115,55 +164,131 @@ void Coins_manager::Earn(int amount) {
 
 void Coins_manager::Add(Currency currency, int amount) {
     patrol::FortuneWheelManager* d = FortuneWheelManager.Get();
+    // A turn in flight stores its prizes with its settlement, in one commit.
+    const bool store = !turn_.inFlight;
+    auto change = [&](int& balance, const char* key) {
+        const int before = balance;
+        balance = AddSaturated(balance, amount);
+        if (static_cast<long long>(before) + amount != balance)
+            Log::Error(std::string("Coins_manager: ") + key + " is at its limit " +
+                       std::to_string(balance) + ": " +
+                       std::to_string(static_cast<long long>(before) + amount - balance) +
+                       " not added");
+        if (store) StoreBalance(key, balance);
+        return before;
+    };
     switch (currency) {
-        case Currency::Coins:
-            if (d) d->PreviousCoinsAmount = coins;
-            coins = AddSaturated(coins, amount);
-            StoreBalance(StoredKey::kCoins, coins);
+        case Currency::Coins: {
+            const int before = change(coins, StoredKey::kCoins);
             if (d) {
+                d->PreviousCoinsAmount = before;
                 d->CurrentCoinsAmount = coins;
                 d->StartRoutine(d->UpdateCoinsAmount());
             }
             break;
-        case Currency::Diamonds:
-            if (d) d->PreviousAmountDiamonds = diamonds;
-            diamonds = AddSaturated(diamonds, amount);
-            StoreBalance(StoredKey::kDiamonds, diamonds);
+        }
+        case Currency::Diamonds: {
+            const int before = change(diamonds, StoredKey::kDiamonds);
             if (d) {
+                d->PreviousAmountDiamonds = before;
                 d->CurrentAmountDiamonds = diamonds;
                 d->StartRoutine(d->UpdateDiamondsAmount());
             }
             break;
-        case Currency::Gems:
-            if (d) d->PreviousAmountGems = Gems;
-            Gems = AddSaturated(Gems, amount);
-            StoreBalance(StoredKey::kGems, Gems);
+        }
+        case Currency::Gems: {
+            const int before = change(Gems, StoredKey::kGems);
             if (d) {
+                d->PreviousAmountGems = before;
                 d->CurrentAmountGems = Gems;
                 d->StartRoutine(d->UpdateGemsAmount());
             }
             break;
+        }
     }
 }
 
-namespace {
-void StorePending(std::string_view key, const std::string& value) {
-    if (const WriteResult written = Settings::SetString(key, value); !written)
-        Log::Error("Coins_manager: " + std::string(key) + " = \"" + value +
-                   "\" is not saved: " + written.error);
-}
-}  // namespace
+// ---------------- a paid turn ----------------
 
-void Coins_manager::RecordPendingPrize(const std::vector<PrizePart>& prize) {
-    // One turn is in flight at a time; anything older is paid, not overwritten.
-    PayPendingPrize();
-    if (!prize.empty()) StorePending(StoredKey::kPendingPrize, pending_prize::Format(prize));
+bool Coins_manager::BeginTurn(int cost, const std::vector<PrizePart>& prize) {
+    if (turn_.inFlight) SettleTurn();  // one turn at a time: an older one is paid, not lost
+    if (!ReadyForTurn(cost)) return false;
+    patrol::FortuneWheelManager* d = FortuneWheelManager.Get();
+    if (d) d->PreviousCoinsAmount = coins;
+    coins -= cost;
+    turn_ = {};
+    turn_.inFlight = true;
+    turn_.prize = prize;
+    turn_.paid.assign(prize.size(), false);
+    std::vector<Write> writes{{StoredKey::kCoins, coins}};
+    if (!prize.empty()) {
+        const Settings& store = Engine::Get().Settings();
+        turn_.id = std::max(store.GetIntValue(StoredKey::kPendingTurn),
+                            store.GetIntValue(StoredKey::kPaidTurn)) +
+                   1;
+        writes.push_back({StoredKey::kPendingPrize, pending_prize::Format(prize)});
+        writes.push_back({StoredKey::kPendingTurn, turn_.id});
+    }
+    Commit(std::move(writes), "a turn's price and prize");
+    if (d) {
+        d->CurrentCoinsAmount = coins;
+        d->StartRoutine(d->UpdateCoinsAmount());
+    }
+    return true;
 }
 
-void Coins_manager::ClearPendingPrize() {
-    // Paid first, then cleared: a crash in between may pay twice, never lose the prize.
-    if (!Settings::GetString(StoredKey::kPendingPrize).empty())
-        StorePending(StoredKey::kPendingPrize, "");
+std::vector<PrizePart> Coins_manager::SettleTurn() {
+    if (!turn_.inFlight) return {};
+    for (std::size_t i = 0; i < turn_.prize.size(); ++i)
+        if (!turn_.paid[i]) Pay(turn_.prize[i]);
+    Turn settled = std::move(turn_);
+    turn_ = {};
+    if (!settled.prize.empty())
+        Commit({{StoredKey::kCoins, coins},
+                {StoredKey::kDiamonds, diamonds},
+                {StoredKey::kGems, Gems},
+                {StoredKey::kPendingPrize, std::string()},
+                {StoredKey::kPaidTurn, settled.id}},
+               "a turn's payment");
+    if (patrol::FortuneWheelManager* d = FortuneWheelManager.Get()) d->ShowPrize(settled.prize);
+    return settled.prize;
+}
+
+bool Coins_manager::PayOwed(PrizePart::Kind kind, int amount) {
+    for (std::size_t i = 0; i < turn_.prize.size(); ++i) {
+        const PrizePart& part = turn_.prize[i];
+        if (turn_.paid[i] || part.kind != kind) continue;
+        if (kind != PrizePart::Kind::Coins && part.amount != amount) continue;
+        turn_.paid[i] = true;
+        Pay(part);
+        return true;
+    }
+    return false;
+}
+
+std::vector<PrizePart> Coins_manager::OperationPrize(std::string_view operation) {
+    if (operation == "OnWinCoins")
+        return {pending_prize::Coins(Random::RangeInt(kCoinPrizeMin, kCoinPrizeMax))};
+    if (operation == "OnWinDiamonds") return {pending_prize::Diamonds(1)};
+    if (operation == "OnWin10Diamonds") return {pending_prize::Diamonds(10)};
+    if (operation == "OnWinGems") return {pending_prize::Gems(10)};
+    return {};
+}
+
+std::vector<PrizePart> Coins_manager::PairPrize(const std::string& first,
+                                                const std::string& second) {
+    if (first != second) return {};
+    if (first == "Jewels") return OperationPrize("OnWinGems");
+    if (first == "Coins") return OperationPrize("OnWinCoins");
+    if (first == "Gift") {
+        constexpr std::array<std::string_view, 3> kGift{"OnWinCoins", "OnWinGems",
+                                                        "OnWinDiamonds"};
+        return OperationPrize(kGift[static_cast<std::size_t>(Random::RangeInt(0, 2))]);
+    }
+    std::vector<PrizePart> all = OperationPrize("OnWinCoins");
+    all.push_back(pending_prize::Gems(10));
+    all.push_back(pending_prize::Diamonds(1));
+    return all;
 }
 
 void Coins_manager::PayPendingPrize() {
@@ -175,18 +300,40 @@ void Coins_manager::PayPendingPrize() {
     const auto parts = pending_prize::Parse(value);
     if (!parts) {
         // Kept where a person can read it, and out of the way of the next turn.
-        std::string kept = Settings::GetString(StoredKey::kPendingPrizeBroken);
+        std::string kept = store.GetStringValue(StoredKey::kPendingPrizeBroken);
         kept += (kept.empty() ? "" : "\n") + value;
-        StorePending(StoredKey::kPendingPrizeBroken, kept);
-        StorePending(StoredKey::kPendingPrize, "");
+        Commit({{StoredKey::kPendingPrizeBroken, kept}, {StoredKey::kPendingPrize, std::string()}},
+               "an unreadable owed prize");
         Log::Error(std::string("Coins_manager: ") + StoredKey::kPendingPrize + " \"" + value +
                    "\" is not a prize; not paid, kept in " + StoredKey::kPendingPrizeBroken);
         return;
     }
+    const int id = store.GetIntValue(StoredKey::kPendingTurn);
+    if (id != 0 && id == store.GetIntValue(StoredKey::kPaidTurn)) {
+        Log::Info("Coins_manager: turn " + std::to_string(id) + " is paid already: " + value);
+        Commit({{StoredKey::kPendingPrize, std::string()}}, "a paid turn's clearing");
+        return;
+    }
     Log::Info("Coins_manager: paying an unfinished turn: " + value);
+    // An older save's parts are drawn now; the payment is one commit either way.
+    turn_ = {};
+    turn_.inFlight = true;
+    turn_.id = id;
+    for (const PrizePart& part : *parts) {
+        if (part.kind == PrizePart::Kind::Operation) {
+            for (const PrizePart& drawn : OperationPrize(part.operation))
+                turn_.prize.push_back(drawn);
+        } else if (part.kind == PrizePart::Kind::Refund) {
+            turn_.prize.push_back(pending_prize::Coins(part.amount));
+        } else {
+            turn_.prize.push_back(part);
+        }
+    }
+    turn_.paid.assign(turn_.prize.size(), false);
+    // A turn of an older save wrote no id: the clearing alone marks it paid.
+    if (turn_.prize.empty()) turn_.prize.push_back(pending_prize::Coins(0));
     const int before = coins;
-    for (const PrizePart& part : *parts) Pay(part);
-    StorePending(StoredKey::kPendingPrize, "");
+    SettleTurn();
     // Said on screen as a spin's prize is, so the coins counting up have a reason.
     if (patrol::FortuneWheelManager* display = FortuneWheelManager.Get(); display && coins > before)
         display->ShowCoinsGain(coins - before);
@@ -199,37 +346,59 @@ void Coins_manager::Pay(const PrizePart& part) {
             Add(Currency::Coins, part.amount);
             break;
         case PrizePart::Kind::Diamonds:
+            Log::Info(part.amount == 10 ? "here 10 diamonds" : "here diamonds");
             Add(Currency::Diamonds, part.amount);
             break;
         case PrizePart::Kind::Gems:
+            Log::Info("here gems");
             Add(Currency::Gems, part.amount);
             break;
         case PrizePart::Kind::Operation:
-            if (part.operation == "OnWinCoins") OnWinCoins();
-            if (part.operation == "OnWinDiamonds") OnWinDiamonds();
-            if (part.operation == "OnWin10Diamonds") OnWin10Diamonds();
-            if (part.operation == "OnWinGems") OnWinGems();
+            for (const PrizePart& drawn : OperationPrize(part.operation)) Pay(drawn);
             break;
     }
 }
 
+namespace {
+void NotOwed(const char* operation) {
+    Log::Error(std::string("Coins_manager: ") + operation +
+               " is not what the turn in flight owes; not paid");
+}
+}  // namespace
+
+// Inside a turn the prize operations pay what the turn drew when it was charged.
 void Coins_manager::OnWinCoins() {
-    Add(Currency::Coins, Random::RangeInt(kCoinPrizeMin, kCoinPrizeMax));
+    if (!turn_.inFlight)
+        Add(Currency::Coins, Random::RangeInt(kCoinPrizeMin, kCoinPrizeMax));
+    else if (!PayOwed(PrizePart::Kind::Coins, 0))
+        NotOwed("OnWinCoins");
 }
 
 void Coins_manager::OnWinDiamonds() {
-    Log::Info("here diamonds");
-    Add(Currency::Diamonds, 1);
+    if (!turn_.inFlight) {
+        Log::Info("here diamonds");
+        Add(Currency::Diamonds, 1);
+    } else if (!PayOwed(PrizePart::Kind::Diamonds, 1)) {
+        NotOwed("OnWinDiamonds");
+    }
 }
 
 void Coins_manager::OnWin10Diamonds() {
-    Log::Info("here 10 diamonds");
-    Add(Currency::Diamonds, 10);
+    if (!turn_.inFlight) {
+        Log::Info("here 10 diamonds");
+        Add(Currency::Diamonds, 10);
+    } else if (!PayOwed(PrizePart::Kind::Diamonds, 10)) {
+        NotOwed("OnWin10Diamonds");
+    }
 }
 
 void Coins_manager::OnWinGems() {
-    Log::Info("here gems");
-    Add(Currency::Gems, 10);
+    if (!turn_.inFlight) {
+        Log::Info("here gems");
+        Add(Currency::Gems, 10);
+    } else if (!PayOwed(PrizePart::Kind::Gems, 10)) {
+        NotOwed("OnWinGems");
+    }
 }
 
 void Coins_manager::compare() {
@@ -241,7 +410,10 @@ void Coins_manager::compare() {
         Log::Error("Count " + std::to_string(no));
         ShowRewardInterstitial();
     }
-    if (string1 == string2) {
+    if (turn_.inFlight) {
+        // The reels' turn drew its pair, and the prize of that pair, when it was charged.
+        SettleTurn();
+    } else if (string1 == string2) {
         if (string1 == "Jewels") {
             OnWinGems();
         } else if (string1 == "Coins") {
@@ -264,7 +436,6 @@ void Coins_manager::compare() {
             OnWinDiamonds();
         }
     }
-    ClearPendingPrize();  // the reels' turn is judged
     if (display) ++display->SpinCount;
 }
 

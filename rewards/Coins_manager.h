@@ -55,19 +55,40 @@ class Coins_manager : public Component {
     int SpinCost() const;
     // Whether the coins cover a turn: at least kMinimumCoins and the turn's real cost.
     bool CoversTurn(int cost) const;
+    // Whether every balance can take the most one turn pays.
+    bool RoomForATurn() const;
+    // Whether a turn of `cost` may start; when not, the panel that says why is shown.
+    bool ReadyForTurn(int cost);
     // The fortune wheel's price and prize, through the balance so both are stored; the
     // display shows them with the same count-up as the wallet's own changes.
     void Spend(int amount);
     void Earn(int amount);
 
-    // A paid turn's prize, stored from the moment the turn is charged until it is paid, so an
-    // interrupted turn pays on the next visit (see rewards/PendingPrize.h). Recording pays
-    // anything still owed first; clearing belongs right after the payment.
-    void RecordPendingPrize(const std::vector<PrizePart>& prize);
-    void ClearPendingPrize();
+    // ---- a paid turn: decided when it is paid for, paid exactly once ----
+    // Charges `cost` and stores what the turn owes (`prize`, already drawn, with the turn's
+    // id) in one commit, so a turn cut short at any moment pays on the next visit exactly what
+    // it would have paid. False, with the matching panel and nothing charged, when the coins
+    // do not cover it or a prize could not be held. Anything an earlier turn still owes is
+    // paid first.
+    bool BeginTurn(int cost, const std::vector<PrizePart>& prize);
+    // Pays what the turn in flight still owes and clears it, balances and all, in one commit;
+    // returns everything the turn paid (nothing when no turn is in flight).
+    std::vector<PrizePart> SettleTurn();
+    bool TurnInFlight() const { return turn_.inFlight; }
+    const std::vector<PrizePart>& OwedPrize() const { return turn_.prize; }
     // Pays what an interrupted turn still owes, once; a stored value that is not a prize is
     // logged and kept aside, unpaid. Run when the wallet opens.
     void PayPendingPrize();
+    // The prize of the two-reel game for the pair `first` / `second`, drawn now by the rules
+    // compare() pays by.
+    static std::vector<PrizePart> PairPrize(const std::string& first, const std::string& second);
+    // A prize the wallet's operation `operation` pays, drawn now.
+    static std::vector<PrizePart> OperationPrize(std::string_view operation);
+
+    // The most coins one turn can pay: a turn starts only while the balance can take it.
+    static constexpr int kMaxTurnCoins = kCoinPrizeMax;
+    static constexpr int kMaxTurnJewels = 10;  // diamonds or gems
+    Ref<SceneObject> Purse_Full;               // told when a balance cannot take a prize
 
     void OnCreated() override;
     void OnFirstFrame() override;
@@ -75,8 +96,26 @@ class Coins_manager : public Component {
 
 private:
     enum class Currency { Coins, Diamonds, Gems };
+    // Changes a balance and its display; stored at once unless a turn is in flight (its
+    // settlement stores it with the rest).
     void Add(Currency currency, int amount);
     void Pay(const PrizePart& part);
+    // Pays the first unpaid part of the turn in flight of this kind (and, for jewels, amount),
+    // as the prize operation that asked for it; false when the turn owes no such part.
+    bool PayOwed(PrizePart::Kind kind, int amount);
+    // Whether the balances can take `prize` on top of `coinsAfterCharge` coins.
+    bool CanHold(int coinsAfterCharge, const std::vector<PrizePart>& prize) const;
+    // Stores the given balances, and the other writes of the same change, in one commit.
+    struct Write;
+    void Commit(std::vector<Write> writes, std::string_view what);
+
+    struct Turn {
+        bool inFlight = false;
+        int id = 0;
+        std::vector<PrizePart> prize;  // what it owes, drawn when it was charged
+        std::vector<bool> paid;        // parts already paid by a prize operation
+    };
+    Turn turn_;
 };
 
 // Stores a balance at once; a write the store cannot keep is logged (play goes on with the

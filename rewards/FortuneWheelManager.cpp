@@ -73,6 +73,9 @@ void FortuneWheelManager::OnCreated() {
 }
 
 void FortuneWheelManager::TurnWheel() {
+    // A second press in the frame of the first (the button only greys out on the next frame)
+    // is not a second spin.
+    if (_isStarted) return;
     TryManager* tries = Engine::Get().Scenes().FindFirst<TryManager>();
     if (tries && tries->Tries < 1) {
         if (SceneObject* panel = NotEnoughTries.Get()) panel->SetActive(true);
@@ -80,11 +83,7 @@ void FortuneWheelManager::TurnWheel() {
     }
     Coins_manager* wallet = Coins_manager::instance.value;
     // The coins are checked before the try is used: a refused spin costs nothing.
-    const bool covered = wallet ? wallet->CoversTurn(TurnCost) : CurrentCoinsAmount >= TurnCost;
-    if (!covered) {
-        if (wallet) wallet->NotEnoughCoins();
-        return;
-    }
+    if (wallet ? !wallet->ReadyForTurn(TurnCost) : CurrentCoinsAmount < TurnCost) return;
     if (tries) tries->OnSpin();
 
     _currentLerpRotationTime = 0.f;
@@ -93,11 +92,11 @@ void FortuneWheelManager::TurnWheel() {
     _isStarted = true;
     _finalAngle = -(_sectorsAngles[static_cast<std::size_t>(k)] + kFullTurns);
     // The price leaves the wallet, stored, not only the display; the prize it buys is stored
-    // with it, so a spin cut short still pays on the next visit.
+    // in the same commit, so a spin cut short still pays on the next visit.
     if (wallet) {
-        wallet->RecordPendingPrize(
+        wallet->BeginTurn(
+            TurnCost,
             {pending_prize::Coins(PrizeForAngle(static_cast<int>(StopAngle(_finalAngle))))});
-        wallet->Spend(TurnCost);
     } else {
         PreviousCoinsAmount = CurrentCoinsAmount;
         CurrentCoinsAmount -= TurnCost;
@@ -122,7 +121,6 @@ void FortuneWheelManager::OnFrame() {
         _isStarted = false;
         _startAngle = StopAngle(_finalAngle);
         GiveAwardByAngle();
-        if (Coins_manager* wallet = Coins_manager::instance.value) wallet->ClearPendingPrize();
         StartRoutine(HideCoinsDelta());
     }
     const float t = _currentLerpRotationTime / kSpinSeconds;
@@ -133,7 +131,16 @@ void FortuneWheelManager::OnFrame() {
 }
 
 void FortuneWheelManager::GiveAwardByAngle() {
-    RewardCoins(PrizeForAngle(static_cast<int>(_startAngle)));
+    const int prize = PrizeForAngle(static_cast<int>(_startAngle));
+    // The spin's prize was stored with its price; paying it clears that in the same commit.
+    if (Coins_manager* wallet = Coins_manager::instance.value; wallet && wallet->TurnInFlight()) {
+        const int previous = PreviousCoinsAmount;
+        wallet->SettleTurn();
+        PreviousCoinsAmount = previous;
+        ShowDelta("+" + std::to_string(prize));
+    } else {
+        RewardCoins(prize);
+    }
     if (SpinCount % 2 == 0) {
         Log::Info("SpinCount   " + std::to_string(SpinCount));
         ShowRewardInterstitial();
@@ -157,6 +164,38 @@ void FortuneWheelManager::RewardCoins(int awardCoins) {
 void FortuneWheelManager::ShowCoinsGain(int amount) {
     ShowDelta("+" + std::to_string(amount));
     StartRoutine(HideCoinsDelta());
+}
+
+std::string FortuneWheelManager::PrizeWords(const std::vector<PrizePart>& prize) {
+    int coins = 0, diamonds = 0, gems = 0;
+    for (const PrizePart& p : prize) {
+        if (p.kind == PrizePart::Kind::Coins || p.kind == PrizePart::Kind::Refund) coins += p.amount;
+        if (p.kind == PrizePart::Kind::Diamonds) diamonds += p.amount;
+        if (p.kind == PrizePart::Kind::Gems) gems += p.amount;
+    }
+    std::string words;
+    auto add = [&](int n, const char* one, const char* many) {
+        if (n <= 0) return;
+        words += (words.empty() ? "" : " + ") + std::to_string(n) + " " + (n == 1 ? one : many);
+    };
+    add(coins, "COIN", "COINS");
+    add(diamonds, "DIAMOND", "DIAMONDS");
+    add(gems, "GEM", "GEMS");
+    return words.empty() ? "NO PRIZE THIS TIME" : "YOU WON " + words;
+}
+
+void FortuneWheelManager::ShowPrize(const std::vector<PrizePart>& prize) {
+    Text* t = TurnPrizeText.Get();
+    if (!t) return;
+    t->text = PrizeWords(prize);
+    t->Owner().SetActive(true);
+    StartRoutine(HidePrize(++prizeShown_));
+}
+
+Routine FortuneWheelManager::HidePrize(int shown) {
+    co_await Wait(kPrizeSeconds);
+    if (shown != prizeShown_) co_return;
+    if (Text* t = TurnPrizeText.Get()) t->Owner().SetActive(false);
 }
 
 void FortuneWheelManager::ShowDelta(const std::string& text) {

@@ -1,10 +1,12 @@
 #pragma once
 
 #include <array>
+#include <string>
 #include <vector>
 
 #include "platform/Component.h"
 #include "platform/Ref.h"
+#include "rewards/PendingPrize.h"
 
 namespace patrol {
 
@@ -68,6 +70,14 @@ class FortuneWheelManager : public Component {
     // "+" + amount in CoinsDeltaText for kDeltaSeconds, for coins that arrive without a spin.
     void ShowCoinsGain(int amount);
 
+    // What a turn paid, in words, in TurnPrizeText for kPrizeSeconds: every game says it the
+    // same way.
+    static constexpr float kPrizeSeconds = 3.f;
+    Ref<Text> TurnPrizeText;
+    void ShowPrize(const std::vector<PrizePart>& prize);
+    // "YOU WON 734 COINS + 10 GEMS", or "NO PRIZE THIS TIME".
+    static std::string PrizeWords(const std::vector<PrizePart>& prize);
+
     // Coins a spin can be paid from: the wallet's balance (the display's when there is none).
     int CoinsHeld() const;
 
@@ -78,6 +88,8 @@ private:
     Routine CountUp(int FortuneWheelManager::*previous, int FortuneWheelManager::*current,
                     Ref<Text> FortuneWheelManager::*text);
     void ShowDelta(const std::string& text);
+    Routine HidePrize(int shown);
+    int prizeShown_ = 0;  // counts the prizes shown, so only the latest one's timer hides it
 };
 
 }  // namespace patrol

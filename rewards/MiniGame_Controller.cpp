@@ -101,10 +101,7 @@ void MiniGame_Controller::ResetGame() {
 void MiniGame_Controller::ValidateRound() {
     Coins_manager* wallet = Coins_manager::instance.value;
     // The coins must cover what the turn really costs, not only the minimum.
-    if (!wallet || !wallet->CoversTurn(wallet->SpinCost())) {
-        if (wallet) wallet->NotEnoughCoins();
-        return;
-    }
+    if (!wallet || !wallet->ReadyForTurn(wallet->SpinCost())) return;
     if (mNumFreeRounds == 0) {
         if (SceneObject* panel = NotEnoughTry.Get()) panel->SetActive(true);
         return;
@@ -112,12 +109,12 @@ void MiniGame_Controller::ValidateRound() {
     DisableCol();
     Log::Info("check");
     MiniGame* game = _Game.Get();
-    // Only a turn that starts is charged.
+    // Only a turn that starts is charged: the game charges it when it starts, together with
+    // the prize it draws, in one commit.
     if (!mIsPlaying || !game) {
         if (game) game->CancelRound();
         return;
     }
-    wallet->TaptoSpin();
     AllowRound();
 }
 

@@ -12,14 +12,17 @@ namespace patrol {
 // the scene left mid-spin) is still paid on the next visit of the reward scene.
 //
 // The stored text is one or more parts joined by "; ":
-//   "Coins <n>", "Diamonds <n>", "Gems <n>"  a prize drawn with its amount (the fortune wheel)
-//   "Refund <n>"                             the price of a turn whose result was not drawn
-//                                            when it was charged (the physics wheels), paid
+//   "Coins <n>", "Diamonds <n>", "Gems <n>"  a prize drawn with its amount; every turn is
+//                                            decided when it is paid for and writes these
+//   "Refund <n>"                             read only: an older save's price of a turn whose
+//                                            result was not known when it was charged, paid
 //                                            back in coins
 //   "OnWinCoins", "OnWinDiamonds", "OnWin10Diamonds", "OnWinGems"
-//                                            a prize the wallet's operation of that name pays
-//                                            (the prize wheels' slices)
-// An empty text means nothing is owed.
+//                                            read only: an older save's prize that the wallet's
+//                                            operation of that name draws and pays
+// An empty text means nothing is owed. Beside it, "PendingTurn" holds the id of the turn that
+// owes it and "PaidTurn" the id of the last turn paid, written with the payment, so a turn whose
+// payment is already stored is never paid again.
 struct PrizePart {
     enum class Kind { Coins, Diamonds, Gems, Refund, Operation };
     Kind kind = Kind::Coins;
@@ -41,8 +44,11 @@ std::string Format(const std::vector<PrizePart>& parts);
 inline PrizePart Coins(int amount) {
     return {PrizePart::Kind::Coins, amount, {}};
 }
-inline PrizePart Refund(int amount) {
-    return {PrizePart::Kind::Refund, amount, {}};
+inline PrizePart Diamonds(int amount) {
+    return {PrizePart::Kind::Diamonds, amount, {}};
+}
+inline PrizePart Gems(int amount) {
+    return {PrizePart::Kind::Gems, amount, {}};
 }
 // Whether `name` is one of the wallet's prize operations.
 bool IsPrizeOperation(std::string_view name);

@@ -215,10 +215,7 @@ float PrizeWheel::PegTilt(float wheelAngle) const {
 
 void PrizeWheel::StartSpinning() {
     Coins_manager* wallet = Coins_manager::instance.value;
-    if (!wallet || !wallet->CoversTurn(wallet->SpinCost())) {
-        if (wallet) wallet->NotEnoughCoins();
-        return;
-    }
+    if (!wallet || !wallet->ReadyForTurn(wallet->SpinCost())) return;
     TryManager* tries = Engine::Get().Scenes().FindFirst<TryManager>();
     if (tries && tries->Tries < 1) {
         if (SceneObject* panel = NoEnoughTries.Get()) panel->SetActive(true);
@@ -228,8 +225,7 @@ void PrizeWheel::StartSpinning() {
     for (const auto& c : coll)
         if (Collider2D* collider = c.Get()) collider->SetEnabled(false);
     Invoke("EnableCol", kLockSeconds);
-    // With a controller the turn is charged once, by the controller, when it starts.
-    if (!_Controller) wallet->TaptoSpin();
+    // The turn is charged once, when it starts, together with the slice it draws.
     mForceReward = -1;
     TryPlayingRound();
     if (mSpinning && tries) tries->OnSpin();
@@ -247,15 +243,23 @@ void PrizeWheel::EnableCol() {
 
 void PrizeWheel::StartRound() {
     if (mSpinning || mRewards.empty()) return;
-    _OnStartSpinning.Invoke();
     const Target target = ChooseTarget(mForceReward);
-    // The slice is drawn now and paid when the wheel has stopped; the store keeps it between.
-    if (Coins_manager* wallet = Coins_manager::instance.value;
-        wallet && target.index >= 0 && target.index < static_cast<int>(mRewards.size()))
-        if (const MiniGame_Reward* reward = mRewards[static_cast<std::size_t>(target.index)].Get())
-            wallet->RecordPendingPrize(reward->WalletPrize());
-    StartRoutine(Spin(target));
     mForceReward = -1;
+    // The slice is drawn now, and its prize with it; the price and that prize are stored in
+    // one commit and the prize is paid when the wheel has stopped.
+    if (Coins_manager* wallet = Coins_manager::instance.value) {
+        std::vector<PrizePart> prize;
+        if (_TimeCollectReward >= 0.f && target.index >= 0 &&
+            target.index < static_cast<int>(mRewards.size()))
+            if (const MiniGame_Reward* reward =
+                    mRewards[static_cast<std::size_t>(target.index)].Get())
+                for (const PrizePart& op : reward->WalletPrize())
+                    for (const PrizePart& p : Coins_manager::OperationPrize(op.operation))
+                        prize.push_back(p);
+        if (!wallet->BeginTurn(wallet->SpinCost(), prize)) return;
+    }
+    _OnStartSpinning.Invoke();
+    StartRoutine(Spin(target));
 }
 
 Routine PrizeWheel::Spin(Target target) {
@@ -330,7 +334,7 @@ Routine PrizeWheel::Spin(Target target) {
         target.index < static_cast<int>(mRewards.size()))
         if (MiniGame_Reward* reward = mRewards[static_cast<std::size_t>(target.index)].Get())
             reward->Execute(*this, &reward->Owner());
-    if (Coins_manager* wallet = Coins_manager::instance.value) wallet->ClearPendingPrize();
+    if (Coins_manager* wallet = Coins_manager::instance.value) wallet->SettleTurn();
     if (_TimeNewRound >= 0.f)
         if (_Controller) {
             if (_TimeNewRound > 0.f) co_await Wait(_TimeNewRound);

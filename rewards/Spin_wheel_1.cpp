@@ -1,6 +1,8 @@
 #include "rewards/Spin_wheel_1.h"
 
 #include <cmath>
+#include <numbers>
+#include <string_view>
 
 #include "platform/Engine.h"
 #include "platform/Log.h"
@@ -62,13 +64,44 @@ void Spin_wheel_1::OnTriggerEntered2D(Collider2D& other) {
     Judge(other.Owner().Tag());
 }
 
+namespace {
+// The detecting body has given its one result for this spin.
+void StandDown(Component& detector) {
+    for (Collider2D* c : detector.Owner().GetComponents<Collider2D>()) c->SetEnabled(false);
+}
+}  // namespace
+
+std::vector<PrizePart> Spin_wheel_1::PrizeFor(const std::string& tag) const {
+    std::vector<PrizePart> prize;
+    auto add = [&prize](std::string_view operation) {
+        for (const PrizePart& p : Coins_manager::OperationPrize(operation)) prize.push_back(p);
+    };
+    if (random_spinwheel && tag == "Coins") add("OnWinCoins");
+    if (diamonds_Spin_wheel) {
+        if (tag == "10") add("OnWin10Diamonds");
+        if (tag == "Diamonds") add("OnWinDiamonds");
+        if (tag == "Jewels") add("OnWinGems");
+        if (tag == "Coins") add("OnWinCoins");
+    }
+    if (WheelStar && tag != "Empty") {
+        add("OnWinCoins");
+        if (tag != "Coins") {
+            add("OnWin10Diamonds");
+            add("OnWinGems");
+        }
+    }
+    return prize;
+}
+
 void Spin_wheel_1::Judge(const std::string& tag) {
     FortuneWheelManager* display = Engine::Get().Scenes().FindFirst<FortuneWheelManager>(true);
     Coins_manager* wallet = Coins_manager::instance.value;
     Log::Info("Spin Count  " + std::to_string(display ? display->SpinCount : 0));
     Log::Info(tag);
-    auto pay = [wallet](void (Coins_manager::*prize)()) {
-        if (wallet) (wallet->*prize)();
+    // A turn in flight drew its prize when it was charged: that is what it pays.
+    const bool drawn = wallet && wallet->TurnInFlight();
+    auto pay = [wallet, drawn](void (Coins_manager::*prize)()) {
+        if (wallet && !drawn) (wallet->*prize)();
     };
     if (random_spinwheel) {
         if (tag == "Coins") {
@@ -108,7 +141,8 @@ void Spin_wheel_1::Judge(const std::string& tag) {
             pay(&Coins_manager::OnWinGems);
         }
     }
-    if (wallet) wallet->ClearPendingPrize();  // the turn has its result
+    if (drawn) wallet->SettleTurn();
+    StandDown(*this);
     if (!display) return;
     ++display->SpinCount;
     if (wallet && Engine::Get().Scenes().FindFirst<MiniGamesAds>())
@@ -136,6 +170,48 @@ void PrioritiesWheel::Report(const std::string& tag) {
         if (wallet) wallet->string2 = tag;
         Log::Info("else  False");
     }
+    StandDown(*this);
+}
+
+// ---------------- the spinner ----------------
+
+namespace {
+constexpr float kRadToDeg = 180.f / std::numbers::pi_v<float>;
+
+// Signed difference a - b brought into [-180, 180).
+float Wrap180(float degrees) {
+    float d = std::fmod(degrees + 180.f, 360.f);
+    if (d < 0.f) d += 360.f;
+    return d - 180.f;
+}
+
+float ZDegrees(const Transform& t) {
+    const Vector3 r = t.localRotation().Rotate(Vector3::Right());
+    return std::atan2(r.y, r.x) * kRadToDeg;
+}
+
+struct WheelSector {
+    std::string tag;
+    float centre = 0.f;  // degrees on the wheel, counter-clockwise from its +x
+};
+
+std::vector<WheelSector> SectorsOf(const SceneObject& wheel) {
+    std::vector<WheelSector> out;
+    for (const Transform* child : wheel.transform().Children()) {
+        const SceneObject& o = child->Owner();
+        const auto* shape = o.GetComponent<PolygonCollider2D>();
+        if (!shape || shape->points.empty() || o.Tag().empty()) continue;
+        Vector2 sum;
+        for (const Vector2& p : shape->points) sum = sum + p;
+        out.push_back({o.Tag(), ZDegrees(o.transform()) + std::atan2(sum.y, sum.x) * kRadToDeg});
+    }
+    return out;
+}
+}  // namespace
+
+const std::string& PhysicsWheelSpinner::PlannedTag(std::size_t i) const {
+    static const std::string kNone;
+    return i < tags_.size() ? tags_[i] : kNone;
 }
 
 bool PhysicsWheelSpinner::Spinning() const {
@@ -144,24 +220,77 @@ bool PhysicsWheelSpinner::Spinning() const {
     return false;
 }
 
+bool PhysicsWheelSpinner::Plan(std::size_t i, std::string& tag, float& stop, float& speed) {
+    Rigidbody2D* body = wheels[i].Get();
+    const Collider2D* detector = i < detectors.size() ? detectors[i].Get() : nullptr;
+    if (!body || !detector) return false;
+    const std::vector<WheelSector> sectors = SectorsOf(body->Owner());
+    if (sectors.empty()) return false;
+    const Vector3 at =
+        detector->Owner().transform().position() - body->Owner().transform().position();
+    const float pointer = std::atan2(at.y, at.x) * kRadToDeg;
+    const float sweep = 360.f / static_cast<float>(sectors.size());
+    const WheelSector& drawn =
+        sectors[static_cast<std::size_t>(Random::RangeInt(0, static_cast<int>(sectors.size()) - 1))];
+    const float offset = Random::RangeFloat(-kSectorMargin, kSectorMargin) * sweep;
+    tag = drawn.tag;
+    // The sector sits under the pointer when the wheel's turn plus its own angle is the
+    // pointer's.
+    const float target = pointer - drawn.centre + offset;
+    // Clockwise, at about the random speed a hand would give it; then the speed is nudged
+    // until the coasting copy stops on the target (the stop is proportional to the speed,
+    // near enough for a few secant steps).
+    speed = -Random::RangeFloat(minSpeed, maxSpeed);
+    const float start = body->rotation();
+    const float step = Time::fixedDeltaTime();
+    float rest = body->CoastToRest(speed, restSpeed, step);
+    constexpr int kTries = 8;
+    for (int k = 0; k < kTries; ++k) {
+        const float miss = Wrap180(rest - target);  // degrees past (counter-clockwise of) it
+        const float travel = start - rest;
+        if (std::abs(miss) < 0.01f || travel <= 0.f) break;
+        speed *= (travel + miss) / travel;
+        rest = body->CoastToRest(speed, restSpeed, step);
+    }
+    stop = rest - Wrap180(rest - target);
+    return true;
+}
+
 void PhysicsWheelSpinner::Spin() {
     if (Spinning()) return;
+    Coins_manager* wallet = Coins_manager::instance.value;
+    if (chargesSpin && (!wallet || !wallet->ReadyForTurn(wallet->SpinCost()))) return;
+    // Where every wheel stops, and so what the turn pays, is drawn before anything turns.
+    std::vector<float> speeds(wheels.size(), 0.f);
+    stops_.assign(wheels.size(), 0.f);
+    tags_.assign(wheels.size(), std::string());
+    planned_.assign(wheels.size(), false);
+    std::vector<bool>& planned = planned_;
+    for (std::size_t i = 0; i < wheels.size(); ++i)
+        planned[i] = Plan(i, tags_[i], stops_[i], speeds[i]);
     if (chargesSpin) {
-        Coins_manager* wallet = Coins_manager::instance.value;
-        if (!wallet || !wallet->CoversTurn(wallet->SpinCost())) {
-            if (wallet) wallet->NotEnoughCoins();
-            return;
+        std::vector<PrizePart> prize;
+        std::string first, second;
+        for (std::size_t i = 0; i < wheels.size(); ++i) {
+            const Collider2D* d = i < detectors.size() ? detectors[i].Get() : nullptr;
+            if (!d || !planned[i]) continue;
+            if (const auto* judge = d->Owner().GetComponent<Spin_wheel_1>()) {
+                for (const PrizePart& p : judge->PrizeFor(tags_[i])) prize.push_back(p);
+            } else if (const auto* reel = d->Owner().GetComponent<PrioritiesWheel>()) {
+                (reel->string1 ? first : second) = tags_[i];
+            }
         }
-        // Where the wheel stops is not known yet: until it has, the turn owes its price back.
-        wallet->RecordPendingPrize({pending_prize::Refund(wallet->SpinCost())});
-        wallet->TaptoSpin();
+        if (!first.empty() || !second.empty())
+            for (const PrizePart& p : Coins_manager::PairPrize(first, second)) prize.push_back(p);
+        if (!wallet->BeginTurn(wallet->SpinCost(), prize)) return;
     }
     turning_.assign(wheels.size(), false);
     for (std::size_t i = 0; i < wheels.size(); ++i) {
         if (i < detectors.size())
             if (Collider2D* d = detectors[i].Get()) d->SetEnabled(false);
         if (Rigidbody2D* body = wheels[i].Get()) {
-            body->SetAngularVelocity(-Random::RangeFloat(minSpeed, maxSpeed));
+            body->SetAngularVelocity(planned[i] ? speeds[i]
+                                                : -Random::RangeFloat(minSpeed, maxSpeed));
             turning_[i] = true;
         }
     }
@@ -172,8 +301,10 @@ void PhysicsWheelSpinner::OnPhysicsStep() {
         Rigidbody2D* body = wheels[i].Get();
         if (!turning_[i] || !body) continue;
         if (std::abs(body->angularVelocity()) >= restSpeed) continue;
-        // At rest: the detecting body now meets the one sector under it on the next step.
+        // At rest, where it was drawn to stop (its coasting copy stopped there too): the
+        // detecting body now meets the one sector under it on the next step.
         body->SetAngularVelocity(0.f);
+        if (i < planned_.size() && planned_[i]) body->SetRotation(stops_[i]);
         turning_[i] = false;
         if (i < detectors.size())
             if (Collider2D* d = detectors[i].Get()) d->SetEnabled(true);

@@ -6,6 +6,7 @@
 #include "platform/Log.h"
 #include "platform/Physics.h"
 #include "platform/SceneObject.h"
+#include "platform/Ui.h"
 #include "rewards/Coins_manager.h"
 #include "rewards/MiniGame_Controller.h"
 #include "rewards/MiniGamesAds.h"
@@ -119,9 +120,22 @@ void TreasureHunt::ApplyLayout() {
 void TreasureHunt::StartRound() {
     TreasureHunt_Slot* slot = mCurrentSlot.Get();
     if (!slot) return;
+    Coins_manager* wallet = Coins_manager::instance.value;
+    if (wallet && !wallet->ReadyForTurn(wallet->SpinCost())) return;
     std::erase_if(mSlots, [&](const Ref<TreasureHunt_Slot>& s) { return !s || s.Get() == slot; });
     MiniGame_Reward* reward = GetRandomReward();
+    // The chest's content, and so its prize, is drawn before it is paid for: the price and the
+    // prize are one commit, the payment another, whatever happens in between.
+    if (wallet) {
+        std::vector<PrizePart> prize;
+        if (reward && slot->_OnOpenFull.BoundCount() > 0)
+            prize = Coins_manager::OperationPrize("OnWinCoins");
+        wallet->BeginTurn(wallet->SpinCost(), prize);
+        if (Text* label = slot->_PrizeText.Get(); label && !prize.empty())
+            label->text = std::to_string(prize.front().amount) + " COINS";
+    }
     slot->Open(reward, *this);
+    if (wallet) wallet->SettleTurn();
 }
 
 }  // namespace patrol

@@ -10,6 +10,7 @@
 namespace patrol {
 
 class TreasureHunt;
+class Text;
 
 // One chest of the treasure hunt: closed, open and empty, or open with a reward inside.
 class TreasureHunt_Slot : public Component {
@@ -19,6 +20,7 @@ class TreasureHunt_Slot : public Component {
     EventList<> _OnReset, _OnOpenEmpty, _OnOpenFull;
     float _TimeCollectReward = 0.f, _TimeNewRound = 0.f;  // s; negative = never
     Ref<MiniGame_Reward> mReward;                         // the reward inside, once open
+    Ref<Text> _PrizeText;  // names the prize of a full chest when it opens; may be empty
 
     // The chest's button.
     void Select();

@@ -484,6 +484,45 @@ void Rigidbody2D::AddTorque(float torque) {
     if (impl) impl->body->ApplyTorque(torque, true);
 }
 
+void Rigidbody2D::SetRotation(float degrees) {
+    if (!impl) return;
+    b2Body* body = impl->body;
+    body->SetTransform(body->GetPosition(), degrees * Quaternion::kDegToRad);
+    SetPose2D(Owner(), ToUnits(body->GetPosition()), body->GetAngle());
+    impl->version = ChainVersion(GetTransform());
+}
+
+float Rigidbody2D::CoastToRest(float degreesPerSecond, float restDegreesPerSecond,
+                               float stepSeconds) const {
+    const float start = rotation();
+    if (!impl || impl->body->GetType() != b2_dynamicBody || stepSeconds <= 0.f) return start;
+    const b2Body& real = *impl->body;
+    b2World world(b2Vec2(0.f, 0.f));
+    b2BodyDef def;
+    def.type = b2_dynamicBody;
+    def.position = real.GetPosition();
+    def.angle = real.GetAngle();
+    def.allowSleep = false;
+    def.angularDamping = real.GetAngularDamping();
+    def.gravityScale = 0.f;
+    b2Body* copy = world.CreateBody(&def);
+    b2CircleShape shape;  // the mass comes from the real body; the shape only gives it a fixture
+    shape.m_radius = 0.1f;
+    copy->CreateFixture(&shape, 1.f);
+    b2MassData massData;
+    real.GetMassData(&massData);
+    copy->SetMassData(&massData);
+    copy->SetAngularVelocity(degreesPerSecond * Quaternion::kDegToRad);
+    // A spin coasts for seconds; the cap only guards against a body with no damping. The speed
+    // is compared in degrees, as angularVelocity() gives it to whoever decides it has stopped.
+    constexpr int kMaxSteps = 100'000;
+    for (int i = 0;
+         i < kMaxSteps && std::abs(copy->GetAngularVelocity() * kRadToDeg) >= restDegreesPerSecond;
+         ++i)
+        world.Step(stepSeconds, 8, 3);
+    return copy->GetAngle() * kRadToDeg;
+}
+
 float Rigidbody2D::rotation() const {
     if (impl) return impl->body->GetAngle() * kRadToDeg;
     return OwnerOrNull() ? Pose2DOf(Owner()).angle * kRadToDeg : 0.f;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -204,6 +205,59 @@ TEST_F(Physics2DTest, ASpunWheelTurnsAndCoastsToRest) {
     Frames(60 * 30);
     EXPECT_LT(std::abs(wheel->angularVelocity()), 1.f);
     EXPECT_NEAR(ActiveScene().Find("Wheel")->transform().position().x, 640.f, 1e-3f);
+}
+
+// Notes where its body comes to rest, checked before each step as a wheel's spinner does.
+class RestWatch : public Component {
+    PATROL_COMPONENT(RestWatch)
+    float restSpeed = 6.f;  // degrees/s
+    bool stopped = false;
+    float stoppedAt = 0.f;  // degrees
+    void OnPhysicsStep() override {
+        auto* body = Owner().GetComponent<Rigidbody2D>();
+        if (stopped || std::abs(body->angularVelocity()) >= restSpeed) return;
+        stopped = true;
+        stoppedAt = body->rotation();
+    }
+};
+PATROL_DEFINE_COMPONENT(RestWatch, Component) {}
+
+// The coasting copy is the same stepping as the scene's world: a wheel spun at any speed, with
+// a sensor over its rim, stops exactly where its copy said, and the copy leaves it untouched.
+TEST_F(Physics2DTest, ACoastingCopyStopsWhereTheBodyStops) {
+    for (float speed : {-1440.f, -1800.f, -2160.f, -1083.5f, 700.f}) {
+        SCOPED_TRACE(speed);
+        LoadScene([](Scene& s) {
+            SceneObject& wheel = s.CreateObject("Wheel");
+            wheel.transform().SetLocalPosition({640.f, 360.f, 0.f});
+            auto& body = wheel.AddComponent<Rigidbody2D>();
+            body.gravityScale = 0.f;
+            body.angularDrag = 1.5f;
+            body.mass = 5.f;
+            wheel.AddComponent<RestWatch>();
+            wheel.AddComponent<PolygonCollider2D>().points = {
+                {0.f, 0.f}, {100.f, 0.f}, {90.f, 40.f}, {60.f, 80.f}};
+            SceneObject& sensor = s.CreateObject("Sensor");
+            sensor.transform().SetLocalPosition({640.f, 440.f, 0.f});
+            auto& box = sensor.AddComponent<BoxCollider2D>();
+            box.size = {4.f, 16.f};
+            box.isTrigger = true;
+        });
+        Steps(2);
+        SceneObject& wheel = *ActiveScene().Find("Wheel");
+        auto& body = *wheel.GetComponent<Rigidbody2D>();
+        const float before = body.rotation();
+        const float predicted = body.CoastToRest(speed, 6.f, Clock::kFixedStep);
+        EXPECT_EQ(body.rotation(), before);
+        EXPECT_EQ(body.angularVelocity(), 0.f);
+        body.SetAngularVelocity(speed);
+        auto& watch = *wheel.GetComponent<RestWatch>();
+        watch.stopped = false;  // it saw the wheel at rest before the spin
+        for (int i = 0; i < 2000 && !watch.stopped; ++i) Steps(1);
+        ASSERT_TRUE(watch.stopped);
+        EXPECT_EQ(watch.stoppedAt, predicted);
+        EXPECT_GT(std::abs(predicted - before), 100.f);
+    }
 }
 
 }  // namespace

@@ -40,7 +40,8 @@ TEST_F(DistributionTest, EachFortuneWheelSectorComesUpOneTimeInTwelve) {
     std::vector<int> counts(12, 0);
     constexpr int kSpins = 6000;
     for (int i = 0; i < kSpins; ++i) {
-        Display().TurnWheel();  // the wheel itself does not block a spin in progress
+        Display()._isStarted = false;  // each draw as a fresh spin (a spin in progress blocks)
+        Display().TurnWheel();
         const int angle = static_cast<int>(-Display()._finalAngle) - 1800;
         ASSERT_EQ(angle % 30, 0);
         ASSERT_GE(angle, 30);

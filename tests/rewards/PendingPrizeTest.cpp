@@ -14,19 +14,17 @@
 namespace patrol {
 namespace {
 
-// The paid-turn games of the reward scene, by the control a player starts a turn with, and
-// what a turn owes while it runs ("" when it pays with the charge).
+// The paid-turn games of the reward scene, by the control a player starts a turn with.
 struct PaidGame {
     int index;
     const char* start;
     int cost;
-    const char* owes;  // "Coins", "Refund" or "On" (a wallet prize operation)
 };
 constexpr PaidGame kGames[] = {
-    {0, "FortuneWheel/SpinButton", 300, "Coins"}, {1, "PrizeWheel/SpinButton", 300, "On"},
-    {2, "CoinsWheel/SpinButton", 300, "Refund"},  {3, "Chest0", 300, ""},
-    {4, "TwoReels/SpinButton", 50, "Refund"},     {5, "DiamondWheel/SpinButton", 300, "Refund"},
-    {6, "LuckyWheel/SpinButton", 300, "On"},      {7, "StarWheel/SpinButton", 300, "Refund"},
+    {0, "FortuneWheel/SpinButton", 300}, {1, "PrizeWheel/SpinButton", 300},
+    {2, "CoinsWheel/SpinButton", 300},   {3, "Chest0", 300},
+    {4, "TwoReels/SpinButton", 50},      {5, "DiamondWheel/SpinButton", 300},
+    {6, "LuckyWheel/SpinButton", 300},   {7, "StarWheel/SpinButton", 300},
 };
 
 constexpr const char* kPayLine = "Coins_manager: paying an unfinished turn: ";
@@ -94,81 +92,75 @@ protected:
     test::TempDir dir;
 };
 
-// The game is killed mid-turn: the price stays paid, and what the turn owes is paid exactly
-// once, on the next visit, with the line that says so.
-TEST_F(PendingPrizeTest, AnInterruptedTurnPaysOnceOnTheNextVisit) {
+// The no-lose test: a turn cut short (the game killed mid-spin, or the scene left) pays on the
+// next visit exactly what the same turn pays when it runs to its end, once; the price stays
+// paid, and no turn owes its price back.
+TEST_F(PendingPrizeTest, ATurnCutShortPaysWhatItWouldHavePaid) {
+    enum class Cut { Killed, LeftHome };
+    for (const PaidGame& game : kGames)
+        for (std::uint64_t seed : {3u, 8u, 15u, 21u})
+            for (Cut cut : {Cut::Killed, Cut::LeftHome}) {
+                SCOPED_TRACE(std::string(game.start) + " seed " + std::to_string(seed) +
+                             (cut == Cut::Killed ? " killed" : " left home"));
+                Relaunch(dir.Path());
+                Settings::SetString(StoredKey::kPendingPrize, "");
+                Visit(game.index, kStart, seed);
+                Press(game.start);
+                FinishTurn();
+                const Balances whole = Stored();
+                ASSERT_EQ(Pending(), "");
+
+                Relaunch(dir.Path());
+                Visit(game.index, kStart, seed);
+                Press(game.start);
+                Seconds(1.0);
+                const Balances charged{kStart.coins - game.cost, 0, 0};
+                const std::string owed = Pending();
+                const auto parts = pending_prize::Parse(owed);
+                ASSERT_TRUE(parts) << owed;
+                EXPECT_EQ(owed.find("Refund"), std::string::npos) << owed;
+                EXPECT_EQ(owed.find("OnWin"), std::string::npos) << owed;
+                if (game.index != 3) {  // a chest pays as it opens
+                    EXPECT_EQ(Stored(), charged);
+                    ExpectPaid(charged, *parts, whole);
+                }
+                if (cut == Cut::Killed) {
+                    Relaunch(dir.Path());  // torn down mid-turn: nothing unloads
+                    OpenKeepingNews(game.index);
+                } else {
+                    Press("Home");
+                    Frames(2);
+                    OpenKeepingNews(game.index);
+                }
+                const auto log = NewLog();
+                EXPECT_EQ(Held(), whole);
+                EXPECT_EQ(Stored(), whole);
+                EXPECT_EQ(Pending(), "");
+                EXPECT_EQ(Count(log, kPayLine + owed), owed.empty() ? 0 : 1);
+
+                Relaunch(dir.Path());
+                OpenKeepingNews(game.index);
+                EXPECT_EQ(Held(), whole) << "paid a second time";
+                EXPECT_EQ(AboutOwedTurns(NewLog()), 0);
+            }
+}
+
+// A turn that runs to its end pays exactly what it stored as owed when it was charged, and
+// owes nothing afterwards; a new process on the same store pays nothing more.
+TEST_F(PendingPrizeTest, ACompletedTurnPaysWhatItOwedAndNothingMore) {
     for (const PaidGame& game : kGames) {
-        if (std::string(game.owes).empty()) continue;
         SCOPED_TRACE(game.start);
         Relaunch(dir.Path());
         Visit(game.index, kStart);
-        Press(game.start);
-        Seconds(1.0);
         const Balances charged{kStart.coins - game.cost, 0, 0};
-        ASSERT_EQ(Stored(), charged);
-        const std::string owed = Pending();
-        const auto parts = pending_prize::Parse(owed);
-        ASSERT_TRUE(parts && !parts->empty()) << owed;
-        EXPECT_EQ(owed.rfind(game.owes, 0), 0u) << owed;
-        if (game.index == 0) {
-            const int prize = FortuneWheelManager::PrizeForAngle(
-                static_cast<int>(FortuneWheelManager::StopAngle(Display()._finalAngle)));
-            EXPECT_EQ(owed, "Coins " + std::to_string(prize));
-        }
-        if (std::string(game.owes) == "Refund") {
-            EXPECT_EQ(owed, "Refund " + std::to_string(game.cost));
-        }
-
-        Relaunch(dir.Path());  // torn down mid-turn: nothing unloads
-        EXPECT_EQ(Stored(), charged);
-        OpenKeepingNews(game.index);
-        const auto log = NewLog();
-        EXPECT_EQ(Count(log, kPayLine + owed), 1);
-        EXPECT_EQ(AboutOwedTurns(log), 1);
-        ExpectPaid(charged, *parts, Held());
-        EXPECT_EQ(Stored(), Held());
-        EXPECT_EQ(Pending(), "");
-
-        const Balances paid = Stored();
-        Relaunch(dir.Path());
-        OpenKeepingNews(game.index);
-        EXPECT_EQ(Held(), paid) << "paid a second time";
-        EXPECT_EQ(AboutOwedTurns(NewLog()), 0);
-    }
-}
-
-// Leaving the scene mid-spin (the process goes on) pays on the next opening too.
-TEST_F(PendingPrizeTest, LeavingMidSpinPaysOnTheNextOpening) {
-    Visit(0, kStart);
-    Press("FortuneWheel/SpinButton");
-    const auto parts = pending_prize::Parse(Pending());
-    ASSERT_TRUE(parts && parts->size() == 1u);
-    Seconds(1.0);
-    Press("Home");
-    Seconds(1.0);
-    ASSERT_EQ(Stored(), (Balances{4700, 0, 0}));
-    Open(0);
-    EXPECT_EQ(Held(), (Balances{4700 + parts->front().amount, 0, 0}));
-    EXPECT_EQ(Pending(), "");
-}
-
-// A turn that runs to its end owes nothing afterwards and pays once; a new process on the same
-// store pays nothing more.
-TEST_F(PendingPrizeTest, ACompletedTurnLeavesNothingOwed) {
-    for (const PaidGame& game : kGames) {
-        SCOPED_TRACE(game.start);
-        Relaunch(dir.Path());
-        Visit(game.index, kStart);
         Press(game.start);
-        const std::string owed = Pending();
-        EXPECT_EQ(owed.rfind(game.owes, 0), 0u) << owed;
+        const std::string owed = Pending();  // a chest has paid already as it opened
         const auto parts = pending_prize::Parse(owed);
         ASSERT_TRUE(parts);
-        const Balances charged{kStart.coins - game.cost, 0, 0};
         FinishTurn();
         EXPECT_EQ(Pending(), "");
         EXPECT_EQ(AboutOwedTurns(NewLog()), 0);
-        if (std::string(game.owes) != "Refund") ExpectPaid(charged, *parts, Held());
+        if (game.index != 3) ExpectPaid(charged, *parts, Held());
         EXPECT_EQ(Stored(), Held());
 
         const Balances paid = Stored();

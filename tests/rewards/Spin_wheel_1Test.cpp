@@ -3,7 +3,10 @@
 #include <string>
 #include <vector>
 
+#include "core/StoredKeys.h"
 #include "platform/Physics.h"
+#include "platform/Settings.h"
+#include "rewards/PendingPrize.h"
 #include "rewards/Spin_wheel_1.h"
 #include "tests/rewards/RewardSceneFixture.h"
 
@@ -143,6 +146,79 @@ TEST_F(Spin_wheel_1Test, TwoGiftsWithinASecondPayOneGiftPrize) {
         Seconds(0.6);
         const Balances now = Held();
         EXPECT_EQ((now.coins > 1000) + (now.diamonds == 1) + (now.gems == 10), 1);
+        EXPECT_EQ(Display().SpinCount, 1);
+    }
+}
+
+// Each spin of every physics wheel and of the reels is drawn at the press: the wheel comes to
+// rest on the drawn sector, the pointer judges that one sector once, and the turn pays exactly
+// what it stored as owed with its price.
+TEST_F(Spin_wheel_1Test, EverySpinStopsOnItsDrawnSectorAndPaysItOnce) {
+    struct Row {
+        int game;
+        const char* name;
+        std::vector<const char*> pointers;
+        int cost;
+    };
+    const Row rows[] = {
+        {kCoinsWheel, "CoinsWheel", {"CoinsWheel/Pointer/Detector"}, 300},
+        {kDiamondWheel, "DiamondWheel", {"DiamondWheel/Pointer/Detector"}, 300},
+        {kStarWheel, "StarWheel", {"StarWheel/Pointer/Detector"}, 300},
+        {kReels, "TwoReels", {"Reel1/Pointer/Detector", "Reel2/Pointer/Detector"}, 50},
+    };
+    for (const Row& row : rows)
+        for (std::uint64_t seed = 1; seed <= 12; ++seed) {
+            SCOPED_TRACE(std::string(row.name) + " seed " + std::to_string(seed));
+            Visit(row.game, {5000, 0, 0}, seed);
+            Press(std::string(row.name) + "/SpinButton");
+            auto& spinner = *Object(row.name).GetComponent<PhysicsWheelSpinner>();
+            const auto owed = pending_prize::Parse(Settings::GetString(StoredKey::kPendingPrize));
+            ASSERT_TRUE(owed);
+            const Balances charged{5000 - row.cost, 0, 0};
+            EXPECT_EQ(Stored(), charged);
+            SpinToRest(row.name);
+            Seconds(1.5);  // the reels are judged a second after the first one stops
+            const auto log = NewLog();
+            for (std::size_t i = 0; i < row.pointers.size(); ++i) {
+                int alike = 0;  // both reels may stop on the same symbol
+                for (std::size_t j = 0; j < row.pointers.size(); ++j)
+                    alike += spinner.PlannedTag(j) == spinner.PlannedTag(i) ? 1 : 0;
+                EXPECT_EQ(Count(log, spinner.PlannedTag(i)), alike) << "wheel " << i;
+                EXPECT_FALSE(Object(row.pointers[i]).GetComponent<Collider2D>()->Enabled());
+            }
+            if (row.game == kReels) {
+                EXPECT_EQ(Wallet().string1, spinner.PlannedTag(0));
+                EXPECT_EQ(Wallet().string2, spinner.PlannedTag(1));
+            } else {
+                EXPECT_EQ(log.at(1), spinner.PlannedTag(0));
+            }
+            EXPECT_EQ(Display().SpinCount, 1);
+            Balances expected = charged;
+            for (const PrizePart& p : *owed) {
+                if (p.kind == PrizePart::Kind::Coins) expected.coins += p.amount;
+                if (p.kind == PrizePart::Kind::Diamonds) expected.diamonds += p.amount;
+                if (p.kind == PrizePart::Kind::Gems) expected.gems += p.amount;
+            }
+            EXPECT_EQ(Held(), expected);
+            EXPECT_EQ(Stored(), expected);
+            EXPECT_EQ(Settings::GetString(StoredKey::kPendingPrize), "");
+        }
+}
+
+// A pointer resting on the border of two sectors touches both in one step: that is one
+// result, not two (two prizes and two counts before).
+TEST_F(Spin_wheel_1Test, APointerOnASectorBorderIsOneResult) {
+    for (int game : {kCoinsWheel, kDiamondWheel, kStarWheel}) {
+        SCOPED_TRACE(game);
+        Visit(game, {1000, 0, 0});
+        const std::string name = Wallet().Games[static_cast<std::size_t>(game)]->Name();
+        // Sector 0 is centred under the pointer at rest; half a sector on is its border.
+        Object(name + "/Wheel").GetComponent<Rigidbody2D>()->SetRotation(22.5f);
+        Object(name + "/Pointer/Detector").GetComponent<Collider2D>()->SetEnabled(true);
+        Frames(3);
+        const auto log = NewLog();
+        EXPECT_EQ(Count(log, "Spin Count  0"), 1);
+        EXPECT_EQ(Count(log, "Spin Count  1"), 0);
         EXPECT_EQ(Display().SpinCount, 1);
     }
 }
