@@ -183,6 +183,8 @@ public:
     int PointersDown() const { return static_cast<int>(pressedOn_.size()); }
     // Whether a pointer went down on this object and is still held (a button drawn pressed).
     bool Held(const SceneObject& object) const;
+    // What takes a pointer at `p`: the UI's receiver, else the topmost enabled 2D touch area.
+    SceneObject* PointerReceiver(Vector2 p) const;
 
 private:
     struct Queued {
@@ -191,8 +193,6 @@ private:
         int pointerId;
     };
     void Deliver(const Queued& q);
-    // What takes a pointer at `p`: the UI's receiver, else the topmost enabled 2D touch area.
-    SceneObject* PointerReceiver(Vector2 p) const;
     std::vector<Queued> queue_;
     std::map<int, Ref<SceneObject>> pressedOn_;
     std::map<int, Vector2> lastPosition_;

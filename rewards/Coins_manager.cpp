@@ -59,19 +59,23 @@ std::string ValueText(const std::variant<int, std::string>& value) {
 }
 }  // namespace
 
-void Coins_manager::Commit(std::vector<Write> writes, std::string_view what) {
-    std::string failed;
+void Coins_manager::Commit(const std::vector<Write>& writes, std::string_view what) {
+    Settings::Changes changes;
     for (const Write& w : writes) {
-        const WriteResult written =
-            std::holds_alternative<int>(w.value)
-                ? Settings::SetInt(w.key, std::get<int>(w.value))
-                : Settings::SetString(w.key, std::get<std::string>(w.value));
-        if (!written && failed.empty()) failed = written.error;
+        if (const int* i = std::get_if<int>(&w.value))
+            changes.SetInt(w.key, *i);
+        else
+            changes.SetString(w.key, std::get<std::string>(w.value));
     }
-    if (failed.empty()) return;
-    std::string list;
-    for (const Write& w : writes) list += (list.empty() ? "" : ", ") + w.key + " = " + ValueText(w.value);
-    Log::Error("Coins_manager: " + std::string(what) + " (" + list + ") is not saved: " + failed);
+    // All of it or none of it reaches the file: the balances and what a turn owes never
+    // disagree after a crash.
+    if (const WriteResult written = Settings::Commit(changes); !written) {
+        std::string list;
+        for (const Write& w : writes)
+            list += (list.empty() ? "" : ", ") + w.key + " = " + ValueText(w.value);
+        Log::Error("Coins_manager: " + std::string(what) + " (" + list +
+                   ") is not saved: " + written.error);
+    }
 }
 
 void Coins_manager::OnCreated() {
@@ -136,10 +140,7 @@ bool Coins_manager::ReadyForTurn(int cost) {
     }
     if (!RoomForATurn()) {
         // A prize that cannot be held would be lost: no turn until the player spends some.
-        Log::Error("Coins_manager: the purse is full (Coins " + std::to_string(coins) +
-                   ", Diamonds " + std::to_string(diamonds) + ", Gems " + std::to_string(Gems) +
-                   "): no turn until some are spent");
-        if (SceneObject* panel = Purse_Full.Get()) panel->SetActive(true);
+        PurseFull("no turn until some are spent");
         return false;
     }
     return true;
@@ -208,6 +209,18 @@ void Coins_manager::Add(Currency currency, int amount) {
     }
 }
 
+void Coins_manager::StoreBalances(std::string_view what) {
+    Commit({{StoredKey::kCoins, coins}, {StoredKey::kDiamonds, diamonds}, {StoredKey::kGems, Gems}},
+           what);
+}
+
+void Coins_manager::PurseFull(std::string_view why) {
+    Log::Error("Coins_manager: the purse is full (Coins " + std::to_string(coins) + ", Diamonds " +
+               std::to_string(diamonds) + ", Gems " + std::to_string(Gems) +
+               "): " + std::string(why));
+    if (SceneObject* panel = Purse_Full.Get()) panel->SetActive(true);
+}
+
 // ---------------- a paid turn ----------------
 
 bool Coins_manager::BeginTurn(int cost, const std::vector<PrizePart>& prize) {
@@ -220,16 +233,17 @@ bool Coins_manager::BeginTurn(int cost, const std::vector<PrizePart>& prize) {
     turn_.inFlight = true;
     turn_.prize = prize;
     turn_.paid.assign(prize.size(), false);
-    std::vector<Write> writes{{StoredKey::kCoins, coins}};
+    // A losing draw owes nothing, and says so: the store never holds an older turn's prize.
+    std::vector<Write> writes{{StoredKey::kCoins, coins},
+                              {StoredKey::kPendingPrize, pending_prize::Format(prize)}};
     if (!prize.empty()) {
         const Settings& store = Engine::Get().Settings();
         turn_.id = std::max(store.GetIntValue(StoredKey::kPendingTurn),
                             store.GetIntValue(StoredKey::kPaidTurn)) +
                    1;
-        writes.push_back({StoredKey::kPendingPrize, pending_prize::Format(prize)});
         writes.push_back({StoredKey::kPendingTurn, turn_.id});
     }
-    Commit(std::move(writes), "a turn's price and prize");
+    Commit(writes, "a turn's price and prize");
     if (d) {
         d->CurrentCoinsAmount = coins;
         d->StartRoutine(d->UpdateCoinsAmount());
@@ -281,8 +295,7 @@ std::vector<PrizePart> Coins_manager::PairPrize(const std::string& first,
     if (first == "Jewels") return OperationPrize("OnWinGems");
     if (first == "Coins") return OperationPrize("OnWinCoins");
     if (first == "Gift") {
-        constexpr std::array<std::string_view, 3> kGift{"OnWinCoins", "OnWinGems",
-                                                        "OnWinDiamonds"};
+        constexpr std::array<std::string_view, 3> kGift{"OnWinCoins", "OnWinGems", "OnWinDiamonds"};
         return OperationPrize(kGift[static_cast<std::size_t>(Random::RangeInt(0, 2))]);
     }
     std::vector<PrizePart> all = OperationPrize("OnWinCoins");

@@ -85,10 +85,16 @@ class Coins_manager : public Component {
     // A prize the wallet's operation `operation` pays, drawn now.
     static std::vector<PrizePart> OperationPrize(std::string_view operation);
 
+    // Stores the three balances as they are now in one commit (a change of several at once,
+    // such as the exchange); `what` names it in the log line of a failed write.
+    void StoreBalances(std::string_view what);
+
     // The most coins one turn can pay: a turn starts only while the balance can take it.
     static constexpr int kMaxTurnCoins = kCoinPrizeMax;
     static constexpr int kMaxTurnJewels = 10;  // diamonds or gems
     Ref<SceneObject> Purse_Full;               // told when a balance cannot take a prize
+    // Logs why and shows Purse_Full.
+    void PurseFull(std::string_view why);
 
     void OnCreated() override;
     void OnFirstFrame() override;
@@ -107,7 +113,7 @@ private:
     bool CanHold(int coinsAfterCharge, const std::vector<PrizePart>& prize) const;
     // Stores the given balances, and the other writes of the same change, in one commit.
     struct Write;
-    void Commit(std::vector<Write> writes, std::string_view what);
+    void Commit(const std::vector<Write>& writes, std::string_view what);
 
     struct Turn {
         bool inFlight = false;

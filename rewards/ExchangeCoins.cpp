@@ -62,19 +62,27 @@ void ExchangeCoins::onExchange() {
     exchanged_diamonds = MultiplySaturated(w->diamonds, kCoinsPerDiamond);
     exchanged_gems = MultiplySaturated(w->Gems, kCoinsPerGem);
     total_coins = AddSaturated(exchanged_diamonds, exchanged_gems);
-    w->coins = AddSaturated(w->coins, total_coins);
-    // Coins first: a crash before the other two writes keeps the gems rather than losing them.
-    StoreBalance(StoredKey::kCoins, w->coins);
-    StoreBalance(StoredKey::kDiamonds, 0);
-    StoreBalance(StoredKey::kGems, 0);
-    Show(showed_text, std::to_string(w->coins) + " Coins You Get After Exchanging");
+    if (static_cast<long long>(w->coins) + total_coins > std::numeric_limits<int>::max() ||
+        total_coins == std::numeric_limits<int>::max()) {
+        // The coins could not hold the exchange: the diamonds and gems stay as they are.
+        w->PurseFull("the exchange is not made");
+        return;
+    }
+    w->coins += total_coins;
+    w->Gems = 0;
+    w->diamonds = 0;
+    // Coins, diamonds and gems change together or not at all.
+    w->StoreBalances("the exchange");
+    // What the exchange gave, not the balance it left: that is on the balance display.
+    Show(showed_text, std::to_string(total_coins) + " Coins You Get After Exchanging");
+    // The panel's counts are what is left to exchange: nothing.
+    Show(Diamonds, "0");
+    Show(Crystals, "0");
     if (patrol::FortuneWheelManager* display = FortuneWheelManager.Get()) {
         Show(display->CurrentCoinsText, std::to_string(w->coins));
         Show(display->Gems, "0");
         Show(display->Diamonds, "0");
     }
-    w->Gems = 0;
-    w->diamonds = 0;
     RewardedVideo* video = Engine::Get().Scenes().FindFirst<RewardedVideo>();
     if (video) {
         Engine::Get().Ads().LoadRewardedVideo(RewardedVideo::RewardNo.value);

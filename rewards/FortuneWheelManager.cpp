@@ -169,7 +169,8 @@ void FortuneWheelManager::ShowCoinsGain(int amount) {
 std::string FortuneWheelManager::PrizeWords(const std::vector<PrizePart>& prize) {
     int coins = 0, diamonds = 0, gems = 0;
     for (const PrizePart& p : prize) {
-        if (p.kind == PrizePart::Kind::Coins || p.kind == PrizePart::Kind::Refund) coins += p.amount;
+        if (p.kind == PrizePart::Kind::Coins || p.kind == PrizePart::Kind::Refund)
+            coins += p.amount;
         if (p.kind == PrizePart::Kind::Diamonds) diamonds += p.amount;
         if (p.kind == PrizePart::Kind::Gems) gems += p.amount;
     }
@@ -189,13 +190,17 @@ void FortuneWheelManager::ShowPrize(const std::vector<PrizePart>& prize) {
     if (!t) return;
     t->text = PrizeWords(prize);
     t->Owner().SetActive(true);
+    if (SceneObject* panel = TurnPrizePanel.Get()) panel->SetActive(true);
     StartRoutine(HidePrize(++prizeShown_));
 }
 
 Routine FortuneWheelManager::HidePrize(int shown) {
     co_await Wait(kPrizeSeconds);
     if (shown != prizeShown_) co_return;
-    if (Text* t = TurnPrizeText.Get()) t->Owner().SetActive(false);
+    if (SceneObject* panel = TurnPrizePanel.Get())
+        panel->SetActive(false);
+    else if (Text* t = TurnPrizeText.Get())
+        t->Owner().SetActive(false);
 }
 
 void FortuneWheelManager::ShowDelta(const std::string& text) {

@@ -74,6 +74,7 @@ class FortuneWheelManager : public Component {
     // same way.
     static constexpr float kPrizeSeconds = 3.f;
     Ref<Text> TurnPrizeText;
+    Ref<SceneObject> TurnPrizePanel;  // shown with the text when set (its backing)
     void ShowPrize(const std::vector<PrizePart>& prize);
     // "YOU WON 734 COINS + 10 GEMS", or "NO PRIZE THIS TIME".
     static std::string PrizeWords(const std::vector<PrizePart>& prize);

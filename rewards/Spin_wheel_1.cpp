@@ -230,8 +230,8 @@ bool PhysicsWheelSpinner::Plan(std::size_t i, std::string& tag, float& stop, flo
         detector->Owner().transform().position() - body->Owner().transform().position();
     const float pointer = std::atan2(at.y, at.x) * kRadToDeg;
     const float sweep = 360.f / static_cast<float>(sectors.size());
-    const WheelSector& drawn =
-        sectors[static_cast<std::size_t>(Random::RangeInt(0, static_cast<int>(sectors.size()) - 1))];
+    const WheelSector& drawn = sectors[static_cast<std::size_t>(
+        Random::RangeInt(0, static_cast<int>(sectors.size()) - 1))];
     const float offset = Random::RangeFloat(-kSectorMargin, kSectorMargin) * sweep;
     tag = drawn.tag;
     // The sector sits under the pointer when the wheel's turn plus its own angle is the

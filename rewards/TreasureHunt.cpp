@@ -35,18 +35,22 @@ void SetActive(const Ref<SceneObject>& o, bool active) {
 }  // namespace
 
 void TreasureHunt_Slot::Select() {
+    for (Collider2D* c : Owner().GetComponents<Collider2D>())
+        if (!c->Enabled()) return;
     if (TreasureHunt* game = _Game.Get()) game->OnSlotSelected(*this);
 }
 
-void TreasureHunt_Slot::OnPointerClick(const PointerEvent&) {
-    for (Collider2D* c : Owner().GetComponents<Collider2D>())
-        if (!c->Enabled()) return;
-    Select();
+namespace {
+// An open chest is no choice: its button (when it has one) says so, and focus passes it by.
+void Choosable(TreasureHunt_Slot& slot, bool choosable) {
+    if (auto* button = slot.Owner().GetComponent<Button>()) button->interactable = choosable;
 }
+}  // namespace
 
 void TreasureHunt_Slot::ResetSlot() {
     mReward = nullptr;
     mOpen = false;
+    Choosable(*this, true);
     SetActive(_ClosedState, true);
     SetActive(_OpenState_Empty, false);
     SetActive(_OpenState_Full, false);
@@ -56,6 +60,7 @@ void TreasureHunt_Slot::ResetSlot() {
 void TreasureHunt_Slot::Open(MiniGame_Reward* reward, TreasureHunt& game) {
     mReward = reward;
     mOpen = true;
+    Choosable(*this, false);
     SetActive(_ClosedState, false);
     SetActive(reward ? _OpenState_Empty : _OpenState_Full, false);
     SetActive(reward ? _OpenState_Full : _OpenState_Empty, true);

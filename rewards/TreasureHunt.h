@@ -22,15 +22,11 @@ class TreasureHunt_Slot : public Component {
     Ref<MiniGame_Reward> mReward;                         // the reward inside, once open
     Ref<Text> _PrizeText;  // names the prize of a full chest when it opens; may be empty
 
-    // The chest's button.
+    // The chest's button (a locked touch area takes no tap, however it comes).
     void Select();
     void Open(MiniGame_Reward* reward, TreasureHunt& game);
     void ResetSlot();
     bool IsOpen() const { return mOpen; }
-
-    // A tap on the chest selects it, unless its touch area is locked.
-    bool HandlesPointer() const override { return true; }
-    void OnPointerClick(const PointerEvent& e) override;
 
     Ref<TreasureHunt> _Game;  // the game this chest belongs to; set by the scene
 

@@ -1,5 +1,8 @@
 #include "rewards/TryManager.h"
 
+#include "platform/Engine.h"
+#include "platform/Ui.h"
+#include "rewards/RewardedVideo.h"
 #include "services/CustomAnalytics.h"
 
 namespace patrol {
@@ -30,6 +33,9 @@ void TryManager::BoolTrue() {
 
 void TryManager::ResetTries() {
     Tries = IntialTries;
+    // One watched video, one free turn: the button waits for the next video.
+    if (RewardedVideo* video = Engine::Get().Scenes().FindFirst<RewardedVideo>())
+        if (Button* button = video->FreeTurnButton.Get()) button->interactable = false;
     CustomAnalytics::logLevelStarted(std::string("Spin"), "GetFreeTurn");
 }
 

@@ -45,11 +45,15 @@ constexpr Vector2 kSpinButtonPosition{0.f, -268.f};
 constexpr Vector2 kSpinButtonSize{240.f, 72.f};
 constexpr Vector2 kGameTitlePosition{0.f, 244.f};
 
-constexpr Vector2 kCoinsPosition{-110.f, 318.f};  // right of the big banner
-constexpr Vector2 kDiamondsPosition{130.f, 318.f};
+// Each balance: its icon, then its number starting beside it, room for ten digits.
+constexpr Vector2 kCoinsPosition{-150.f, 318.f};  // right of the big banner
+constexpr Vector2 kDiamondsPosition{100.f, 318.f};
 constexpr Vector2 kGemsPosition{350.f, 318.f};
-constexpr Vector2 kBalanceSize{200.f, 52.f};
+constexpr Vector2 kBalanceSize{190.f, 52.f};
+constexpr int kBalanceFontSize = 28;
 constexpr Vector2 kTriesPosition{480.f, 200.f};
+constexpr Vector2 kPricePosition{-480.f, 190.f};  // in the game's group, across from the tries
+constexpr Vector2 kPrizeBannerSize{600.f, 64.f};
 constexpr Vector2 kDeltaPosition{-90.f, 262.f};
 
 constexpr Vector2 kHomePosition{-560.f, -300.f};
@@ -227,9 +231,15 @@ SceneObject& Slice(Scene& scene, SceneObject& wheel, const std::string& name, fl
     return o;
 }
 
-SceneObject& GameGroup(SceneParts& p, const std::string& name, const std::string& title) {
+// A game's group with its title and, the same on every game, the price of one turn.
+SceneObject& GameGroup(SceneParts& p, const std::string& name, const std::string& title,
+                       int price = kTurnCost) {
     SceneObject& g = ui::Group(*p.scene, *p.canvas, name, kGamePosition);
     ui::Label(*p.scene, g, "GameTitle", title, kGameTitlePosition, {700.f, 56.f}, 40)
+        .GetComponent<Text>()
+        ->color = kGold;
+    ui::Label(*p.scene, g, "PriceText", "PRICE  " + std::to_string(price) + " COINS",
+              kPricePosition, {260.f, 44.f}, 26)
         .GetComponent<Text>()
         ->color = kGold;
     g.SetActive(false);
@@ -264,6 +274,9 @@ BoxCollider2D& Detector(Scene& scene, SceneObject& pointer) {
 
 // The line under a turn-based game that shows its free rounds or the price of a round.
 void RoundsLabel(Scene& scene, SceneObject& game, MiniGame_Controller& controller) {
+    // With no turn left a tap opens the video offer: the line says that, not a price nobody
+    // is charged. The price of a turn is the game's price line.
+    controller._CostLabelFormat = "No turns left: a video gives more";
     SceneObject& label =
         ui::Label(scene, game, "RoundsLabel", "", {0.f, -212.f}, {500.f, 36.f}, 24);
     Ref<Text> text(label.GetComponent<Text>());
@@ -326,7 +339,7 @@ void BuildPhysicsWheel(SceneParts& p, const std::string& name, const std::string
 
 void BuildTwoReels(SceneParts& p) {
     Scene& s = *p.scene;
-    SceneObject& g = GameGroup(p, "TwoReels", "LUCKY REELS");
+    SceneObject& g = GameGroup(p, "TwoReels", "LUCKY REELS", Coins_manager::kSmallGameCost);
     auto& spinner = g.AddComponent<PhysicsWheelSpinner>();
     spinner.minSpeed = 1080.f;
     spinner.maxSpeed = 1620.f;
@@ -451,6 +464,8 @@ void BuildTreasureHunt(SceneParts& p) {
         area.points = {{-h.x, -h.y}, {h.x, -h.y}, {h.x, h.y}, {-h.x, h.y}};
         controller.coll.emplace_back(area);
         auto& slot = chest.AddComponent<TreasureHunt_Slot>();
+        // A button, so a tap, a key or a controller opens it alike; its touch area is its lock.
+        chest.AddComponent<Button>().Bind(slot, "Select");
         SceneObject& closed =
             ui::Panel(s, chest, "Closed", {}, kChestSize, {0.55f, 0.33f, 0.12f, 1.f});
         ui::Panel(s, closed, "Lid", {0.f, 30.f}, {kChestSize.x, 16.f}, {0.35f, 0.2f, 0.08f, 1.f});
@@ -460,7 +475,7 @@ void BuildTreasureHunt(SceneParts& p) {
         ui::Label(s, empty, "Text", "EMPTY", {}, kChestSize, 22);
         SceneObject& full =
             ui::Panel(s, chest, "OpenFull", {}, kChestSize, {0.85f, 0.65f, 0.15f, 1.f});
-        ui::Label(s, full, "Text", "", {}, kChestSize, 22);
+        slot._PrizeText = ui::Label(s, full, "Text", "", {}, kChestSize, 22).GetComponent<Text>();
         for (SceneObject* o : {&closed, &empty, &full})
             o->GetComponent<Image>()->raycastTarget = false;
         empty.SetActive(false);
@@ -519,6 +534,24 @@ void Opens(SceneObject& button, SceneObject& panel) {
     });
 }
 
+// Keeps a centred balance text starting just right of its icon, however many digits it has
+// (ten digits ran into the icon).
+class BesideIcon : public Component {
+    PATROL_COMPONENT(BesideIcon)
+    static constexpr float kGap = 10.f;          // px between the icon and the first digit
+    static constexpr float kDigitWidth = 0.64f;  // of the font size, the UI font's digits
+    float iconRight = 0.f;                       // px, the icon's right edge in the canvas
+    void OnAfterFrame() override {
+        const auto* text = Owner().GetComponent<Text>();
+        if (!text) return;
+        const float width = static_cast<float>(text->text.size()) * kDigitWidth *
+                            static_cast<float>(text->fontSize);
+        Vector3 at = Owner().transform().localPosition();
+        at.x = iconRight + kGap + width / 2.f;
+        Owner().transform().SetLocalPosition(at);
+    }
+};
+
 // Shows the tries left, since no game component shows them itself.
 class TriesLabel : public Component {
     PATROL_COMPONENT(TriesLabel)
@@ -533,6 +566,7 @@ class TriesLabel : public Component {
 }  // namespace
 
 PATROL_DEFINE_COMPONENT(TriesLabel, Component) {}
+PATROL_DEFINE_COMPONENT(BesideIcon, Component) {}
 
 void BuildSpinWheelScene(Scene& scene) {
     AddServiceObjects(scene);
@@ -552,9 +586,11 @@ void BuildSpinWheelScene(Scene& scene) {
     display.TurnCost = kTurnCost;
     p.display = &display;
     auto balance = [&](const char* name, Vector2 at, Color colour) -> Text& {
-        Disc(scene, canvas, std::string(name) + "Icon", at - Vector2{70.f, 0.f}, 18.f, colour);
+        const Vector2 icon = at - Vector2{70.f, 0.f};
+        Disc(scene, canvas, std::string(name) + "Icon", icon, 18.f, colour);
         SceneObject& label =
-            ui::Label(scene, canvas, name, "0", at + Vector2{20.f, 0.f}, kBalanceSize, 30);
+            ui::Label(scene, canvas, name, "0", at, kBalanceSize, kBalanceFontSize);
+        label.AddComponent<BesideIcon>().iconRight = icon.x + 18.f;
         return *label.GetComponent<Text>();
     };
     display.CurrentCoinsText = balance("CoinsText", kCoinsPosition, kGold);
@@ -587,7 +623,10 @@ void BuildSpinWheelScene(Scene& scene) {
     p.freeTurnPanel = &Dialog(p, "FreeTurnPanel", "Watch a video, then take your free turn.");
     SceneObject& exchangePanel =
         Dialog(p, "ExchangePanel", "Exchange every diamond and gem for coins.");
+    SceneObject& purseFull =
+        Dialog(p, "Purse_Full", "Your purse is full.\nSpend some before the next turn.");
     coins.No_Enough_Coins = *p.noEnoughCoins;
+    coins.Purse_Full = purseFull;
     display.NotEnoughTries = *p.notEnoughTries;
 
     // The games, in index order.
@@ -647,8 +686,9 @@ void BuildSpinWheelScene(Scene& scene) {
         exchange.Crystals->color = kGemGreen;
         exchange.showed_text = ui::Label(scene, box, "Result", "", {0.f, -60.f}, {560.f, 36.f}, 24)
                                    .GetComponent<Text>();
-        Button& go = OfferButtons(scene, box, video, {-150.f, -130.f}, "ExchnageCoinsButton",
-                                  "EXCHANGE", {60.f, -130.f}, kSmallButton);
+        // Beside CLOSE, not over it: the three buttons of the row each have their own space.
+        Button& go = OfferButtons(scene, box, video, {-190.f, -130.f}, "ExchnageCoinsButton",
+                                  "EXCHANGE", {25.f, -130.f}, kSmallButton);
         go.Bind(exchange, "onExchange");
         video.ExchnageCoinsButton = go;
     }
@@ -683,7 +723,18 @@ void BuildSpinWheelScene(Scene& scene) {
     ui::Bind(close, handling, "swtichCancel", static_cast<int>(SceneId::MainMenu));
     // The panels the games open are drawn over them and the buttons around them (and take the taps
     // first).
-    for (SceneObject* panel : {p.noEnoughCoins, p.notEnoughTries, p.freeTurnPanel, &exchangePanel})
+    // What a turn paid, said the same way on every game, over the middle of the game.
+    SceneObject& banner = ui::Panel(scene, canvas, "TurnPrize", {0.f, 0.f}, kPrizeBannerSize,
+                                    Color{0.f, 0.f, 0.f, 0.72f});
+    banner.GetComponent<Image>()->raycastTarget = false;
+    SceneObject& prizeText = ui::Label(scene, banner, "Text", "", {}, kPrizeBannerSize, 34);
+    prizeText.GetComponent<Text>()->color = kGold;
+    prizeText.GetComponent<Text>()->raycastTarget = false;
+    banner.SetActive(false);
+    display.TurnPrizeText = prizeText.GetComponent<Text>();
+    display.TurnPrizePanel = banner;
+    for (SceneObject* panel :
+         {p.noEnoughCoins, p.notEnoughTries, p.freeTurnPanel, &exchangePanel, &purseFull})
         panel->transform().SetAsLastSibling();
     SceneObject& welcome =
         Dialog(p, "WelcomePanel", "Spin, pick and match to win coins, diamonds and gems!");

@@ -54,12 +54,12 @@ float Gap(float aMin, float aMax, float bMin, float bMax) {
     return std::max(0.f, std::max(bMin - aMax, aMin - bMax));
 }
 
-// Where a press aims on a control: its centre, else a quarter in from a corner, wherever the
-// UI's hit test reaches the control itself.
+// Where a press aims on a control: its centre, else a quarter in from a corner, wherever a
+// click there reaches the control itself (through the UI, or its 2D touch area: a chest).
 std::optional<Vector2> Probe(const UiSystem& ui, SceneObject& control, const UiRect::Box& box) {
     const Vector2 c = Centre(box), q = (box.max - box.min) * 0.25f;
     for (Vector2 p : {c, c + Vector2{-q.x, q.y}, c + q, c - q, c + Vector2{q.x, -q.y}})
-        if (UiSystem::Receiver(ui.HitTest(p)) == &control) return p;
+        if (ui.PointerReceiver(p) == &control) return p;
     return std::nullopt;
 }
 
@@ -180,8 +180,15 @@ void FocusNav::Move(Engine& engine, NavDirection direction) {
         if (c.control == focused_.Get()) from = boxes.size();
         boxes.push_back(c.box);
     }
-    if (auto pick = PickInDirection(boxes, from, direction)) {
+    // A ring resting on a button that is busy for now moves from where it rests.
+    if (!from && waiting_ && waiting_->ActiveInHierarchy())
+        if (const auto* rect = waiting_->GetComponent<UiRect>()) {
+            from = boxes.size();
+            boxes.push_back(rect->ScreenBox());
+        }
+    if (auto pick = PickInDirection(boxes, from, direction); pick && *pick < candidates.size()) {
         focused_ = candidates[*pick].control;
+        waiting_ = nullptr;
         scene_ = engine.Scenes().Active();
     }
 }
@@ -200,20 +207,31 @@ bool FocusNav::Activate(Engine& engine) {
 }
 
 void FocusNav::Check(Engine& engine) {
-    SceneObject* o = focused_.Get();
-    if (!o) return;
     if (engine.Scenes().Active() != scene_ || !Navigable(engine)) {
         Drop();
         return;
     }
+    SceneObject* o = focused_.Get();
+    if (!o) {
+        // The button the ring rested on is free again (a spin has ended): the ring comes back.
+        if (SceneObject* w = waiting_.Get(); w && AsCandidate(engine.Ui(), *w)) {
+            focused_ = w;
+            waiting_ = nullptr;
+        }
+        return;
+    }
     if (AsCandidate(engine.Ui(), *o)) return;
     Drop();
+    // Still on screen, only busy or covered for now (a wheel turning, a dialog over it): the
+    // ring waits on it.
+    if (o->ActiveInHierarchy()) waiting_ = o;
     // A press that put another button in its place (a box ticked, a sound switched off) keeps
     // the ring where the player is.
     if (pressed_.Get() != o) return;
     for (const FocusCandidate& c : FocusCandidates(engine))
         if (c.box.Contains(pressedAt_)) {
             focused_ = c.control;
+            waiting_ = nullptr;
             break;
         }
 }

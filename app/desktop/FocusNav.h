@@ -68,15 +68,21 @@ public:
     void Move(Engine& engine, NavDirection direction);
     // Queues a press and release on the focused button; false when nothing is focused.
     bool Activate(Engine& engine);
-    void Drop() { focused_ = nullptr; }
-    // Once a frame: a focus whose button went away, was hidden, covered or disabled, or whose
-    // screen changed, is dropped; when its own press put another button in its place, the
-    // focus moves onto that one.
+    void Drop() {
+        focused_ = nullptr;
+        waiting_ = nullptr;
+    }
+    // Once a frame: a focus whose button went away or whose screen changed is dropped; when
+    // its own press put another button in its place, the focus moves onto that one. A button
+    // still shown but disabled or covered for now (a spin in progress) keeps the ring waiting
+    // on it: hidden, and back on it as soon as it can be pressed again (a direction moves on
+    // from there meanwhile).
     void Check(Engine& engine);
     SceneObject* Focused() const { return focused_.Get(); }
 
 private:
     Ref<SceneObject> focused_;
+    Ref<SceneObject> waiting_;     // shown but not pressable now; the ring returns to it
     const void* scene_ = nullptr;  // the scene the focus was taken on
     Ref<SceneObject> pressed_;     // the button last pressed through focus
     Vector2 pressedAt_;            // the centre of its box then

@@ -143,6 +143,8 @@ TEST_F(FocusNavTest, OnlyShownUncoveredInteractableButtonsTakeFocus) {
     }
 }
 
+// A button that cannot be pressed loses the ring; one that is only busy or covered for now (a
+// spin turning, a dialog over it) gets it back as soon as it can be pressed again.
 TEST_F(FocusNavTest, FocusGoesWhenItsButtonCannotBePressed) {
     SceneObject& play = *ActiveScene().Find("Play");
     SceneObject& curtain = *ActiveScene().FindIncludingInactive("Curtain");
@@ -150,10 +152,11 @@ TEST_F(FocusNavTest, FocusGoesWhenItsButtonCannotBePressed) {
     const struct {
         const char* name;
         std::function<void(bool)> spoil;
+        bool comesBack;
     } cases[] = {
-        {"hidden", [&](bool on) { play.SetActive(!on); }},
-        {"disabled", [&](bool on) { button.interactable = !on; }},
-        {"covered", [&](bool on) { curtain.SetActive(on); }},
+        {"hidden", [&](bool on) { play.SetActive(!on); }, false},
+        {"disabled", [&](bool on) { button.interactable = !on; }, true},
+        {"covered", [&](bool on) { curtain.SetActive(on); }, true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -165,7 +168,11 @@ TEST_F(FocusNavTest, FocusGoesWhenItsButtonCannotBePressed) {
         focus.Check(*engine);
         EXPECT_EQ(Focused(), "nothing");
         EXPECT_FALSE(focus.Activate(*engine)) << "nothing to press";
+        focus.Check(*engine);
+        EXPECT_EQ(Focused(), "nothing");
         c.spoil(false);
+        focus.Check(*engine);
+        EXPECT_EQ(Focused(), c.comesBack ? "Play" : "nothing");
     }
 }
 

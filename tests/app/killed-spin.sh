@@ -26,14 +26,15 @@ seed_for() {
   return 1
 }
 
-# the game's index | the control that starts its turn | what the turn owes while it runs
+# the game's index | the control that starts its turn (each turn owes the coins it drew, or
+# nothing for a losing draw; never its price back)
 cases=(
-  "0|FortuneWheel/SpinButton|Coins"
-  "2|CoinsWheel/SpinButton|Refund"
-  "4|TwoReels/SpinButton|Refund"
+  "0|FortuneWheel/SpinButton"
+  "2|CoinsWheel/SpinButton"
+  "4|TwoReels/SpinButton"
 )
 for row in "${cases[@]}"; do
-  IFS='|' read -r index control kind <<<"$row"
+  IFS='|' read -r index control <<<"$row"
   seed=$(seed_for "$index") || {
     fail "no seed plays game $index"
     continue
@@ -58,20 +59,29 @@ for row in "${cases[@]}"; do
   exec 7>&-
   charged=$(sed -n 's/^Coins=//p' "$out")
   owed=$(sed -n 's/^PendingPrize=//p' "$out")
-  if ! [[ "$owed" =~ ^$kind\ ([0-9]+)$ ]] || [ -z "$charged" ]; then
-    fail "game $index: mid-spin coins '$charged', owed '$owed'; output:"
+  if [ -z "$charged" ] || ! grep -q '^PendingPrize=' "$out"; then
+    fail "game $index: no mid-spin reading; output:"
     cat "$out"
     continue
   fi
-  want=$((charged + BASH_REMATCH[1]))
+  # What the turn owes in coins, summed over its parts ("Coins 734; Gems 10"); no refund.
+  want=$charged
+  rest=$owed
+  while [[ "$rest" =~ Coins\ ([0-9]+)(.*)$ ]]; do
+    want=$((want + BASH_REMATCH[1]))
+    rest=${BASH_REMATCH[2]}
+  done
+  [[ "$owed" == *Refund* ]] && fail "game $index: a decided turn owes its price back: $owed"
 
   next=$(printf 'settings get Coins\nload SpinWheel\nsettings get Coins\nsettings get PendingPrize\nlog\n' |
     "$game" --headless --script - --data-dir "$data" --seed 1 2>&1)
   grep -q "^Coins=$charged\$" <<<"$next" || fail "game $index: the price is not kept: $next"
   grep -q "^Coins=$want\$" <<<"$next" || fail "game $index: not paid ($want wanted): $next"
   grep -q '^PendingPrize=$' <<<"$next" || fail "game $index: still owed: $next"
-  grep -q "^log info Coins_manager: paying an unfinished turn: $owed\$" <<<"$next" ||
-    fail "game $index: no payment line: $next"
+  if [ -n "$owed" ]; then
+    grep -q "^log info Coins_manager: paying an unfinished turn: $owed\$" <<<"$next" ||
+      fail "game $index: no payment line: $next"
+  fi
 
   again=$(printf 'load SpinWheel\nsettings get Coins\n' |
     "$game" --headless --script - --data-dir "$data" --seed 1 2>&1)

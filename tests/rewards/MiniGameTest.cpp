@@ -187,6 +187,19 @@ TEST_F(MiniGameTest, ALockedChestTakesNoTap) {
     EXPECT_FALSE(Object("Chest1").GetComponent<TreasureHunt_Slot>()->IsOpen());
 }
 
+// Once the touch lock is over, an open chest is still not a choice: no charge, no turn.
+TEST_F(MiniGameTest, AnOpenChestIsNotOpenedAgain) {
+    Visit(kTreasureHunt, {5000, 0, 0});
+    Press("Chest0");
+    EXPECT_EQ(Wallet().coins, 4700);
+    Seconds(5.0);
+    EXPECT_FALSE(Locked("Chest0"));
+    for (int tap = 0; tap < 3; ++tap) Press("Chest0");
+    EXPECT_EQ(Wallet().coins, 4700);
+    EXPECT_EQ(Stored().coins, 4700);
+    EXPECT_EQ(Controller("TreasureHunt").mNumFreeRounds, 2);
+}
+
 TEST_F(MiniGameTest, TheTreasureHuntPaysFullChestsAndStopsWhenAllAreOpen) {
     Visit(kTreasureHunt, {10000, 0, 0});
     Controller("TreasureHunt").mNumFreeRounds = 6;
@@ -221,8 +234,13 @@ TEST_F(MiniGameTest, ThePriceOfAPaidTurnGrowsPerTurn) {
     c.mNumFreeRounds = 0;
     c.mNumPayedRounds = 3;
     EXPECT_EQ(c.GetCurrentRoundCost(), 25);
+    EXPECT_EQ(MiniGame_Controller::FormatLabel(MiniGame_Controller{}._CostLabelFormat, 25),
+              "25 coins for another chance");
+    // In the scene no turn is sold at that price (a tap opens the video offer): the line says
+    // what a tap does, and the price line the real price.
     c.OnReadyForNextRound();
-    EXPECT_EQ(TextOf("TreasureHunt/RoundsLabel"), "25 coins for another chance");
+    EXPECT_EQ(TextOf("TreasureHunt/RoundsLabel"), "No turns left: a video gives more");
+    EXPECT_EQ(TextOf("TreasureHunt/PriceText"), "PRICE  300 COINS");
     EXPECT_EQ(MiniGame_Controller::FormatLabel("{0} left, {0}!", 7), "7 left, 7!");
 }
 

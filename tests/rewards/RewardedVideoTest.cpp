@@ -132,5 +132,28 @@ TEST_F(RewardedVideoTest, AWatchedVideoGrantsTheFreeTurn) {
     EXPECT_TRUE(Has(NewLog(), "IsGetFreeTurn   False"));
 }
 
+// One watched video gives one free turn, on every game: the button is spent with the turn and
+// waits for the next video (it stayed pressable before: tries 0 -> 3 -> 0 -> 3 on one video).
+TEST_F(RewardedVideoTest, OneVideoGivesOneFreeTurn) {
+    for (int game = 0; game < 8; ++game) {
+        SCOPED_TRACE(game);
+        Visit(game, {5000, 0, 0});
+        Tries().Tries = 0;
+        Press("GetFreeTurn");
+        Seconds(1.2);
+        Press("FreeTurnPanel/Box/WatchVideo");
+        Seconds(3.2);
+        ASSERT_TRUE(FreeTurnButton().interactable);
+        Press("FreeTurnButton");
+        EXPECT_EQ(Tries().Tries, 3);
+        EXPECT_FALSE(FreeTurnButton().interactable);
+        Tries().Tries = 0;
+        Press("GetFreeTurn");
+        Press("FreeTurnButton");
+        EXPECT_EQ(Tries().Tries, 0) << "a second free turn without a second video";
+        EXPECT_EQ(Count(NewEvents(), "SpinGetFreeTurn"), 1);
+    }
+}
+
 }  // namespace
 }  // namespace patrol
