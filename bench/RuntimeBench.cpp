@@ -12,6 +12,7 @@
 #include "platform/Scene.h"
 #include "platform/SceneObject.h"
 #include "platform/Settings.h"
+#include "tests/support/SqliteFaults.h"
 
 namespace patrol {
 namespace {
@@ -180,6 +181,60 @@ void BM_SqliteInsertBare(benchmark::State& state) {
     std::filesystem::remove_all(dir);
 }
 BENCHMARK(BM_SqliteInsertBare)->UseRealTime();
+
+// A frame of the 1,000-object scene with the settings store on disk and every data sync made
+// 100 ms slow (a slow disk, a network home folder). The idle frame is the baseline; the other
+// keeps one write pending all the time, made from the frame thread as the game makes them.
+constexpr int kSlowSyncMs = 100;
+
+std::unique_ptr<Engine> MakeEngineOnDisk(const std::filesystem::path& dir) {
+    ResetProcess();
+    EngineOptions o;
+    o.dataDir = dir;
+    o.persistLog = false;
+    return std::make_unique<Engine>(o);
+}
+
+void BM_FrameSlowDiskIdle(benchmark::State& state) {
+    auto dir = BenchDir("patrol-bench-slow-idle");
+    test::SqliteFaults faults;
+    {
+        auto engine = MakeEngineOnDisk(dir);
+        engine->Settings().SetIntValue("Coins", 0);  // behind the start-up copy: both done
+        faults.SetSyncDelayMs(kSlowSyncMs);
+        LoadBenchScene(*engine);
+        for (auto _ : state) engine->Frame(1.f / 60.f);
+        faults.SetSyncDelayMs(0);
+    }
+    std::filesystem::remove_all(dir);
+}
+BENCHMARK(BM_FrameSlowDiskIdle)->UseRealTime();
+
+void BM_FrameSlowDiskWritePending(benchmark::State& state) {
+    auto dir = BenchDir("patrol-bench-slow-write");
+    test::SqliteFaults faults;
+    {
+        auto engine = MakeEngineOnDisk(dir);
+        engine->Settings().SetIntValue("Coins", 0);  // behind the start-up copy: both done
+        faults.SetSyncDelayMs(kSlowSyncMs);
+        LoadBenchScene(*engine);
+        int coins = 0;
+        std::int64_t pendingFrames = 0;
+        for (auto _ : state) {
+            if (engine->Settings().PendingWrites() == 0)
+                Settings::SetInt("Coins", ++coins);
+            else
+                ++pendingFrames;
+            engine->Frame(1.f / 60.f);
+        }
+        faults.SetSyncDelayMs(0);
+        state.counters["writes"] = coins;
+        state.counters["framesWithAWritePending"] =
+            static_cast<double>(pendingFrames) / static_cast<double>(state.iterations());
+    }
+    std::filesystem::remove_all(dir);
+}
+BENCHMARK(BM_FrameSlowDiskWritePending)->UseRealTime();
 
 }  // namespace
 }  // namespace patrol
