@@ -317,6 +317,8 @@ void Console::CmdSettings(std::string_view args) {
     if (verb == "get") {
         if (rest.empty() || rest.find_first_of(" \t") != std::string_view::npos)
             return Error("settings get needs one key");
+        // What a script is shown is in the file: a kill right after loses none of it.
+        settings.Flush();
         const bool isText = rest == StoredKey::kGameId || settings.KindOf(rest) == 's';
         return Print(
             std::string(rest) + "=" +

@@ -189,6 +189,8 @@ Engine::~Engine() {
     scenes_.Unload();
     calls_.clear();
     routineOwners_.clear();
+    // Every write on disk while the log and the screen can still be told how it went.
+    settings_->Flush();
     gEngine = nullptr;
 }
 
@@ -309,9 +311,11 @@ void Engine::Frame(float unscaledSeconds) {
     ResumeRoutines(true);
     if (scene) scene->EndTraversal();
 
-    // 10. audio, input edges (each step's EndTraversal has flushed its destructions)
+    // 10. audio, input edges (each step's EndTraversal has flushed its destructions), what
+    // the settings store's writing thread has to say
     audio_->Advance(unscaledSeconds);
     input_->EndFrame();
+    settings_->DeliverReports();
 }
 
 void Engine::RunFrames(int frames, float unscaledSeconds) {

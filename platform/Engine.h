@@ -151,7 +151,8 @@ public:
     //  7. tweens
     //  8. OnAfterFrame hooks
     //  9. routines waiting on EndOfFrame
-    // 10. audio advances; the input forgets this frame's key-down and key-up edges
+    // 10. audio advances; the input forgets this frame's key-down and key-up edges; the
+    //     settings store reports what its writing thread did (log lines, notices)
     //
     // Destruction. Destroy() marks the object or component gone at once: its handles read
     // empty and lookups skip it. Each of steps 1 to 9 runs inside a traversal of the scene

@@ -23,6 +23,7 @@
 #include "platform/Settings.h"
 #include "tests/support/ChildProcess.h"
 #include "tests/support/EngineFixture.h"
+#include "tests/support/SqliteFaults.h"
 
 namespace patrol {
 namespace {
@@ -30,6 +31,8 @@ namespace {
 namespace fs = std::filesystem;
 
 std::string ReadAll(const fs::path& file) {
+    std::error_code ec;
+    if (fs::is_directory(file, ec)) return "(a folder)";
     std::ifstream in(file, std::ios::binary);
     return std::string((std::istreambuf_iterator<char>(in)), {});
 }
@@ -138,6 +141,34 @@ TEST_F(SettingsFaultTest, AnUnwritableStoreIsKeptAsItIsAndPlayGoesOnInMemory) {
              return e.empty() ? Chmod(d, 0) : e;
          },
          "no access", false},
+        {"store the game may not read",
+         [](const fs::path& d) {
+             auto e = Chmod(d / Settings::kFileName, 0200);
+             return e.empty() ? test::DropRootOwning(d.string()) : e;
+         },
+         "no access", false},
+        {"a folder in place of the store",
+         [](const fs::path& d) {
+             std::error_code ec;
+             fs::remove(d / Settings::kFileName, ec);
+             fs::create_directory(d / Settings::kFileName, ec);
+             return ec ? "cannot make the folder" : "";
+         },
+         "settings.db is a folder", false},
+        {"a settings table of another shape",
+         [](const fs::path& d) {
+             std::error_code ec;
+             fs::remove(d / Settings::kFileName, ec);
+             sqlite3* db = nullptr;
+             sqlite3_open((d / Settings::kFileName).c_str(), &db);
+             const int rc = sqlite3_exec(db,
+                                         "CREATE TABLE settings (name TEXT PRIMARY KEY, value); "
+                                         "INSERT INTO settings VALUES ('Coins', 42)",
+                                         nullptr, nullptr, nullptr);
+             sqlite3_close(db);
+             return rc == SQLITE_OK ? "" : "cannot write the other table";
+         },
+         "unknown format", false},
         {"file size limit (a full disk)", FileSizeLimit, "disk full", true},
         {"read-only mount", ReadOnlyMount, "read-only", true},
     };
@@ -261,6 +292,171 @@ TEST_F(SettingsFaultTest, AStoreLockedPastTheTimeoutIsNeitherMovedNorOverwritten
     auto e = Start(dir.Path());
     EXPECT_EQ(e->Settings().GetIntValue("Coins"), 42);
     EXPECT_EQ(e->Settings().UnsavedReason(), "");
+}
+
+// Another program in the middle of a write transaction of its own.
+class WriteHolder {
+public:
+    explicit WriteHolder(const fs::path& file) {
+        sqlite3_open(file.c_str(), &db_);
+        sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+    }
+    ~WriteHolder() { Release(); }
+    WriteHolder(const WriteHolder&) = delete;
+    WriteHolder& operator=(const WriteHolder&) = delete;
+    void Release() {
+        if (!db_) return;
+        sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr);
+        sqlite3_close(db_);
+        db_ = nullptr;
+    }
+    // What the file holds for `key`, as this program reads it.
+    int Read(const std::string& key) {
+        sqlite3_stmt* stmt = nullptr;
+        sqlite3_prepare_v2(db_, "SELECT int_value FROM settings WHERE key = ?1", -1, &stmt,
+                           nullptr);
+        sqlite3_bind_text(stmt, 1, key.c_str(), -1, SQLITE_TRANSIENT);
+        const int value = sqlite3_step(stmt) == SQLITE_ROW ? sqlite3_column_int(stmt, 0) : -1;
+        sqlite3_finalize(stmt);
+        return value;
+    }
+
+private:
+    sqlite3* db_ = nullptr;
+};
+
+std::vector<std::string> Lines(const std::string& text) {
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    return lines;
+}
+
+// A fault that clears by itself: the write it hit is kept, and the next write takes it along.
+TEST_F(SettingsFaultTest, AFaultThatClearsIsWrittenBackWithTheNextWrite) {
+    test::SqliteFaults faults;
+    struct Case {
+        const char* name;
+        const char* reason;
+        std::function<std::function<void()>(const fs::path& file)> start;  // returns the clear
+    };
+    const Case cases[] = {
+        {"a disk full for a moment", "disk full",
+         [&](const fs::path&) -> std::function<void()> {
+             faults.FailWrites(test::SqliteFaults::Fault::DiskFull, -1);
+             return [&] { faults.Clear(); };
+         }},
+        {"one I/O error", "disk error",
+         [&](const fs::path&) -> std::function<void()> {
+             faults.FailWrites(test::SqliteFaults::Fault::IoError, 1);
+             return [] {};
+         }},
+        {"a lock held by another program", "locked by another program",
+         [](const fs::path& file) -> std::function<void()> {
+             auto holder = std::make_shared<WriteHolder>(file);
+             return [holder] { holder->Release(); };
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        test::TempDir d;
+        {
+            auto e = Start(d.Path());
+            std::ostringstream out;
+            Console console(*e, out);
+            console.Execute("settings set K1 1");
+            const std::function<void()> clear = c.start(d.Path() / Settings::kFileName);
+            console.Execute("settings set K2 2");
+            EXPECT_EQ(e->Settings().UnsavedReason(), c.reason);
+            EXPECT_EQ(e->Settings().GetIntValue("K2"), 2);
+            clear();
+            console.Execute("settings set K3 3");
+            console.Execute("settings set K4 4");
+            const auto answers = Lines(out.str());
+            ASSERT_EQ(answers.size(), 4u) << out.str();
+            EXPECT_EQ(answers[0], "ok");
+            EXPECT_EQ(answers[1].rfind("error ", 0), 0u) << answers[1];
+            EXPECT_EQ(answers[2], "ok") << "the store takes writes again";
+            EXPECT_EQ(answers[3], "ok");
+            EXPECT_EQ(e->Settings().UnsavedReason(), "");
+            EXPECT_EQ(LinesContaining(e->Log(), "takes writes again"), 1);
+            EXPECT_EQ(e->App().Notice(), "Progress is saved again");
+        }
+        auto e = Start(d.Path());
+        for (int k = 1; k <= 4; ++k)
+            EXPECT_EQ(e->Settings().GetIntValue("K" + std::to_string(k)), k) << "K" << k;
+    }
+}
+
+// With no later write, the store is tried again on a timer.
+TEST_F(SettingsFaultTest, WhatIsKeptInMemoryIsWrittenBackOnATimerOnceTheDiskHasRoom) {
+    test::SqliteFaults faults;
+    {
+        auto e = Start(dir.Path());
+        faults.FailWrites(test::SqliteFaults::Fault::DiskFull, -1);
+        Settings::Commit(Settings::Changes().SetInt("Coins", 900).SetString("PendingPrize", ""));
+        e->Settings().Flush();
+        ASSERT_EQ(e->Settings().UnsavedReason(), "disk full");
+        EXPECT_EQ(e->App().Notice(), "Progress cannot be saved: disk full");
+        faults.Clear();
+        // Frames go on; the retry comes within a few timer periods.
+        for (int i = 0; i < 500 && !e->Settings().UnsavedReason().empty(); ++i) {
+            e->Frame(1.f / 60.f);
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        EXPECT_EQ(e->Settings().UnsavedReason(), "");
+        EXPECT_EQ(e->App().Notice(), "Progress is saved again");
+    }
+    auto e = Start(dir.Path());
+    EXPECT_EQ(e->Settings().GetIntValue("Coins"), 900);
+    EXPECT_EQ(e->Settings().KindOf("PendingPrize"), 's');
+}
+
+// The frame thread hands its writes over and reads them back at once; the console still
+// answers only once its write is in the file.
+TEST_F(SettingsFaultTest, AFrameThreadWriteDoesNotWaitForTheFileButTheConsoleDoes) {
+    WriteSeed(dir.Path());
+    auto e = Start(dir.Path());
+    WriteHolder other(dir.Path() / Settings::kFileName);
+    const WriteResult queued = Settings::SetInt("Coins", 7);
+    EXPECT_TRUE(queued.stored);
+    EXPECT_TRUE(queued.pending);
+    EXPECT_EQ(Settings::GetInt("Coins"), 7);
+    EXPECT_EQ(other.Read("Coins"), 42) << "the write waits behind the other program's lock";
+    EXPECT_EQ(e->Settings().PendingWrites(), 1u);
+    other.Release();
+    std::ostringstream out;
+    Console console(*e, out);
+    console.Execute("settings set Coins 8");
+    EXPECT_EQ(out.str(), "ok\n");
+    EXPECT_EQ(e->Settings().PendingWrites(), 0u);
+    WriteHolder reader(dir.Path() / Settings::kFileName);
+    EXPECT_EQ(reader.Read("Coins"), 8) << "ok comes once the write is in the file";
+}
+
+// A run on a write-protected store leaves its -wal and -shm write-protected too.
+TEST_F(SettingsFaultTest, AStoreThatWasReadOnlyOnceTakesWritesOnceItIsWritable) {
+    WriteSeed(dir.Path());
+    Expect(test::RunInChild([&]() -> std::string {
+        const fs::path file = dir.Path() / Settings::kFileName;
+        if (auto e = test::DropRootOwning(dir.Path().string()); !e.empty()) return e;
+        if (auto e = Chmod(file, 0444); !e.empty()) return e;
+        {
+            auto e = Start(dir.Path());
+            if (e->Settings().UnsavedReason() != "read-only") return "not read-only at first";
+        }
+        if (!fs::exists(file.string() + "-shm")) return "SKIP: no -shm was left behind here";
+        if (auto e = Chmod(file, 0644); !e.empty()) return e;
+        {
+            auto e = Start(dir.Path());
+            if (!e->Settings().UnsavedReason().empty())
+                return "still unsaved: " + e->Settings().UnsavedReason();
+            if (!e->Settings().SetIntValue("Coins", 43).stored) return "the write was not stored";
+        }
+        auto e = Start(dir.Path());
+        if (e->Settings().GetIntValue("Coins") != 43) return "43 was not kept";
+        return {};
+    }));
 }
 
 }  // namespace

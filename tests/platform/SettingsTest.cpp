@@ -6,6 +6,7 @@
 #include <fstream>
 #include <vector>
 
+#include "platform/Application.h"
 #include "platform/Log.h"
 #include "platform/Settings.h"
 #include "tests/support/EngineFixture.h"
@@ -44,8 +45,10 @@ TEST_F(SettingsTest, KeysAndValuesAreDataNotSql) {
     const std::string value = "Robert'); DELETE FROM settings; -- \xE2\x9C\x93";
     Settings::SetInt("Coins", 10);
     Settings::SetString(key, value);
-    Settings::SetInt(key, 3);
+    StartEngine(dir.Path());
     EXPECT_EQ(Settings::GetString(key), value);
+    Settings::SetInt(key, 3);
+    StartEngine(dir.Path());
     EXPECT_EQ(Settings::GetInt(key), 3);
     EXPECT_EQ(Settings::GetInt("Coins"), 10);
 }
@@ -101,6 +104,83 @@ TEST_F(SettingsTest, ADamagedFileIsMovedAsideAndTheGameStartsWithDefaults) {
     EXPECT_EQ(Settings::GetInt("Coins"), 5) << "the fresh store works and persists";
 }
 
+TEST_F(SettingsTest, AKeyReadsAsTheKindWrittenLast) {
+    Settings::SetString("LevelLock", "lots");
+    Settings::SetInt("LevelLock", 6);
+    Settings::SetInt("GameId", 3);
+    Settings::SetString("GameId", "patrolhaul");
+    for (int restart = 0; restart < 2; ++restart) {
+        SCOPED_TRACE(restart ? "after a restart" : "at once");
+        EXPECT_EQ(engine->Settings().KindOf("LevelLock"), 'i');
+        EXPECT_EQ(Settings::GetString("LevelLock"), "") << "no stale text";
+        EXPECT_EQ(Settings::GetInt("LevelLock"), 6);
+        EXPECT_EQ(engine->Settings().KindOf("GameId"), 's');
+        EXPECT_EQ(Settings::GetInt("GameId", -1), -1) << "no stale number";
+        StartEngine(dir.Path());
+    }
+}
+
+namespace {
+const char* const kDamagedNotice = "Your saved progress was damaged; what could be read was kept";
+
+// Overwrites `bytes` of the file at `offset`, as a bad sector or a torn write would.
+void Scribble(const std::filesystem::path& file, std::streamoff offset, std::size_t bytes) {
+    std::fstream f(file, std::ios::binary | std::ios::in | std::ios::out);
+    f.seekp(offset);
+    const std::string junk(bytes, '\x5a');
+    f.write(junk.data(), static_cast<std::streamsize>(junk.size()));
+}
+}  // namespace
+
+TEST_F(SettingsTest, ADamagedStoreKeepsWhatCanStillBeReadAndSaysSo) {
+    engine->Settings().SetIntValue("Coins", 1234);
+    engine->Settings().SetStringValue("GameId", "patrolhaul");
+    const std::string filler(300, 'f');  // enough rows for several pages
+    for (int i = 0; i < 200; ++i)
+        engine->Settings().SetStringValue("Filler" + std::to_string(i), filler);
+    engine.reset();  // closing folds the journal into the file
+    const auto file = dir.Path() / Settings::kFileName;
+    ASSERT_FALSE(std::filesystem::exists(file.string() + "-wal"));
+    const auto size = static_cast<std::streamoff>(std::filesystem::file_size(file));
+    constexpr std::streamoff kPage = 4096;
+    Scribble(file, size - 3 * kPage, 4096);  // a page near the end; the first rows stay readable
+
+    StartEngine(dir.Path());
+    EXPECT_FALSE(engine->Settings().MovedAside().empty());
+    EXPECT_EQ(engine->App().Notice(), kDamagedNotice);
+    EXPECT_EQ(Settings::GetInt("Coins"), 1234);
+    EXPECT_EQ(Settings::GetString("GameId"), "patrolhaul");
+    EXPECT_EQ(engine->Settings().UnsavedReason(), "");
+    bool told = false;
+    for (const auto& l : engine->Log().Lines())
+        told = told || (l.text.find("moved it to") != std::string::npos &&
+                        l.text.find("that could be read") != std::string::npos);
+    EXPECT_TRUE(told);
+    StartEngine(dir.Path());
+    EXPECT_TRUE(engine->Settings().MovedAside().empty()) << "what was kept is a sound store";
+    EXPECT_EQ(Settings::GetInt("Coins"), 1234);
+}
+
+TEST_F(SettingsTest, AStoreNothingCanBeReadOfStartsFromTheLastGoodCopy) {
+    engine->Settings().SetIntValue("Coins", 500);
+    StartEngine(dir.Path());  // a sound start: the copy is made, holding 500
+    engine->Settings().SetIntValue("Coins", 600);
+    engine.reset();
+    const auto file = dir.Path() / Settings::kFileName;
+    Scribble(file, 0, 100);  // the header: not a database any more
+
+    StartEngine(dir.Path());
+    EXPECT_EQ(Settings::GetInt("Coins"), 500);
+    EXPECT_EQ(engine->App().Notice(), kDamagedNotice);
+    bool told = false;
+    for (const auto& l : engine->Log().Lines())
+        told = told || l.text.find("started from the last good copy") != std::string::npos;
+    EXPECT_TRUE(told);
+    EXPECT_TRUE(engine->Settings().SetIntValue("Coins", 700).stored);
+    StartEngine(dir.Path());
+    EXPECT_EQ(Settings::GetInt("Coins"), 700);
+}
+
 TEST_F(SettingsTest, AGroupOfChangesIsReadAtOnceAndKeptAcrossARestart) {
     Settings::SetInt("Coins", 100);
     Settings::SetString("PendingPrize", "Coins 300");
@@ -139,10 +219,13 @@ TEST_F(SettingsTest, AGroupThatFailsPartWayLeavesNoneOfItInTheFile) {
     StartEngine(dir.Path());
     Settings::Changes changes;
     changes.SetInt("Coins", 5).Remove("Diamonds").SetInt("Poison", 1).SetInt("Gems", 3);
-    EXPECT_FALSE(Settings::Commit(changes).stored);
+    EXPECT_FALSE(engine->Settings().CommitChanges(changes).stored);
     EXPECT_EQ(Settings::GetInt("Coins"), 5) << "the group is kept in memory";
     EXPECT_EQ(Settings::GetInt("Gems"), 3);
+    EXPECT_EQ(engine->Settings().UnsavedReason(), "") << "the store takes other writes";
+    EXPECT_TRUE(engine->Settings().SetIntValue("Mode", 2).stored);
     StartEngine(dir.Path());
+    EXPECT_EQ(Settings::GetInt("Mode"), 2);
     EXPECT_EQ(Settings::GetInt("Coins"), 42);
     EXPECT_EQ(Settings::GetInt("Diamonds"), 1);
     EXPECT_EQ(Settings::GetInt("Gems", -1), -1);
