@@ -1,7 +1,8 @@
 // The gameplay frame while the autopilot plays a busy mission (the truck run of mode 1, level
 // 3, with the traffic driving its lanes) against the bare Bullet step of the same world with
-// the same wheel inputs and traffic poses, and the building of the scene for a mission. The
-// frames are 0.02 s long, so every frame holds exactly one physics step.
+// the same wheel inputs, chassis forces and traffic poses, and the building of the scene for a
+// mission. The frames are 0.02 s long, so every frame holds exactly one physics step. Both
+// print where the truck ended.
 
 #include <BulletDynamics/Vehicle/btRaycastVehicle.h>
 #include <benchmark/benchmark.h>
@@ -52,6 +53,8 @@ std::unique_ptr<Engine> StartMission(int mode, int level) {
 struct Frame {
     std::array<btScalar, 12> wheels{};  // steering, engine force, brake of each wheel
     std::vector<btTransform> traffic;
+    btTransform truck = btTransform::getIdentity();
+    bool truckHeld = false;  // kinematic: in the briefing and after the win
 };
 
 std::vector<btRigidBody*> TrafficBodies(Scene& scene) {
@@ -62,14 +65,26 @@ std::vector<btRigidBody*> TrafficBodies(Scene& scene) {
     return bodies;
 }
 
+VehicleController* PlayerController() {
+    return PoliceGamePlay::gamePlayScript->mainPlayer->GetComponent<VehicleController>();
+}
+
 btRaycastVehicle* PlayerVehicle() {
-    auto* v = PoliceGamePlay::gamePlayScript->mainPlayer->GetComponent<VehicleController>();
+    VehicleController* v = PlayerController();
     return v ? BulletVehicle(*v) : nullptr;
+}
+
+void CountEndState(benchmark::State& state, const btRaycastVehicle* vehicle) {
+    if (!vehicle) return;
+    const btVector3 at = vehicle->getRigidBody()->getWorldTransform().getOrigin();
+    state.counters["x"] = at.x();
+    state.counters["y"] = at.y();
+    state.counters["z"] = at.z();
 }
 
 // Plays the busy truck run (mode 1, level 3: traffic, trucks, carriers) with the autopilot;
 // `frame` runs each engine frame and returns its wall time; `recorded` gets every frame.
-double PlayTruckRun(std::vector<Frame>* recorded) {
+double PlayTruckRun(std::vector<Frame>* recorded, benchmark::State* state = nullptr) {
     auto engine = StartMission(1, 3);
     Scene& scene = *engine->Scenes().Active();
     const std::vector<btRigidBody*> traffic = TrafficBodies(scene);
@@ -89,9 +104,14 @@ double PlayTruckRun(std::vector<Frame>* recorded) {
                 f.wheels[k + 2] = w.m_brake;
             }
         for (btRigidBody* body : traffic) f.traffic.push_back(body->getWorldTransform());
+        if (btRaycastVehicle* v = PlayerVehicle()) {
+            f.truck = v->getRigidBody()->getWorldTransform();
+            f.truckHeld = v->getRigidBody()->isKinematicObject();
+        }
         recorded->push_back(std::move(f));
     });
     pilot.PlayLoaded();
+    if (state) CountEndState(*state, PlayerVehicle());
     return seconds;
 }
 
@@ -108,7 +128,7 @@ const std::vector<Frame>& Recorded() {
 // (the autopilot's own look at the world is not counted). Per-frame time: time / frames.
 void BM_GameplayFrame(benchmark::State& state) {
     const double frames = static_cast<double>(Recorded().size());
-    for (auto _ : state) state.SetIterationTime(PlayTruckRun(nullptr));
+    for (auto _ : state) state.SetIterationTime(PlayTruckRun(nullptr, &state));
     state.counters["per_frame"] = benchmark::Counter(
         frames, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
     state.SetLabel("the truck run played by the autopilot, one physics step a frame");
@@ -116,7 +136,8 @@ void BM_GameplayFrame(benchmark::State& state) {
 BENCHMARK(BM_GameplayFrame)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 // Baseline: the same world stepped in bare Bullet with the recorded wheel inputs and traffic
-// poses of that run, frame for frame.
+// poses of that run, frame for frame, and the chassis forces the controller adds (righting,
+// anti-roll, the hold on a slope) applied straight to the body.
 void BM_GameplayPhysicsBare(benchmark::State& state) {
     const std::vector<Frame>& recorded = Recorded();
     for (auto _ : state) {
@@ -128,6 +149,11 @@ void BM_GameplayPhysicsBare(benchmark::State& state) {
         btDiscreteDynamicsWorld& dynamics = world->Dynamics();
         const std::vector<btRigidBody*> traffic = TrafficBodies(scene);
         btRaycastVehicle* vehicle = PlayerVehicle();
+        const VehicleController& controller = *PlayerController();
+        const float mass = controller.chassisMass;
+        const float bodyMass = controller.Owner().GetComponent<Rigidbody>()->mass;
+        const float height = controller.chassisSize.y;
+        const btVector3 gravity = dynamics.getGravity();
         const auto start = std::chrono::steady_clock::now();
         for (const Frame& f : recorded) {
             for (std::size_t i = 0; i < traffic.size() && i < f.traffic.size(); ++i) {
@@ -142,15 +168,32 @@ void BM_GameplayPhysicsBare(benchmark::State& state) {
                     vehicle->applyEngineForce(f.wheels[k + 1], i);
                     vehicle->setBrake(f.wheels[k + 2], i);
                 }
+            if (vehicle && f.truckHeld) {
+                // Held where the game holds it, from rest, as its kinematic body is.
+                btRigidBody& body = *vehicle->getRigidBody();
+                body.setWorldTransform(f.truck);
+                body.setInterpolationWorldTransform(f.truck);
+                body.setLinearVelocity(btVector3(0, 0, 0));
+                body.setAngularVelocity(btVector3(0, 0, 0));
+            } else if (vehicle) {
+                const btRigidBody& body = *vehicle->getRigidBody();
+                const btVector3 forward = body.getWorldTransform().getBasis().getColumn(2);
+                const float speedKmh = body.getLinearVelocity().dot(forward) * 3.6f;
+                // The rear wheels drive, the front ones always carry the brake.
+                if (HoldsOnSlope(f.wheels[7], f.wheels[2], speedKmh))
+                    ApplySlopeHold(*vehicle, gravity, bodyMass);
+                ApplyChassisSupport(*vehicle, gravity, height, mass, kStep);
+            }
             dynamics.stepSimulation(kStep, 0, kStep);
         }
         state.SetIterationTime(
             std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+        CountEndState(state, vehicle);
     }
     state.counters["per_frame"] = benchmark::Counter(
         static_cast<double>(recorded.size()),
         benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
-    state.SetLabel("baseline: bare stepSimulation, same inputs and traffic poses");
+    state.SetLabel("baseline: bare stepSimulation, same inputs, chassis forces and poses");
 }
 BENCHMARK(BM_GameplayPhysicsBare)->UseManualTime()->Unit(benchmark::kMillisecond);
 

@@ -84,7 +84,7 @@ class VehicleController : public Component {
 private:
     void ReadInput(float speedKmh);
     void HoldOnSlope(class Rigidbody& body);
-    void KeepOnWheels(class Rigidbody& body, float dt);
+    void KeepOnWheels(float dt);
     bool kindApplied_ = false;
     bool playerControl_ = false;
     float throttle_ = 0.f;

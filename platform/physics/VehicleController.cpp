@@ -368,21 +368,32 @@ void VehicleController::OnPhysicsStep() {
         impl->vehicle->applyEngineForce(front ? 0.f : engine, i);
         impl->vehicle->setBrake(engine != 0.f && !front ? 0.f : brake, i);
     }
-    if (engine == 0.f && brake > 0.f && std::abs(speed) < kStoppedKmh) HoldOnSlope(*rb);
-    if (!rb->isKinematic()) KeepOnWheels(*rb, dt);
+    if (HoldsOnSlope(engine, brake, speed)) HoldOnSlope(*rb);
+    if (!rb->isKinematic()) KeepOnWheels(dt);
 }
 
-void VehicleController::KeepOnWheels(Rigidbody& rb, float dt) {
-    btRigidBody& body = *rb.impl->body;
+void VehicleController::KeepOnWheels(float dt) {
+    const bool tipped = ApplyChassisSupport(*impl->vehicle, impl->world->Dynamics().getGravity(),
+                                            chassisSize.y, chassisMass, dt);
+    tippedSeconds_ = tipped ? tippedSeconds_ + dt : 0.f;
+}
+
+void VehicleController::HoldOnSlope(Rigidbody& rb) {
+    if (rb.isKinematic() || !rb.impl || !rb.impl->body) return;
+    ApplySlopeHold(*impl->vehicle, impl->world->Dynamics().getGravity(), rb.mass);
+}
+
+bool ApplyChassisSupport(btRaycastVehicle& vehicle, const btVector3& gravity, float chassisHeight,
+                         float mass, float dt) {
+    btRigidBody& body = *vehicle.getRigidBody();
     const btMatrix3x3& basis = body.getWorldTransform().getBasis();
     const btVector3 up = basis.getColumn(1);
-    const float mass = chassisMass;
 
     int grounded = 0;
     std::array<float, 4> compression{};
     btVector3 ground(0, 0, 0);
     for (int i = 0; i < 4; ++i) {
-        const btWheelInfo& w = impl->vehicle->getWheelInfo(i);
+        const btWheelInfo& w = vehicle.getWheelInfo(i);
         if (!w.m_raycastInfo.m_isInContact) continue;
         ++grounded;
         ground += w.m_raycastInfo.m_contactNormalWS;
@@ -394,10 +405,8 @@ void VehicleController::KeepOnWheels(Rigidbody& rb, float dt) {
     const btVector3 level =
         grounded > 0 && !ground.fuzzyZero() ? ground.normalized() : btVector3(0, 1, 0);
     // A body that already lies on its side or nose stays there, as a real one would.
-    if (up.dot(level) > kTippedUp) {
-        const float gravity = impl->world->Dynamics().getGravity().length();
-        body.applyTorque(up.cross(level) * (kLowCentre * chassisSize.y * mass * gravity));
-    }
+    if (up.dot(level) > kTippedUp)
+        body.applyTorque(up.cross(level) * (kLowCentre * chassisHeight * mass * gravity.length()));
 
     if (grounded == 0) {
         // In the air: damp roll and pitch, keep the yaw the driver gave it.
@@ -412,38 +421,38 @@ void VehicleController::KeepOnWheels(Rigidbody& rb, float dt) {
             const float diff = compression[left] - compression[left + 1];
             if (diff == 0.f) continue;
             const btVector3 push = up * (diff * kAntiRoll * mass);
-            const btVector3 at = impl->vehicle->getWheelInfo(axle * 2).m_chassisConnectionPointCS;
-            const btVector3 atRight =
-                impl->vehicle->getWheelInfo(axle * 2 + 1).m_chassisConnectionPointCS;
+            const btVector3 at = vehicle.getWheelInfo(axle * 2).m_chassisConnectionPointCS;
+            const btVector3 atRight = vehicle.getWheelInfo(axle * 2 + 1).m_chassisConnectionPointCS;
             body.applyForce(push, basis * at);
             body.applyForce(-push, basis * atRight);
         }
     }
-
-    const bool tipped = up.y() < kTippedUp && body.getLinearVelocity().length() < kTippedSpeed;
-    tippedSeconds_ = tipped ? tippedSeconds_ + dt : 0.f;
+    return up.y() < kTippedUp && body.getLinearVelocity().length() < kTippedSpeed;
 }
 
-void VehicleController::HoldOnSlope(Rigidbody& rb) {
+void ApplySlopeHold(btRaycastVehicle& vehicle, const btVector3& gravity, float mass) {
     // Wheel friction acts after the step has already moved the body, so on a slope gravity
     // would creep a braked vehicle downhill a little every step. Cancel gravity along the
     // ground for this step instead, as static tyre friction would, up to the tyres' grip.
     btVector3 normal(0, 0, 0);
     int grounded = 0;
-    for (int i = 0; i < impl->vehicle->getNumWheels(); ++i) {
-        const btWheelInfo& w = impl->vehicle->getWheelInfo(i);
+    for (int i = 0; i < vehicle.getNumWheels(); ++i) {
+        const btWheelInfo& w = vehicle.getWheelInfo(i);
         if (!w.m_raycastInfo.m_isInContact) continue;
         normal += w.m_raycastInfo.m_contactNormalWS;
         ++grounded;
     }
     if (grounded < 3 || normal.fuzzyZero()) return;
     normal.normalize();
-    const btVector3 g = impl->world->Dynamics().getGravity();
-    const btVector3 along = g - normal * g.dot(normal);
-    const float limit = kTyreGrip * std::abs(g.dot(normal));
+    const btVector3 along = gravity - normal * gravity.dot(normal);
+    const float limit = kTyreGrip * std::abs(gravity.dot(normal));
     btVector3 hold = -along;
     if (hold.length() > limit) hold *= limit / hold.length();
-    rb.AddForce(FromBt(hold), ForceMode::Acceleration);
+    vehicle.getRigidBody()->applyCentralForce(hold * std::max(mass, 1e-4f));
+}
+
+bool HoldsOnSlope(float engineForce, float brakeForce, float speedKmh) {
+    return engineForce == 0.f && brakeForce > 0.f && std::abs(speedKmh) < kStoppedKmh;
 }
 
 std::vector<VehicleController::WheelPose> VehicleController::Wheels() const {
