@@ -52,8 +52,7 @@ void Bird::OnFrame() {
         }
     }
     const Vector3 now = Offset();
-    Transform& t = GetTransform();
-    t.SetPosition(t.position() + (now - lastPosition));
+    GetTransform().Translate(now - lastPosition);
     lastPosition = now;
     const float dt = Time::deltaTime();
     angleX = Advance(angleX, speedX, dt);

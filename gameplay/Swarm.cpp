@@ -55,8 +55,7 @@ void Swarm::OnFirstFrame() {
 
 void Swarm::OnPhysicsStep() {
     const Vector3 now = Offset();
-    Transform& t = GetTransform();
-    t.SetPosition(t.position() + (now - lastPosition));
+    GetTransform().Translate(now - lastPosition);
     lastPosition = now;
     angle = std::fmod(angle + speed * Time::fixedDeltaTime(), 360.f);
 }

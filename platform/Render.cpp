@@ -28,12 +28,24 @@ PATROL_DEFINE_COMPONENT(BlobShadow, Component) {
 PATROL_DEFINE_COMPONENT(VehicleWheels, Component) {}
 
 void VehicleWheels::OnAfterFrame() {
-    const auto* vehicle = Owner().GetComponent<VehicleController>();
+    if (!vehicle_) vehicle_ = Owner().GetComponent<VehicleController>();
+    const VehicleController* vehicle = vehicle_.Get();
     if (!vehicle) return;
-    const auto poses = vehicle->Wheels();
-    for (std::size_t i = 0; i < wheels.size() && i < poses.size(); ++i)
-        if (SceneObject* w = wheels[i].Get())
-            w->transform().SetPositionAndRotation(poses[i].position, poses[i].rotation);
+    std::array<VehicleController::WheelPose, 4> poses;
+    const auto count = static_cast<std::size_t>(vehicle->LocalWheels(poses));
+    const Transform& body = Owner().transform();
+    for (std::size_t i = 0; i < wheels.size() && i < count; ++i) {
+        SceneObject* w = wheels[i].Get();
+        if (!w) continue;
+        Transform& t = w->transform();
+        if (t.Parent() == &body) {
+            t.SetLocalPosition(poses[i].position);
+            t.SetLocalRotation(poses[i].rotation);
+        } else {
+            t.SetPositionAndRotation(body.TransformPoint(poses[i].position),
+                                     body.rotation() * poses[i].rotation);
+        }
+    }
 }
 
 namespace {

@@ -15,6 +15,7 @@ namespace patrol {
 
 class Scene;
 class Canvas;
+class VehicleController;
 
 // A material: a colour, named float properties and texture offsets. Shared by the renderers
 // and images that use it, so an effect that changes it changes them all. The desktop renderer
@@ -113,6 +114,9 @@ class VehicleWheels : public Component {
     std::array<Ref<SceneObject>, 4> wheels;  // scene references
 
     void OnAfterFrame() override;
+
+private:
+    Ref<VehicleController> vehicle_;  // found on the first frame that has one
 };
 
 // The drawn components of the loaded scene. Components add themselves when enabled (on an

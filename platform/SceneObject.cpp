@@ -90,6 +90,13 @@ Vector3 Transform::InverseTransformPoint(Vector3 world) const {
     return {div(p.x, localScale_.x), div(p.y, localScale_.y), div(p.z, localScale_.z)};
 }
 
+Vector3 Transform::InverseTransformVector(Vector3 world) const {
+    Vector3 v = parent_ ? parent_->InverseTransformVector(world) : world;
+    v = localRotation_.Conjugate().Rotate(v);
+    auto div = [](float a, float b) { return b != 0.f ? a / b : 0.f; };
+    return {div(v.x, localScale_.x), div(v.y, localScale_.y), div(v.z, localScale_.z)};
+}
+
 void Transform::SetPosition(Vector3 world) {
     SetLocalPosition(parent_ ? parent_->InverseTransformPoint(world) : world);
 }

@@ -63,6 +63,14 @@ public:
 
     Vector3 TransformPoint(Vector3 local) const;
     Vector3 InverseTransformPoint(Vector3 world) const;
+    // A world offset in local units: rotation and scale only, no translation.
+    Vector3 InverseTransformVector(Vector3 world) const;
+    // Moves by a world offset: one walk up the parents instead of a read and a write of the
+    // world position.
+    void Translate(Vector3 worldOffset) {
+        SetLocalPosition(localPosition_ +
+                         (parent_ ? parent_->InverseTransformVector(worldOffset) : worldOffset));
+    }
     Vector3 Forward() const { return rotation().Rotate(Vector3::Forward()); }
     Vector3 Right() const { return rotation().Rotate(Vector3::Right()); }
     Vector3 Up() const { return rotation().Rotate(Vector3::Up()); }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <string>
 #include <vector>
 
@@ -68,6 +69,9 @@ class VehicleController : public Component {
         bool grounded = false;
     };
     std::vector<WheelPose> Wheels() const;
+    // The same poses relative to the vehicle's own object (its drawn wheels are its children),
+    // written into `out` without an allocation; returns how many (0 before the first step).
+    int LocalWheels(std::array<WheelPose, 4>& out) const;
 
     // Process-wide: whether skid marks are drawn (switched off after level 6).
     static bool SkidMarksEnabled();

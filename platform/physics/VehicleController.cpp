@@ -486,4 +486,31 @@ std::vector<VehicleController::WheelPose> VehicleController::Wheels() const {
     return out;
 }
 
+int VehicleController::LocalWheels(std::array<WheelPose, 4>& out) const {
+    if (!impl || !impl->vehicle) return 0;
+    const int count = std::min(impl->vehicle->getNumWheels(), static_cast<int>(out.size()));
+    for (int i = 0; i < count; ++i) {
+        const btWheelInfo& w = impl->vehicle->getWheelInfo(i);
+        const btVector3& down = w.m_wheelDirectionCS;
+        const btVector3& axle = w.m_wheelAxleCS;  // points left: the axle turns the wheel
+        const btVector3 up = -down;
+        // The chassis' own axes before steering and spin: the identity for the axes the
+        // controller builds, so the matrix is only worked out for others.
+        btQuaternion upright = btQuaternion::getIdentity();
+        if (axle != btVector3(-1, 0, 0) || up != btVector3(0, 1, 0)) {
+            const btVector3 forward = up.cross(axle).normalized();
+            const btMatrix3x3 basis(-axle.x(), up.x(), forward.x(), -axle.y(), up.y(), forward.y(),
+                                    -axle.z(), up.z(), forward.z());
+            basis.getRotation(upright);
+        }
+        const btQuaternion rotation =
+            btQuaternion(up, w.m_steering) * btQuaternion(axle, -w.m_rotation) * upright;
+        const btVector3 centre =
+            w.m_chassisConnectionPointCS + down * w.m_raycastInfo.m_suspensionLength;
+        out[static_cast<std::size_t>(i)] = {FromBt(centre), FromBt(rotation),
+                                            w.m_raycastInfo.m_isInContact};
+    }
+    return count;
+}
+
 }  // namespace patrol

@@ -106,6 +106,30 @@ TEST_F(VehicleTest, AcceleratesBrakesAndHoldsItsLineOnAPlane) {
     EXPECT_GE(car.SpeedKmh(), -car.maxReverseKmh - 2.f);
 }
 
+// The drawn wheels take their poses relative to the vehicle; hung from the vehicle's pose they
+// must be the world poses, steering, spin and suspension included.
+TEST_F(VehicleTest, LocalWheelPosesHungFromTheChassisAreTheWorldPoses) {
+    VehicleController& car = CarOnPlane();
+    car.SetPlayerControl(true);
+    Drive(car, 1.f, 0.6f, 0.f, 1.5f);
+    const auto world = car.Wheels();
+    std::array<VehicleController::WheelPose, 4> local;
+    ASSERT_EQ(car.LocalWheels(local), 4);
+    ASSERT_EQ(world.size(), 4u);
+    const Transform& t = car.Owner().transform();
+    for (std::size_t i = 0; i < 4; ++i) {
+        SCOPED_TRACE(i);
+        const Vector3 at = t.TransformPoint(local[i].position);
+        EXPECT_NEAR(Vector3::Distance(at, world[i].position), 0.f, 1e-4f);
+        const Quaternion q = t.rotation() * local[i].rotation;
+        // Both turn the wheel's axle and its forward the same way.
+        for (Vector3 axis : {Vector3::Right(), Vector3::Forward()})
+            EXPECT_NEAR(Vector3::Distance(q.Rotate(axis), world[i].rotation.Rotate(axis)), 0.f,
+                        1e-4f);
+        EXPECT_EQ(local[i].grounded, world[i].grounded);
+    }
+}
+
 TEST_F(VehicleTest, SteersTheWayItIsTold) {
     struct Row {
         const char* name;
