@@ -213,6 +213,10 @@ void Engine::SetPhysicsFactories(PhysicsFactory world3D, Physics2DFactory world2
 }
 
 void Engine::PrepareScene(Scene& scene) {
+    // A new scene's worlds start stepping on its first frame: time the old scene left unstepped
+    // would set the new one's steps off by up to a step against its frames, so the same play
+    // would end differently depending on what ran before.
+    clock_.accumulator = 0.0;
     if (World3DFactory()) scene.SetPhysics(World3DFactory()());
     if (World2DFactory()) scene.SetPhysics2D(World2DFactory()());
 }

@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Plays `what` (all, journey) with the autopilot from a fresh data directory, twice: every
-# mission must be won through the controls, and the same seed must give the same lines.
+# mission must be won through the controls, and the same seed must give the same lines. After
+# `all`, a few missions are played alone: each must read as it did among the others, so nothing
+# an earlier mission left behind changes a later one's result.
 set -u
 game=$1
 what=$2
@@ -24,4 +26,13 @@ if [ "$what" = journey ] && [ "$(grep -o 'LevelLock[0-9]*=10 ' "$dir/out1.txt" |
 fi
 if ! diff "$dir/out1.txt" "$dir/out2.txt"; then
   echo "the same seed played differently"; exit 1
+fi
+if [ "$what" = all ]; then
+  for mission in 1:1 1:6 3:3 4:6 5:10; do
+    alone=$(timeout 120 "$game" --headless --seed 7 --data-dir "$dir/alone$mission" --autopilot "$mission" | head -n 1)
+    among=$(grep "^mission $mission " "$dir/out1.txt")
+    if [ "$alone" != "$among" ]; then
+      echo "mission $mission alone: '$alone', among the others: '$among'"; exit 1
+    fi
+  done
 fi

@@ -42,6 +42,15 @@ class Clocked : public Component {
 };
 PATROL_DEFINE_COMPONENT(Clocked, Component) {}
 
+// Notes the frame (counted from its scene's load) of every physics step it sees.
+class StepCounter : public Component {
+    PATROL_COMPONENT(StepCounter)
+    std::uint64_t loadedAt = 0;
+    std::vector<std::uint64_t> stepFrames;
+    void OnPhysicsStep() override { stepFrames.push_back(Time::frameCount() - loadedAt); }
+};
+PATROL_DEFINE_COMPONENT(StepCounter, Component) {}
+
 class FrameEdgeTest : public test::EngineFixture {
 protected:
     Clocked* c = nullptr;
@@ -117,6 +126,33 @@ TEST_F(FrameEdgeTest, AComponentDisabledAtLoadHasItsFirstFrameOnlyOnceEnabled) {
     c->SetEnabled(true);
     Frames(3);
     EXPECT_EQ(c->firstFrames, 1) << "once in its life";
+}
+
+// Frames at 1/60 s hold five steps of 0.02 s in every six, so the frames an earlier scene ran
+// leave part of a step behind; a new scene must not inherit it, or the same play takes its steps
+// on other frames and ends differently after different missions.
+TEST_F(FrameEdgeTest, ANewSceneStepsOnTheSameFramesWhateverRanBefore) {
+    auto stepsAfter = [&](int framesBefore) {
+        StartEngine();
+        engine->Scenes().Register(0, "Before", [](Scene& s) { s.CreateObject("idle"); });
+        engine->Scenes().Register(1, "After", [](Scene& s) {
+            // Built inside the frame that loads it, which counts as its frame 0.
+            s.CreateObject("counter").AddComponent<StepCounter>().loadedAt = Time::frameCount();
+        });
+        engine->Scenes().LoadScene(0);
+        Frames(framesBefore);
+        engine->Scenes().LoadScene(1);
+        Frames(12);
+        auto* counter = ActiveScene().FindFirst<StepCounter>();
+        return counter->stepFrames;
+    };
+    const std::vector<std::uint64_t> fresh = stepsAfter(1);
+    ASSERT_EQ(fresh.size(), 10u) << "twelve frames of 1/60 s hold ten steps";
+    EXPECT_EQ(fresh.front(), 1u) << "the load frame's 1/60 s holds no whole step yet";
+    for (int before : {2, 3, 4, 5, 6, 7}) {
+        SCOPED_TRACE(before);
+        EXPECT_EQ(stepsAfter(before), fresh);
+    }
 }
 
 }  // namespace
