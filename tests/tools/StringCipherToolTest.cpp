@@ -1,5 +1,6 @@
-// The string-cipher tool's --out: the plaintext only ever lands in the named file, whose mode
-// is kept, and a failure leaves the old file and no leftovers.
+// The string-cipher tool's command line, whose answers scripts rely on, and its --out: the
+// plaintext only ever lands in the named file, whose mode is kept, and a failure leaves the old
+// file and no leftovers.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
@@ -7,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <string_view>
 
 #include "services/StringCipher.h"
 #include "tests/support/EngineFixture.h"
@@ -48,6 +50,56 @@ protected:
     static constexpr const char* kPlain = "Datenschutz: nothing leaves the device. \xE2\x9C\x93\n";
     test::TempDir dir;
 };
+
+TEST_F(StringCipherToolTest, CommandLineAnswers) {
+    struct Case {
+        const char* args;  // after the tool's name, run in the test's folder
+        int status;
+        const char* firstError;  // the first line on standard error, "" for none
+    };
+    const Case cases[] = {
+        {"", 2, "string-cipher: no command (encrypt or decrypt)"},
+        {"encrypt --help", 0, ""},
+        {"encrypt", 2, "string-cipher: --pass-phrase-file is required"},
+        {"decrypt --pass-phrase-file phrase --in in.b64", 0, ""},
+        {"decrypt --pass-phrase-file=phrase --in=in.b64 --out=-", 0, ""},
+        {"bogus --pass-phrase-file phrase", 2,
+         "string-cipher: unknown command 'bogus' (encrypt or decrypt)"},
+        {"-x --pass-phrase-file phrase", 2,
+         "string-cipher: unknown command '-x' (encrypt or decrypt)"},
+        {"encrypt decrypt --pass-phrase-file phrase", 2,
+         "string-cipher: unexpected argument 'decrypt'"},
+        {"encrypt --pass-phrase-file phrase --bogus=1", 2,
+         "string-cipher: unknown option --bogus=1"},
+        {"encrypt --pass-phrase-file", 2, "string-cipher: --pass-phrase-file needs a file name"},
+        {"encrypt --pass-phrase-file=", 2, "string-cipher: --pass-phrase-file needs a file name"},
+        {"encrypt --pass-phrase-file phrase --in in.b64 --in in.b64", 2,
+         "string-cipher: --in given twice"},
+        {"encrypt --pass-phrase-file - --in -", 2,
+         "string-cipher: the pass phrase and the input cannot both come from standard input"},
+        {"decrypt --pass-phrase-file missing", 1,
+         "string-cipher: cannot open pass phrase file 'missing': No such file or directory"},
+        {"decrypt --pass-phrase-file phrase --in phrase", 1, nullptr},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.args);
+        const std::string command = "cd " + dir.Path().string() + " && " + PATROL_STRING_CIPHER +
+                                    " " + k.args + " </dev/null >/dev/null 2>err";
+        const int status = std::system(command.c_str());
+        EXPECT_EQ(WIFEXITED(status) ? WEXITSTATUS(status) : -1, k.status);
+        const std::string err = Read(dir.Path() / "err");
+        const std::string first = err.substr(0, err.find('\n'));
+        if (k.firstError) {
+            EXPECT_EQ(first, k.firstError);
+        } else {
+            EXPECT_EQ(first.rfind("string-cipher: cannot decrypt: ", 0), 0u) << first;
+        }
+        // A command line that does not parse shows the usage after its message.
+        if (k.status == 2 && std::string_view(k.args).find("- --in -") == std::string_view::npos) {
+            EXPECT_NE(err.find("usage: string-cipher encrypt|decrypt"), std::string::npos);
+        }
+    }
+}
 
 TEST_F(StringCipherToolTest, APlantedLinkNeverReceivesThePlaintext) {
     const fs::path out = dir.Path() / "out.txt";

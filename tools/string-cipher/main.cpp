@@ -13,6 +13,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <CLI/CLI.hpp>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -21,6 +22,7 @@
 #include <string>
 #include <string_view>
 #include <system_error>
+#include <vector>
 
 #include "services/StringCipher.h"
 
@@ -45,62 +47,64 @@ void Complain(const std::string& message) {
     std::fprintf(stderr, "string-cipher: %s\n", message.c_str());
 }
 
+// The command line through CLI11; its own messages and help are replaced by ours, which
+// scripts already know.
 std::optional<Options> Parse(int argc, char** argv) {
+    CLI::App cli;
+    cli.set_help_flag();  // -h and --help are answered before parsing
+    cli.allow_extras();   // unknown arguments are reported below
     Options options;
-    bool seenPass = false, seenIn = false, seenOut = false;
-    for (int i = 1; i < argc; ++i) {
-        std::string_view arg = argv[i];
-        std::string* target = nullptr;
-        bool* seen = nullptr;
-        std::string_view name = arg;
-        std::optional<std::string_view> inlineValue;
-        if (const auto equals = arg.find('='); arg.starts_with("--") && equals != arg.npos) {
-            name = arg.substr(0, equals);
-            inlineValue = arg.substr(equals + 1);
-        }
-        if (name == "--pass-phrase-file") {
-            target = &options.passPhraseFile, seen = &seenPass;
-        } else if (name == "--in") {
-            target = &options.in, seen = &seenIn;
-        } else if (name == "--out") {
-            target = &options.out, seen = &seenOut;
-        } else if (arg.starts_with("--")) {
-            Complain("unknown option " + std::string(arg));
-            return std::nullopt;
+    struct File {
+        const char* name;
+        std::string* target;
+        std::vector<std::string> given;  // one entry per use; empty when used without a value
+    };
+    File files[] = {{"--pass-phrase-file", &options.passPhraseFile, {}},
+                    {"--in", &options.in, {}},
+                    {"--out", &options.out, {}}};
+    for (File& file : files)
+        cli.add_option(file.name, file.given)
+            ->expected(0, 1)
+            ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
+    cli.add_option("command", options.command);
+    try {
+        cli.parse(argc, argv);
+    } catch (const CLI::ParseError& e) {
+        Complain(e.what());
+        return std::nullopt;
+    }
+
+    if (!options.command.empty() && options.command != "encrypt" && options.command != "decrypt") {
+        Complain("unknown command '" + options.command + "' (encrypt or decrypt)");
+        return std::nullopt;
+    }
+    for (const std::string& arg : cli.remaining()) {
+        if (arg.starts_with("--")) {
+            Complain("unknown option " + arg);
         } else if (options.command.empty()) {
-            options.command = arg;
-            if (arg != "encrypt" && arg != "decrypt") {
-                Complain("unknown command '" + options.command + "' (encrypt or decrypt)");
-                return std::nullopt;
-            }
-            continue;
+            Complain("unknown command '" + arg + "' (encrypt or decrypt)");
         } else {
-            Complain("unexpected argument '" + std::string(arg) + "'");
+            Complain("unexpected argument '" + arg + "'");
+        }
+        return std::nullopt;
+    }
+    for (File& file : files) {
+        if (file.given.size() > 1) {
+            Complain(std::string(file.name) + " given twice");
             return std::nullopt;
         }
-        if (*seen) {
-            Complain(std::string(name) + " given twice");
+        if (file.given.empty()) continue;
+        if (file.given.front().empty()) {
+            Complain(std::string(file.name) + " needs a file name");
             return std::nullopt;
         }
-        if (!inlineValue) {
-            if (i + 1 >= argc) {
-                Complain(std::string(name) + " needs a file name");
-                return std::nullopt;
-            }
-            inlineValue = argv[++i];
-        }
-        if (inlineValue->empty()) {
-            Complain(std::string(name) + " needs a file name");
-            return std::nullopt;
-        }
-        *target = *inlineValue;
-        *seen = true;
+        *file.target = file.given.front();
     }
     if (options.command.empty()) {
         Complain("no command (encrypt or decrypt)");
         return std::nullopt;
     }
-    if (!seenPass) {
+    if (files[0].given.empty()) {
         Complain("--pass-phrase-file is required");
         return std::nullopt;
     }
@@ -210,9 +214,7 @@ bool WriteFile(const std::string& path, std::string_view data) {
     return true;
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
+int Run(int argc, char** argv) {
     for (int i = 1; i < argc; ++i) {
         const std::string_view arg = argv[i];
         if (arg == "-h" || arg == "--help") {
@@ -261,4 +263,18 @@ int main(int argc, char** argv) {
         output = std::move(plainText).Value();
     }
     return WriteFile(options->out, output) ? 0 : kFailed;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    // Nothing is meant to throw this far; if something does, say what instead of aborting.
+    try {
+        return Run(argc, argv);
+    } catch (const std::exception& e) {
+        Complain(e.what());
+    } catch (...) {
+        Complain("unexpected failure");
+    }
+    return kFailed;
 }
