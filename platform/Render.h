@@ -43,6 +43,10 @@ class MeshRenderer : public Component {
     Shape shape = Shape::Box;
     Vector3 size = Vector3::One();  // m, before the transform's scale
     std::shared_ptr<Material> material = std::make_shared<Material>();
+    // A modelled look the desktop draws in place of the plain shape, fitted to the same box of
+    // `size` ("police-car", "tyre", ...; the desktop's model kit lists them). Empty: the plain
+    // shape. Nothing but the drawing reads it; headless never builds the model.
+    std::string model;
 
     void OnEnabled() override;
     void OnDisabled() override;

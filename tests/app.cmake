@@ -20,13 +20,15 @@ foreach(what all journey)
   set_tests_properties(Autopilot.${what} PROPERTIES TIMEOUT 900)
 endforeach()
 
-# The desktop front-end's own pieces that need no window (the sound mixer, the pointer).
+# The desktop front-end's own pieces that need no window (the sound mixer, the pointer, the
+# model kit).
 patrol_test_binary(patrol-tests-desktop
   SOURCES
     app/AdOverlayTest.cpp
     app/AudioMixerTest.cpp
     app/EngineSoundTest.cpp
     app/FocusNavTest.cpp
+    app/ModelsTest.cpp
     app/UiHoverTest.cpp
   LIBS patrol_desktop SDL2::SDL2)
 

@@ -92,6 +92,25 @@ void Mesh::Upload(const std::vector<float>& data) {
     vertices = static_cast<GLsizei>(data.size() / 6);
 }
 
+void Mesh::UploadModel(const std::vector<float>& data) {
+    constexpr GLsizei kStride = 12 * sizeof(float);
+    glGenVertexArrays(1, &vao);
+    glGenBuffers(1, &vbo);
+    glBindVertexArray(vao);
+    glBindBuffer(GL_ARRAY_BUFFER, vbo);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.size() * sizeof(float)), data.data(),
+                 GL_STATIC_DRAW);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, kStride, nullptr);
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, kStride, BufferOffset(3 * sizeof(float)));
+    glEnableVertexAttribArray(8);
+    glVertexAttribPointer(8, 4, GL_FLOAT, GL_FALSE, kStride, BufferOffset(6 * sizeof(float)));
+    glEnableVertexAttribArray(9);
+    glVertexAttribPointer(9, 2, GL_FLOAT, GL_FALSE, kStride, BufferOffset(10 * sizeof(float)));
+    vertices = static_cast<GLsizei>(data.size() / 12);
+}
+
 void Mesh::Release() {
     if (vbo) glDeleteBuffers(1, &vbo);
     if (vao) glDeleteVertexArrays(1, &vao);

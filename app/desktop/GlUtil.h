@@ -34,6 +34,8 @@ struct Mesh {
     GLuint vbo = 0;
     GLsizei vertices = 0;
     void Upload(const std::vector<float>& positionNormal);
+    // A model's vertices: position, normal, then attribute 8 (rgb, fixed) and 9 (emit, shine).
+    void UploadModel(const std::vector<float>& vertices);
     void Release();
 };
 

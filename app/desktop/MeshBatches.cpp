@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "app/desktop/FrameView.h"
+#include "app/desktop/Models.h"
 #include "platform/Render.h"
 #include "platform/SceneObject.h"
 
@@ -37,23 +38,45 @@ float Extent(const Instance& in) {
 
 }  // namespace
 
-ShapeSet::ShapeSet() {
-    shapes_[kBox].Upload(gl::BoxVertices());
-    shapes_[kSphere].Upload(gl::SphereVertices(16, 10));
-    shapes_[kCylinder].Upload(gl::CylinderVertices(18));
-    shapes_[kPlane].Upload(gl::PlaneVertices());
-    shapes_[kRamp].Upload(gl::RampVertices());
+ShapeSet::ShapeSet() : meshes_(kShapeCount) {
+    meshes_[kBox].Upload(gl::BoxVertices());
+    meshes_[kSphere].Upload(gl::SphereVertices(16, 10));
+    meshes_[kCylinder].Upload(gl::CylinderVertices(18));
+    meshes_[kPlane].Upload(gl::PlaneVertices());
+    meshes_[kRamp].Upload(gl::RampVertices());
     glGenBuffers(1, &instanceVbo_);
 }
 
 ShapeSet::~ShapeSet() {
-    for (auto& m : shapes_) m.Release();
+    for (auto& m : meshes_) m.Release();
     glDeleteBuffers(1, &instanceVbo_);
+}
+
+int ShapeSet::Model(const std::string& name, Vector3 size) {
+    auto& built = models_[name];
+    for (const Built& b : built)
+        if (std::abs(b.size.x - size.x) < 1e-3f && std::abs(b.size.y - size.y) < 1e-3f &&
+            std::abs(b.size.z - size.z) < 1e-3f)
+            return b.id;
+    kit::MeshBuilder m;
+    int id = -1;
+    if (BuildModel(name, size, m) && !m.Empty()) {
+        id = static_cast<int>(meshes_.size());
+        meshes_.emplace_back().UploadModel(m.Fitted(size));
+    }
+    built.push_back({size, id});
+    return id;
 }
 
 void ShapeSet::Draw(int shape, const std::vector<Instance>& list) {
     if (list.empty()) return;
-    const gl::Mesh& mesh = shapes_[static_cast<std::size_t>(shape)];
+    const gl::Mesh& mesh = meshes_[static_cast<std::size_t>(shape)];
+    if (shape < kShapeCount) {
+        // A plain shape has no look of its own: the material's colour and shine, nothing lit
+        // from within. Set each time: a draw from a model's arrays leaves these undefined.
+        glVertexAttrib4f(8, 1.f, 1.f, 1.f, 0.f);
+        glVertexAttrib2f(9, 0.f, -1.f);
+    }
     glBindVertexArray(mesh.vao);
     glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(list.size() * sizeof(Instance)),
@@ -67,11 +90,12 @@ void ShapeSet::Draw(int shape, const std::vector<Instance>& list) {
     glDrawArraysInstanced(GL_TRIANGLES, 0, mesh.vertices, static_cast<GLsizei>(list.size()));
 }
 
-void MeshBatches::Gather(const RenderRegistry& registry, const FrameView& view,
+void MeshBatches::Gather(const RenderRegistry& registry, ShapeSet& shapes, const FrameView& view,
                          const SunView* sun) {
-    for (auto& l : opaque) l.clear();
-    for (auto& l : blended) l.clear();
-    for (auto& l : casters) l.clear();
+    for (ShapeLists* lists : {&opaque, &blended, &casters}) {
+        for (auto& l : *lists) l.clear();
+        lists->resize(std::max(lists->size(), static_cast<std::size_t>(shapes.Count())));
+    }
     for (MeshRenderer* m : registry.Meshes()) {
         const Transform& t = m->Owner().transform();
         const Quaternion rot = t.rotation();
@@ -100,7 +124,14 @@ void MeshBatches::Gather(const RenderRegistry& registry, const FrameView& view,
                          mat->GetFloat("_Shine", 0.25f), 0.f};
         }
         const bool seeThrough = in.color.a < 0.99f || in.params[0] > 0.f || in.params[1] > 0.f;
-        const auto shape = static_cast<std::size_t>(IndexOf(m->shape));
+        int id = IndexOf(m->shape);
+        if (!m->model.empty()) {
+            const int model = shapes.Model(m->model, m->size);
+            if (model >= 0) id = model;
+        }
+        const auto shape = static_cast<std::size_t>(id);
+        for (ShapeLists* lists : {&opaque, &blended, &casters})
+            if (lists->size() <= shape) lists->resize(shape + 1);
         if (casts && !seeThrough) casters[shape].push_back(in);
         if (visible) (seeThrough ? blended : opaque)[shape].push_back(in);
     }

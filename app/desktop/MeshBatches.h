@@ -3,6 +3,8 @@
 #include <epoxy/gl.h>
 
 #include <array>
+#include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "app/desktop/GlUtil.h"
@@ -23,12 +25,14 @@ struct Instance {
 };
 static_assert(sizeof(Instance) == 24 * sizeof(float));
 
+// The unit shapes come first; the models follow, one id for each model and size seen.
 enum ShapeIndex { kBox, kSphere, kCylinder, kPlane, kRamp, kShapeCount };
 
-using ShapeLists = std::array<std::vector<Instance>, kShapeCount>;
+using ShapeLists = std::vector<std::vector<Instance>>;  // by shape id
 
-// The unit shapes on the GPU and the one buffer their instances stream through. Attributes:
-// 0 position, 1 normal, 2-5 the model matrix's columns, 6 colour, 7 the look.
+// The unit shapes and the models on the GPU, and the one buffer their instances stream
+// through. Attributes: 0 position, 1 normal, 2-5 the model matrix's columns, 6 colour, 7 the
+// material's look; a model's vertices add 8 (rgb, 1 = fixed colour) and 9 (emit, shine).
 class ShapeSet {
 public:
     ShapeSet();
@@ -36,13 +40,24 @@ public:
     ShapeSet(const ShapeSet&) = delete;
     ShapeSet& operator=(const ShapeSet&) = delete;
 
+    // The id of the model `name` built for a box of `size` m, built and uploaded the first
+    // time; -1 for a name the kit does not know (the plain shape stands in).
+    int Model(const std::string& name, Vector3 size);
+    int Count() const { return static_cast<int>(meshes_.size()); }
+    // Closed and wound for culling: boxes and models.
+    bool Closed(int shape) const { return shape == kBox || shape >= kShapeCount; }
     void Draw(int shape, const std::vector<Instance>& list);
     void DrawAll(const ShapeLists& lists) {
-        for (int i = 0; i < kShapeCount; ++i) Draw(i, lists[static_cast<std::size_t>(i)]);
+        for (std::size_t i = 0; i < lists.size(); ++i) Draw(static_cast<int>(i), lists[i]);
     }
 
 private:
-    std::array<gl::Mesh, kShapeCount> shapes_;
+    struct Built {
+        Vector3 size;
+        int id;
+    };
+    std::vector<gl::Mesh> meshes_;
+    std::unordered_map<std::string, std::vector<Built>> models_;
     GLuint instanceVbo_ = 0;
 };
 
@@ -53,7 +68,8 @@ struct MeshBatches {
     std::vector<Instance> blobs;  // plane instances: the soft shadows beyond the map
 
     // `sun` null: no shadow map this frame, so nothing casts and every blob shadow is drawn.
-    void Gather(const RenderRegistry& registry, const FrameView& view, const SunView* sun);
+    void Gather(const RenderRegistry& registry, ShapeSet& shapes, const FrameView& view,
+                const SunView* sun);
 };
 
 }  // namespace patrol

@@ -15,6 +15,8 @@ layout(location = 4) in vec4 m2;
 layout(location = 5) in vec4 m3;
 layout(location = 6) in vec4 color;
 layout(location = 7) in vec4 params;
+layout(location = 8) in vec4 tone;  // rgb; a = 1: a fixed colour, 0: the material's times rgb
+layout(location = 9) in vec2 lamp;  // emit, shine (below 0: the material's)
 uniform mat4 viewProj;
 uniform mat4 lightViewProj;
 out vec3 worldPos;
@@ -22,6 +24,7 @@ out vec3 worldNormal;
 out vec3 localPos;
 out vec4 vColor;
 out vec4 vParams;
+out vec2 vLamp;
 out vec3 sunPos;  // in the shadow map: 0-1 across, depth
 void main() {
     mat4 model = mat4(m0, m1, m2, m3);
@@ -35,8 +38,9 @@ void main() {
     vec4 sun = lightViewProj * vec4(w.xyz + normalize(worldNormal) * 0.06, 1.0);
     sunPos = sun.xyz * 0.5 + 0.5;
     localPos = pos;
-    vColor = color;
-    vParams = params;
+    vColor = vec4(mix(color.rgb * tone.rgb, tone.rgb, tone.a), color.a);
+    vParams = vec4(params.xy, lamp.y < 0.0 ? params.z : lamp.y, params.w);
+    vLamp = lamp;
     gl_Position = viewProj * w;
 })";
 
@@ -46,6 +50,7 @@ in vec3 worldNormal;
 in vec3 localPos;
 in vec4 vColor;
 in vec4 vParams;  // glow, water, shine, blob shadow
+in vec2 vLamp;    // emit: 0 to 1 lit from within; 2 and 3 flashing in turn
 uniform vec3 sunDir;     // the way the light travels
 uniform vec3 sunColor;
 uniform vec3 ambient;
@@ -99,6 +104,11 @@ void main() {
         colour = mix(colour, skyColor, 0.25 + 0.6 * fresnel) + highlight;
         alpha = max(alpha, 0.85);
     }
+    if (vLamp.x > 0.0) {
+        float emit = vLamp.x;
+        if (emit > 1.5) emit = step(0.5, fract(time * 2.2 + (emit > 2.5 ? 0.5 : 0.0))) * 1.4 + 0.15;
+        colour = mix(colour, base * 1.25 + 0.05, min(emit, 1.0)) + base * max(emit - 1.0, 0.0);
+    }
     if (vParams.x > 0.0) {
         float pulse = 0.6 + 0.4 * sin(time * 4.0);
         colour = mix(colour, base * 1.3 + 0.15, vParams.x * pulse);
@@ -150,12 +160,15 @@ void MeshPass::DrawOpaque(ShapeSet& shapes, const MeshBatches& batches, const Fr
     glUniform1i(loc_.shadowMap, 1);
     // Boxes are closed: their far faces are skipped. The world is left-handed, so a face
     // wound clockwise from outside reaches the screen counter-clockwise.
-    glEnable(GL_CULL_FACE);
     glFrontFace(GL_CCW);
-    shapes.Draw(kBox, batches.opaque[kBox]);
+    for (std::size_t i = 0; i < batches.opaque.size(); ++i) {
+        if (shapes.Closed(static_cast<int>(i)))
+            glEnable(GL_CULL_FACE);
+        else
+            glDisable(GL_CULL_FACE);
+        shapes.Draw(static_cast<int>(i), batches.opaque[i]);
+    }
     glDisable(GL_CULL_FACE);
-    for (int i = kBox + 1; i < kShapeCount; ++i)
-        shapes.Draw(i, batches.opaque[static_cast<std::size_t>(i)]);
 }
 
 void MeshPass::DrawBlended(ShapeSet& shapes, const MeshBatches& batches) {

@@ -121,7 +121,7 @@ void Renderer::Impl::DrawWorld(const RenderRegistry& registry, const Camera& cam
     const FrameView view = FrameView::For(camera, width, height);
     const FrameLight light = FrameLight::From(registry);
     const SunView sun = SunView::For(light.sunDir, view);
-    batches.Gather(registry, view, knobs.shadowMap ? &sun : nullptr);
+    batches.Gather(registry, shapes, view, knobs.shadowMap ? &sun : nullptr);
     if (knobs.shadowMap)
         shadow.Draw(shapes, batches.casters, sun, width, height);
     else

@@ -186,7 +186,7 @@ std::vector<AnimationClip> ClipsOf(const AnimalShape& a) {
 
 // A part's look: a box hanging from its pivot.
 void Limb(Scene& s, SceneObject& pivot, Vector3 size, Vector3 at, Color color) {
-    DrawnBox(s, "Shape", &pivot, at, size, color, false);
+    Modelled(DrawnBox(s, "Shape", &pivot, at, size, color, false), "rounded");
 }
 
 SceneObject& BuildAnimal(Scene& s, const AnimalShape& a) {

@@ -44,15 +44,21 @@ void Cargo(Scene& s, SceneObject& carrier, float floorY, float front) {
         const char* name;
         Vector3 size;
         Color color;
+        const char* model;  // drawn as
     };
     const Item items[] = {
-        {"Car1", {1.8f, 1.4f, 4.4f}, kPolice}, {"Car11", {1.9f, 1.5f, 6.2f}, Color::Black()},
-        {"Car2", {1.8f, 1.4f, 4.4f}, kPolice}, {"Car22", {1.9f, 1.5f, 6.2f}, Color::Black()},
-        {"Animal1", {0.5f, 0.8f, 1.1f}, kDog}, {"Animal2", {0.7f, 1.7f, 2.2f}, kHorse},
+        {"Car1", {1.8f, 1.4f, 4.4f}, kPolice, "police-car-whole"},
+        {"Car11", {1.9f, 1.5f, 6.2f}, Color::Black(), "limousine-whole"},
+        {"Car2", {1.8f, 1.4f, 4.4f}, kPolice, "police-car-whole"},
+        {"Car22", {1.9f, 1.5f, 6.2f}, Color::Black(), "limousine-whole"},
+        {"Animal1", {0.5f, 0.8f, 1.1f}, kDog, "rounded"},
+        {"Animal2", {0.7f, 1.7f, 2.2f}, kHorse, "rounded"},
     };
     for (const Item& i : items) {
-        SceneObject& o = DrawnBox(s, i.name, &carrier, {0.f, floorY + i.size.y * 0.5f, front},
-                                  i.size, i.color, false);
+        SceneObject& o =
+            Modelled(DrawnBox(s, i.name, &carrier, {0.f, floorY + i.size.y * 0.5f, front}, i.size,
+                              i.color, false),
+                     i.model);
         o.SetActive(false);
     }
 }
@@ -63,17 +69,21 @@ SceneObject& Carrier(Scene& s, const char* name, const layout::CarrierShape& c) 
     SceneObject& o = Group(s, name);
     const float ground = -layout::kCarrierOrigin;
     const float deckTop = ground + c.deckHeight;
-    DrawnBox(s, "Deck", &o, {0.f, deckTop - kDeckThickness * 0.5f, 0.f},
-             {c.width, kDeckThickness, c.length}, kSteel);
+    Modelled(DrawnBox(s, "Deck", &o, {0.f, deckTop - kDeckThickness * 0.5f, 0.f},
+                      {c.width, kDeckThickness, c.length}, kSteel),
+             "deck");
     SceneObject& kerbs = Group(s, "DeckKerbs", &o);
     kerbs.transform().SetLocalPosition({0.f, deckTop, -c.length * 0.5f});
     Kerbs(s, kerbs, c.width, c.length, 0.f, false);
     for (float side : {-1.f, 1.f})
-        DrawnBox(s, side < 0 ? "RailLeft" : "RailRight", &o,
-                 {side * (c.width * 0.5f - kRailSize.x * 0.5f), deckTop + kRailAboveDeck, 0.f},
-                 {kRailSize.x, kRailSize.y, c.length}, kSteel);
-    DrawnBox(s, "Cab", &o, {0.f, ground + kCabHeight * 0.5f, c.length * 0.5f + kCabAhead},
-             {c.width, kCabHeight, kCabLength}, kPolice);
+        Modelled(
+            DrawnBox(s, side < 0 ? "RailLeft" : "RailRight", &o,
+                     {side * (c.width * 0.5f - kRailSize.x * 0.5f), deckTop + kRailAboveDeck, 0.f},
+                     {kRailSize.x, kRailSize.y, c.length}, kSteel),
+            "rail");
+    Modelled(DrawnBox(s, "Cab", &o, {0.f, ground + kCabHeight * 0.5f, c.length * 0.5f + kCabAhead},
+                      {c.width, kCabHeight, kCabLength}, kPolice),
+             "truck-cab");
     Cargo(s, o, deckTop, c.frontSlot);
     OrbitCamera(s, o, kOrbitDistance, kOrbitHeight);
     o.SetActive(false);
@@ -126,9 +136,10 @@ void BuildBigTruck(Scene& s, PoliceGamePlay& c) {
     SceneObject& fence = Group(s, "Fence", &bigTruck, false);
     const float deckTop = -layout::kCarrierOrigin + shape.deckHeight;
     for (float side : {-1.f, 1.f})
-        DrawnBox(s, "FenceSide", &fence,
-                 {side * (shape.width * 0.5f - 0.05f), deckTop + kFenceAboveDeck, 0.f},
-                 {0.08f, kFenceHeight, shape.length}, kFenceColor);
+        Modelled(DrawnBox(s, "FenceSide", &fence,
+                          {side * (shape.width * 0.5f - 0.05f), deckTop + kFenceAboveDeck, 0.f},
+                          {0.08f, kFenceHeight, shape.length}, kFenceColor),
+                 "fence");
     bigTruck.AddComponent<OnFence>().mission = c.mission;
 }
 
@@ -136,17 +147,20 @@ void BuildBigTruck(Scene& s, PoliceGamePlay& c) {
 void BuildParkedHelicopter(Scene& s, PoliceGamePlay& c) {
     const auto& bay = layout::HelicopterBay();
     SceneObject& heli = Group(s, "dummyHeli");
-    DrawnBox(s, "Bay", &heli, {0.f, bay.deckHeight - kDeckThickness * 0.5f, kBayOffset},
-             {bay.width, kDeckThickness, bay.length}, kSteel);
+    Modelled(DrawnBox(s, "Bay", &heli, {0.f, bay.deckHeight - kDeckThickness * 0.5f, kBayOffset},
+                      {bay.width, kDeckThickness, bay.length}, kSteel),
+             "deck");
     SceneObject& kerbs = Group(s, "BayKerbs", &heli);
     kerbs.transform().SetLocalPosition({0.f, bay.deckHeight, kBayOffset - bay.length * 0.5f});
     Kerbs(s, kerbs, bay.width, bay.length, 0.f, false);
     for (float side : {-1.f, 1.f})
-        DrawnBox(s, side < 0 ? "HullLeft" : "HullRight", &heli,
-                 {side * (bay.width * 0.5f + 0.1f), kHullCentre, kBayOffset},
-                 {0.2f, kHullHeight, bay.length}, kHelicopter);
-    DrawnBox(s, "Cockpit", &heli, {0.f, kHullCentre, kCockpitZ},
-             {bay.width + 0.4f, kHullHeight, kCockpitLength}, kHelicopter);
+        Modelled(DrawnBox(s, side < 0 ? "HullLeft" : "HullRight", &heli,
+                          {side * (bay.width * 0.5f + 0.1f), kHullCentre, kBayOffset},
+                          {0.2f, kHullHeight, bay.length}, kHelicopter),
+                 "heli-hull");
+    Modelled(DrawnBox(s, "Cockpit", &heli, {0.f, kHullCentre, kCockpitZ},
+                      {bay.width + 0.4f, kHullHeight, kCockpitLength}, kHelicopter),
+             "heli-nose");
     DrawnBox(s, "Rotor", &heli, {0.f, kRotorHeight, 0.f}, kRotorSize, Color::Black(), false);
     Cargo(s, heli, bay.deckHeight, bay.frontSlot);
     OrbitCamera(s, heli, kHeliOrbitDistance, kHeliOrbitHeight);

@@ -95,8 +95,9 @@ void BuildFlownHelicopter(Scene& s, PoliceGamePlay& c) {
     hull.size = kHeliHullSize;
     hull.center = kHeliHullCentre;
     heli.AddComponent<CollisionScript>();
-    Draw(Group(s, "Body", &heli), MeshRenderer::Shape::Box, hull.size, kHelicopter)
-        .Owner()
+    Modelled(
+        Draw(Group(s, "Body", &heli), MeshRenderer::Shape::Box, hull.size, kHelicopter).Owner(),
+        "helicopter")
         .transform()
         .SetLocalPosition(hull.center);
 

@@ -55,12 +55,15 @@ struct Load {
     Vector3 at;
     Vector3 size;
     Color color;
+    const char* model;  // drawn as
 };
-constexpr Load kLifterLoad{"LoadedCars", {0.f, 1.8f, -1.f}, {1.8f, 1.4f, 4.4f}, kPolice};
-constexpr Load kTruckCars1{"truckCars1", {0.f, 2.f, -1.f}, {1.8f, 1.4f, 8.f}, kPolice};
-constexpr Load kTruckCars2{"truckCars2", {0.f, 2.f, -1.f}, {1.9f, 1.5f, 8.f}, Color::Black()};
-constexpr Load kBigTruckCars{"Cars", {0.f, 2.2f, -1.f}, {1.9f, 1.5f, 10.f}, Color::Black()};
-constexpr Load kBigTruckAnimals{"Animals", {0.f, 2.3f, -1.f}, {1.f, 1.7f, 8.f}, kHorse};
+// clang-format off
+constexpr Load kLifterLoad{"LoadedCars", {0.f, 1.8f, -1.f}, {1.8f, 1.4f, 4.4f}, kPolice, "load-cars"};
+constexpr Load kTruckCars1{"truckCars1", {0.f, 2.f, -1.f}, {1.8f, 1.4f, 8.f}, kPolice, "load-cars"};
+constexpr Load kTruckCars2{"truckCars2", {0.f, 2.f, -1.f}, {1.9f, 1.5f, 8.f}, Color::Black(), "load-limos"};
+constexpr Load kBigTruckCars{"Cars", {0.f, 2.2f, -1.f}, {1.9f, 1.5f, 10.f}, Color::Black(), "load-limos"};
+constexpr Load kBigTruckAnimals{"Animals", {0.f, 2.3f, -1.f}, {1.f, 1.7f, 8.f}, kHorse, "load-animals"};
+// clang-format on
 
 // The chase cameras: distance behind and height above the followed target, m.
 struct ChaseCamera {
@@ -88,47 +91,29 @@ constexpr Vector3 kLandingMark{12.f, 0.05f, 12.f};
 constexpr Vector3 kBeaconSize{2.5f, 80.f, 2.5f};
 constexpr Color kBeacon{0.2f, 1.f, 0.35f, 0.45f};
 
-constexpr Color kGlass{0.12f, 0.16f, 0.22f, 1.f};
-constexpr Color kHeadlight{1.f, 0.97f, 0.8f, 1.f};
-constexpr Color kTailLight{0.9f, 0.08f, 0.06f, 1.f};
-constexpr Color kSirenRed{1.f, 0.1f, 0.1f, 1.f};
-constexpr Color kSirenBlue{0.1f, 0.3f, 1.f, 1.f};
 constexpr Color kTyre{0.08f, 0.08f, 0.09f, 1.f};
-constexpr Color kHub{0.75f, 0.76f, 0.8f, 1.f};
 constexpr float kTyreWidth = 0.28f;  // m
 
-// What makes a box read as a vehicle: a cabin with glass, lights front and back, a light bar
-// on the police cars; and what makes it sound like one.
-void DressVehicle(Scene& s, SceneObject& o, Kind kind, Vector3 size, Color color) {
+// The drawn body of each driven kind: police cars with their livery and light bar, the
+// limousine's body under its painted cabin, the trucks with cab and flatbed.
+const char* BodyModel(Kind kind) {
+    switch (kind) {
+        case Kind::Car:
+            return "police-car";
+        case Kind::Limousine:
+            return "limousine";
+        case Kind::LifterTruck:
+        case Kind::Truck:
+        case Kind::BigTruck:
+            break;
+    }
+    return "truck";
+}
+
+// What makes a vehicle sound like one, its shadow and its wheels; the body's model carries
+// the cabin, glass and lights.
+void DressVehicle(Scene& s, SceneObject& o, Kind kind, Vector3 size) {
     const bool truck = kind == Kind::LifterTruck || kind == Kind::Truck || kind == Kind::BigTruck;
-    // Cars: a cabin set back on the body; trucks: a tall cab over the front.
-    const float cabinLength = truck ? std::min(2.4f, size.z * 0.3f) : size.z * 0.5f;
-    const float cabinHeight = truck ? 1.3f : 0.65f;
-    const float cabinZ = truck ? size.z * 0.5f - cabinLength * 0.5f : -size.z * 0.05f;
-    const Vector3 cabinAt{0.f, size.y * 0.5f + cabinHeight * 0.5f, cabinZ};
-    DrawnBox(s, "Cabin", &o, cabinAt, {size.x * 0.9f, cabinHeight, cabinLength}, color, false);
-    DrawnBox(s, "Windscreen", &o, cabinAt + Vector3{0.f, 0.05f, cabinLength * 0.5f + 0.01f},
-             {size.x * 0.8f, cabinHeight * 0.7f, 0.04f}, kGlass, false)
-        .GetComponent<MeshRenderer>()
-        ->material->SetFloat("_Shine", 1.f);
-    DrawnBox(s, "SideWindows", &o, cabinAt + Vector3{0.f, 0.08f, 0.f},
-             {size.x * 0.92f, cabinHeight * 0.55f, cabinLength * 0.8f}, kGlass, false);
-    for (float side : {-1.f, 1.f}) {
-        DrawnBox(s, "Headlight", &o, {side * size.x * 0.35f, 0.05f, size.z * 0.5f + 0.01f},
-                 {0.35f, 0.15f, 0.04f}, kHeadlight, false)
-            .GetComponent<MeshRenderer>()
-            ->material->SetFloat("_Glow", 0.3f);
-        DrawnBox(s, "RearWindow", &o,
-                 cabinAt + Vector3{side * size.x * 0.2f, 0.05f, -cabinLength * 0.5f - 0.01f},
-                 {size.x * 0.38f, cabinHeight * 0.6f, 0.04f}, kGlass, false);
-        DrawnBox(s, "TailLight", &o, {side * size.x * 0.38f, 0.05f, -size.z * 0.5f - 0.01f},
-                 {0.3f, 0.14f, 0.04f}, kTailLight, false);
-    }
-    if (kind == Kind::Car && color.b > color.r) {
-        const float top = cabinAt.y + cabinHeight * 0.5f + 0.08f;
-        DrawnBox(s, "SirenRed", &o, {-0.3f, top, cabinZ}, {0.5f, 0.14f, 0.22f}, kSirenRed, false);
-        DrawnBox(s, "SirenBlue", &o, {0.3f, top, cabinZ}, {0.5f, 0.14f, 0.22f}, kSirenBlue, false);
-    }
     auto& engine = o.AddComponent<AudioSource>();
     engine.clip = std::make_shared<AudioClip>(AudioClip{"engine", 2.f, AudioClip::Voice::Engine,
                                                         truck ? 32.f : 45.f, truck ? 0.7f : 0.55f});
@@ -159,26 +144,19 @@ void DressVehicle(Scene& s, SceneObject& o, Kind kind, Vector3 size, Color color
         const float side = i % 2 == 0 ? -1.f : 1.f;
         const float proud =
             side * (std::max(size.x * 0.5f - v->halfTrack, 0.f) + kTyreWidth * 0.3f);
-        auto& tyre = *DrawnBox(s, "Tyre", &wheel, {proud, 0.f, 0.f}, {}, kTyre, false)
-                          .GetComponent<MeshRenderer>();
+        auto& tyre =
+            *Modelled(DrawnBox(s, "Tyre", &wheel, {proud, 0.f, 0.f}, {}, kTyre, false), "tyre")
+                 .GetComponent<MeshRenderer>();
         tyre.shape = MeshRenderer::Shape::Cylinder;
         tyre.size = {r * 2.f, kTyreWidth, r * 2.f};
         tyre.Owner().transform().SetLocalRotation(axle);
-        const float out = proud + side * (kTyreWidth * 0.5f + 0.01f);
-        SceneObject& hub = DrawnBox(s, "Hub", &wheel, {out, 0.f, 0.f}, {}, kHub, false);
-        auto& hubLook = *hub.GetComponent<MeshRenderer>();
-        hubLook.shape = MeshRenderer::Shape::Cylinder;
-        hubLook.size = {r * 1.2f, 0.03f, r * 1.2f};
-        hubLook.material->SetFloat("_Shine", 0.8f);
-        hub.transform().SetLocalRotation(axle);
-        DrawnBox(s, "Spoke", &wheel, {out * 1.05f, 0.f, 0.f}, {0.03f, r * 1.1f, r * 0.22f}, kTyre,
-                 false);
     }
 }
 
 // A row of carried cars: polished, so the sun runs along their roofs.
 SceneObject& Carry(Scene& s, SceneObject& vehicle, const Load& load) {
-    SceneObject& o = DrawnBox(s, load.name, &vehicle, load.at, load.size, load.color, false);
+    SceneObject& o = Modelled(
+        DrawnBox(s, load.name, &vehicle, load.at, load.size, load.color, false), load.model);
     o.GetComponent<MeshRenderer>()->material->SetFloat("_Shine", 0.9f);
     return o;
 }
@@ -194,8 +172,8 @@ SceneObject& Vehicle(Scene& s, const char* name, Kind kind, Color color) {
     o.AddComponent<CollisionScript>();
     SceneObject& body = s.CreateObject("Body", &o);
     const Vector3 size = BodySize(kind);
-    Draw(body, MeshRenderer::Shape::Box, size, color);
-    DressVehicle(s, o, kind, size, color);
+    Draw(body, MeshRenderer::Shape::Box, size, color).model = BodyModel(kind);
+    DressVehicle(s, o, kind, size);
     OrbitCamera(s, o, size.z + kOrbitBeyondLength, size.y + kOrbitAboveRoof);
     CamTarget(s, o, size.y);
     return o;
@@ -203,8 +181,7 @@ SceneObject& Vehicle(Scene& s, const char* name, Kind kind, Color color) {
 
 SceneObject& LimoBody(Scene& s, SceneObject& limo, const char* name, Color color) {
     SceneObject& body = Group(s, name, &limo);
-    Draw(body, MeshRenderer::Shape::Box, kLimoBodySize, color)
-        .Owner()
+    Modelled(Draw(body, MeshRenderer::Shape::Box, kLimoBodySize, color).Owner(), "limo-cabin")
         .transform()
         .SetLocalPosition(kLimoBodyAt);
     return body;

@@ -38,6 +38,11 @@ MeshRenderer& Draw(SceneObject& o, MeshRenderer::Shape shape, Vector3 size, Colo
     return r;
 }
 
+SceneObject& Modelled(SceneObject& o, const char* model) {
+    o.GetComponent<MeshRenderer>()->model = model;
+    return o;
+}
+
 SceneObject& DrawnBox(Scene& s, std::string name, SceneObject* parent, Vector3 at, Vector3 size,
                       Color color, bool solid) {
     SceneObject& o = s.CreateObject(std::move(name), parent);
@@ -125,7 +130,7 @@ SceneObject& Incline(Scene& s, std::string name, SceneObject* parent, Vector3 fo
     mesh.indices = {0, 2, 1, 0, 3, 2, 4, 5, 2, 4, 2, 3};
     SceneObject& look = s.CreateObject("Shape", &o);
     look.transform().SetLocalPosition({0.f, height * 0.5f, length * 0.5f});
-    Draw(look, MeshRenderer::Shape::Ramp, {width, height, length}, kRampColor);
+    Draw(look, MeshRenderer::Shape::Ramp, {width, height, length}, kRampColor).model = "ramp";
     Kerbs(s, o, width, length + 0.5f, height, true);
     o.SetActive(active);
     return o;

@@ -32,6 +32,9 @@ std::shared_ptr<Material> Paint(Color c, std::string name = {});
 void Place(SceneObject& o, Vector3 position, float yaw = 0.f);
 SceneObject& Group(Scene& s, std::string name, SceneObject* parent = nullptr, bool active = true);
 MeshRenderer& Draw(SceneObject& o, MeshRenderer::Shape shape, Vector3 size, Color color);
+// Gives the object's drawn shape a modelled look of the desktop's kit, fitted to the same box
+// (MeshRenderer::model); returns the object.
+SceneObject& Modelled(SceneObject& o, const char* model);
 
 // A drawn box; solid unless asked otherwise.
 SceneObject& DrawnBox(Scene& s, std::string name, SceneObject* parent, Vector3 at, Vector3 size,

@@ -43,7 +43,8 @@ void BuildTraffic(Scene& s) {
             SceneObject& look = Group(s, "Body", &car);
             look.transform().SetLocalPosition(kCarCentre);
             Draw(look, MeshRenderer::Shape::Box, box.size,
-                 kCarColours[static_cast<std::size_t>(n) % std::size(kCarColours)]);
+                 kCarColours[static_cast<std::size_t>(n) % std::size(kCarColours)])
+                .model = "car-whole";
             car.AddComponent<BlobShadow>().size = {kCarSize.x * 1.2f, kCarSize.z * 1.1f};
             auto& driver = car.AddComponent<TrafficDriver>();
             driver.lane = lane.points;

@@ -1,0 +1,522 @@
+#include "app/desktop/Models.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace patrol {
+
+namespace {
+
+using kit::Fixed;
+using kit::Look;
+using kit::MeshBuilder;
+
+constexpr float kPi = 3.14159265f;
+
+const Look kGlass = Fixed({0.09f, 0.13f, 0.19f}, 1.1f);
+const Look kTrim = Fixed({0.07f, 0.07f, 0.08f}, 0.15f);
+const Look kChrome = Fixed({0.72f, 0.74f, 0.78f}, 0.9f);
+const Look kSteel = Fixed({0.5f, 0.52f, 0.56f}, 0.5f);
+const Look kDarkSteel = Fixed({0.3f, 0.31f, 0.34f}, 0.3f);
+const Look kWhite = Fixed({0.93f, 0.94f, 0.96f}, 0.4f);
+const Look kNavy = Fixed({0.04f, 0.09f, 0.32f}, 0.3f);
+const Look kRubber = Fixed({0.06f, 0.06f, 0.065f}, 0.08f);
+const Look kHeadLamp = kit::Lamp({1.f, 0.97f, 0.85f}, 0.7f);
+const Look kTailLamp = kit::Lamp({0.9f, 0.07f, 0.05f}, 0.45f);
+const Look kAmber = kit::Lamp({1.f, 0.6f, 0.1f}, 0.4f);
+
+Vector3 X(float s = 1.f) {
+    return {s, 0.f, 0.f};
+}
+Vector3 Y(float s = 1.f) {
+    return {0.f, s, 0.f};
+}
+Vector3 Z(float s = 1.f) {
+    return {0.f, 0.f, s};
+}
+
+// A half disc standing on the side of a body over a wheel: the dark of the wheel arch.
+void Arch(MeshBuilder& m, float x, float y, float z, float radius, const Look& look) {
+    const float side = x < 0.f ? -1.f : 1.f;
+    constexpr int kSteps = 8;
+    for (int i = 0; i < kSteps; ++i) {
+        const float a0 = kPi * static_cast<float>(i) / kSteps;
+        const float a1 = kPi * static_cast<float>(i + 1) / kSteps;
+        const Vector3 c{x + side * 0.004f, y, z};
+        m.Tri(c, c + Vector3{0.f, std::sin(a0), std::cos(a0)} * radius,
+              c + Vector3{0.f, std::sin(a1), std::cos(a1)} * radius, c - X(side), look);
+    }
+}
+
+// The glass of a cabin, its painted roof and the pillars between its windows. Base and top
+// are rings at heights y0 and y1, front and rear z given for each.
+struct Greenhouse {
+    float y0, y1;
+    float baseFront, baseRear, topFront, topRear;  // z
+    float baseWidth, topWidth;
+    int windows = 2;  // per side
+};
+
+void Cabin(MeshBuilder& m, const Greenhouse& g) {
+    const float bw = g.baseWidth * 0.5f, tw = g.topWidth * 0.5f;
+    const Vector3 glass[8] = {{-bw, g.y0, g.baseRear}, {bw, g.y0, g.baseRear},
+                              {bw, g.y0, g.baseFront}, {-bw, g.y0, g.baseFront},
+                              {-tw, g.y1, g.topRear},  {tw, g.y1, g.topRear},
+                              {tw, g.y1, g.topFront},  {-tw, g.y1, g.topFront}};
+    m.Hexa(glass, kGlass);
+    m.Box({0.f, g.y1 + 0.02f, (g.topFront + g.topRear) * 0.5f},
+          {g.topWidth + 0.04f, 0.05f, g.topFront - g.topRear + 0.06f}, kit::Paint());
+    // Pillars: thin painted slivers standing just proud of the glass's sloping sides.
+    auto pillar = [&](float tBase, float tTop, float half) {
+        const float zb = g.baseRear + (g.baseFront - g.baseRear) * tBase;
+        const float zt = g.topRear + (g.topFront - g.topRear) * tTop;
+        const float ob = bw + 0.012f, ot = tw + 0.012f;
+        const Vector3 k[8] = {{-ob, g.y0, zb - half}, {ob, g.y0, zb - half},  {ob, g.y0, zb + half},
+                              {-ob, g.y0, zb + half}, {-ot, g.y1, zt - half}, {ot, g.y1, zt - half},
+                              {ot, g.y1, zt + half},  {-ot, g.y1, zt + half}};
+        m.Hexa(k, kit::Paint());
+    };
+    for (int i = 1; i < g.windows; ++i) {
+        const float t = static_cast<float>(i) / static_cast<float>(g.windows);
+        pillar(t, t, 0.06f);
+    }
+}
+
+// What a car is, for the one builder that draws them all.
+struct CarStyle {
+    bool police = false;
+    bool cabin = true;         // false: the limousine's body, its cabin is a part of its own
+    bool cabinInside = false;  // the whole car inside the box (carried, traffic)
+    bool wheels = false;       // tyres of its own (a carried car has no wheel objects)
+    float wheelBase = 0.59f;   // of the length
+    int windows = 2;
+};
+
+void Car(MeshBuilder& m, Vector3 centre, Vector3 s, const CarStyle& st) {
+    const float w = s.x, h = s.y, l = s.z;
+    const float yb = centre.y - h * 0.5f;
+    // Inside the box, the roof and any light bar stay under its top.
+    const float cabinH = st.cabinInside ? h * 0.4f - (st.police ? 0.2f : 0.05f) : 0.65f;
+    const float yt = st.cabinInside ? yb + h * 0.6f : centre.y + h * 0.5f;
+    const float wheelR = st.cabinInside ? std::min(0.32f, (yt - yb) * 0.45f) : 0.38f;
+    const float axleY = st.cabinInside ? yb + wheelR : yb;
+    const float bodyBottom = st.cabinInside ? yb + wheelR * 0.7f : yb;
+    const float zc = centre.z;
+    const float bodyL = l - 0.12f;
+    // Body: bevelled, a little narrower than the bumpers.
+    m.BevelBox({centre.x, (bodyBottom + yt) * 0.5f, zc}, {w - 0.04f, yt - bodyBottom, bodyL},
+               std::min(0.14f, (yt - bodyBottom) * 0.3f), kit::Paint());
+    // Bumpers, front and back.
+    for (float end : {-1.f, 1.f})
+        m.BevelBox({centre.x, bodyBottom + 0.16f, zc + end * (l * 0.5f - 0.1f)}, {w, 0.22f, 0.2f},
+                   0.05f, kTrim);
+    const float front = zc + bodyL * 0.5f, rear = zc - bodyL * 0.5f;
+    const float lampY = bodyBottom + (yt - bodyBottom) * 0.62f;
+    m.Plate({centre.x, bodyBottom + (yt - bodyBottom) * 0.45f, front + 0.003f}, Z(), X(), w * 0.38f,
+            0.16f, kTrim);
+    for (float side : {-1.f, 1.f}) {
+        m.Plate({centre.x + side * w * 0.34f, lampY, front + 0.004f}, Z(), X(), w * 0.2f, 0.13f,
+                kHeadLamp);
+        m.Plate({centre.x + side * w * 0.36f, lampY, rear - 0.004f}, Z(-1.f), X(), w * 0.18f, 0.13f,
+                kTailLamp);
+        m.Plate({centre.x + side * w * 0.47f, lampY - 0.16f, front + 0.004f}, Z(), X(), 0.1f, 0.07f,
+                kAmber);
+    }
+    // Wheel arches and, for a car without wheel objects, its tyres.
+    const float halfBase = l * st.wheelBase * 0.5f;
+    for (float side : {-1.f, 1.f})
+        for (float end : {-1.f, 1.f}) {
+            const float z = zc + end * halfBase;
+            Arch(m, centre.x + side * (w - 0.04f) * 0.5f, axleY, z, wheelR + 0.08f, kRubber);
+            if (st.wheels)
+                m.Cylinder({centre.x + side * (w * 0.5f - 0.14f), axleY, z}, X(), wheelR, 0.26f, 10,
+                           kRubber);
+        }
+    float roofTop = yt;
+    if (st.cabin) {
+        Greenhouse g;
+        g.y0 = yt;
+        g.y1 = yt + cabinH;
+        const float cabinL = l * (st.windows > 2 ? 0.58f : 0.5f);
+        g.baseFront = zc + cabinL * 0.45f;
+        g.baseRear = zc - cabinL * 0.55f;
+        g.topFront = g.baseFront - cabinH * 1.05f;
+        g.topRear = g.baseRear + cabinH * 0.55f;
+        g.baseWidth = w * 0.88f;
+        g.topWidth = w * 0.76f;
+        g.windows = st.windows;
+        Cabin(m, g);
+        roofTop = g.y1 + 0.045f;
+        if (st.police) {
+            const float barZ = (g.topFront + g.topRear) * 0.5f;
+            m.Box({centre.x, roofTop + 0.03f, barZ}, {w * 0.62f, 0.06f, 0.3f}, kTrim);
+            m.BevelBox({centre.x - w * 0.15f, roofTop + 0.11f, barZ}, {w * 0.29f, 0.1f, 0.24f},
+                       0.03f, kit::Flash({1.f, 0.08f, 0.08f}, 0));
+            m.BevelBox({centre.x + w * 0.15f, roofTop + 0.11f, barZ}, {w * 0.29f, 0.1f, 0.24f},
+                       0.03f, kit::Flash({0.12f, 0.32f, 1.f}, 1));
+        }
+    }
+    if (!st.police) return;
+    // Livery: a white band above the arches with the lettering on it, both sides.
+    const float bandBottom = std::max(axleY + wheelR + 0.1f, bodyBottom + 0.05f);
+    const float bandTop = yt - (yt - bodyBottom) * 0.12f;
+    if (bandTop - bandBottom < 0.12f) return;
+    const float bandH = bandTop - bandBottom, bandY = (bandTop + bandBottom) * 0.5f;
+    for (float side : {-1.f, 1.f}) {
+        const float x = centre.x + side * ((w - 0.04f) * 0.5f + 0.003f);
+        m.Plate({x, bandY, zc}, X(side), Z(side), bodyL * 0.86f, bandH, kWhite);
+        const float letters = std::min(bandH * 0.68f, bodyL * 0.6f / 5.f);
+        m.Text("POLICE", {x, bandY - letters * 0.5f, zc}, X(side), Z(side), letters, kNavy);
+    }
+    // On the bonnet, read from the front.
+    const float bonnetZ = (front + zc + l * 0.25f) * 0.5f;
+    m.Text("POLICE", {centre.x, yt + 0.003f, bonnetZ + 0.1f}, Y(), X(-1.f),
+           std::min(0.16f, w * 0.09f), kNavy);
+}
+
+// A truck's cab filling the box: windscreen, side windows, grille, lamps, bumper, deflector.
+void Cab(MeshBuilder& m, Vector3 c, Vector3 s, bool police) {
+    const float w = s.x, h = s.y, l = s.z;
+    const float y0 = c.y - h * 0.5f, y1 = c.y + h * 0.5f;
+    const float front = c.z + l * 0.5f;
+    m.BevelBox(c, {w, h, l}, std::min(0.2f, l * 0.1f), kit::Paint());
+    const float glassY = y0 + h * 0.72f, glassH = h * 0.3f;
+    m.Plate({c.x, glassY, front + 0.003f}, Z(), X(), w * 0.84f, glassH, kGlass);
+    for (float side : {-1.f, 1.f}) {
+        m.Plate({c.x + side * (w * 0.5f + 0.003f), glassY, c.z + l * 0.15f}, X(side), Z(), l * 0.5f,
+                glassH * 0.9f, kGlass);
+        m.Plate({c.x + side * w * 0.36f, y0 + h * 0.28f, front + 0.004f}, Z(), X(), w * 0.16f,
+                h * 0.07f, kHeadLamp);
+        m.Plate({c.x + side * w * 0.47f, y0 + h * 0.4f, front + 0.004f}, Z(), X(), 0.1f, 0.1f,
+                kAmber);
+    }
+    m.Plate({c.x, y0 + h * 0.36f, front + 0.003f}, Z(), X(), w * 0.46f, h * 0.2f, kChrome);
+    for (int i = 0; i < 4; ++i)
+        m.Plate({c.x, y0 + h * (0.28f + 0.05f * static_cast<float>(i)), front + 0.005f}, Z(), X(),
+                w * 0.44f, 0.03f, kTrim);
+    m.BevelBox({c.x, y0 + h * 0.1f, front - 0.16f}, {w, h * 0.14f, 0.3f}, 0.05f, kTrim);
+    // The roof's deflector, a wedge rising to the back.
+    const float hw = w * 0.42f, r0 = y1, r1 = y1 + std::min(0.45f, h * 0.15f);
+    const Vector3 wedge[8] = {
+        {-hw, r0, c.z - l * 0.45f},        {hw, r0, c.z - l * 0.45f},
+        {hw, r0, c.z + l * 0.3f},          {-hw, r0, c.z + l * 0.3f},
+        {-hw, r1, c.z - l * 0.45f},        {hw, r1, c.z - l * 0.45f},
+        {hw, r0 + 0.02f, c.z + l * 0.28f}, {-hw, r0 + 0.02f, c.z + l * 0.28f}};
+    m.Hexa(wedge, kit::Paint(0.9f));
+    if (police) {
+        m.BevelBox({c.x - w * 0.2f, r0 + 0.08f, c.z + l * 0.36f}, {w * 0.36f, 0.12f, 0.22f}, 0.03f,
+                   kit::Flash({1.f, 0.08f, 0.08f}, 0));
+        m.BevelBox({c.x + w * 0.2f, r0 + 0.08f, c.z + l * 0.36f}, {w * 0.36f, 0.12f, 0.22f}, 0.03f,
+                   kit::Flash({0.12f, 0.32f, 1.f}, 1));
+        for (float side : {-1.f, 1.f})
+            m.Text("POLICE", {c.x + side * (w * 0.5f + 0.004f), y0 + h * 0.38f, c.z}, X(side),
+                   Z(side), std::min(0.3f, l * 0.12f), kWhite);
+    }
+}
+
+// A steel floor with raised strips along it.
+void Deck(MeshBuilder& m, Vector3 c, Vector3 s) {
+    m.BevelBox(c, s, std::min(0.04f, s.y * 0.2f), kSteel);
+    const int strips = std::max(2, static_cast<int>(s.x / 0.5f));
+    for (int i = 0; i < strips; ++i) {
+        const float x =
+            c.x - s.x * 0.4f + s.x * 0.8f * static_cast<float>(i) / static_cast<float>(strips - 1);
+        m.Box({x, c.y + s.y * 0.5f + 0.01f, c.z}, {0.06f, 0.02f, s.z * 0.96f}, kDarkSteel);
+    }
+    // Hazard stripes across both ends.
+    for (float end : {-1.f, 1.f}) {
+        const float z = c.z + end * (s.z * 0.5f + 0.004f);
+        const int bands = std::max(2, static_cast<int>(s.x / 0.35f));
+        for (int i = 0; i < bands; ++i) {
+            const float x =
+                c.x - s.x * 0.5f + s.x * (static_cast<float>(i) + 0.5f) / static_cast<float>(bands);
+            m.Plate({x, c.y, z}, Z(end), X(end), s.x / static_cast<float>(bands) * 0.98f,
+                    s.y * 0.9f, i % 2 ? kTrim : Fixed({0.95f, 0.75f, 0.1f}, 0.3f));
+        }
+    }
+}
+
+void Truck(MeshBuilder& m, Vector3 s, bool police) {
+    const float w = s.x, h = s.y, l = s.z;
+    const float cabL = std::min(2.4f, l * 0.3f);
+    const float yb = -h * 0.5f, yt = h * 0.5f;
+    // The cab stands from the axles to above the deck, as tall as the old one.
+    const float cabTop = yt + 1.3f;
+    Cab(m, {0.f, (yb + cabTop) * 0.5f, l * 0.5f - cabL * 0.5f}, {w, cabTop - yb, cabL}, police);
+    const float bedL = l - cabL - 0.1f, bedZ = -l * 0.5f + bedL * 0.5f;
+    constexpr float kDeck = 0.25f;
+    m.BevelBox({0.f, (yb + yt - kDeck) * 0.5f, bedZ}, {w - 0.1f, yt - kDeck - yb, bedL}, 0.08f,
+               kit::Paint(0.8f));
+    Deck(m, {0.f, yt - kDeck * 0.5f, bedZ}, {w, kDeck, bedL});
+    // Arches over the rear axle and a tail-lamp bar.
+    for (float side : {-1.f, 1.f}) {
+        Arch(m, side * (w - 0.1f) * 0.5f, yb, -l * 0.3f, 0.7f, kRubber);
+        m.Plate({side * w * 0.36f, yb + 0.3f, -l * 0.5f - 0.004f}, Z(-1.f), X(), 0.4f, 0.14f,
+                kTailLamp);
+        if (police) {
+            const float x = side * ((w - 0.1f) * 0.5f + 0.003f);
+            const float bandH = std::min(0.5f, (yt - kDeck - yb) * 0.4f);
+            m.Plate({x, yt - kDeck - bandH * 0.8f, bedZ + bedL * 0.1f}, X(side), Z(side),
+                    bedL * 0.6f, bandH, kWhite);
+            m.Text("POLICE", {x, yt - kDeck - bandH * 1.1f, bedZ + bedL * 0.1f}, X(side), Z(side),
+                   bandH * 0.6f, kNavy);
+        }
+    }
+}
+
+void Tyre(MeshBuilder& m, Vector3 s) {
+    // Along Y: the box of a cylinder shape whose axis is the axle.
+    const float r = std::min(s.x, s.z) * 0.5f, w = s.y;
+    constexpr int kSegments = 14;
+    const float hubR = r * 0.62f;
+    m.Cylinder({}, Y(), r, w * 0.84f, kSegments, kRubber);
+    for (float side : {-1.f, 1.f}) {
+        // The shoulder and sidewall: a ring from the tread to the rim's edge.
+        for (int i = 0; i < kSegments; ++i) {
+            const float a0 = 2.f * kPi * static_cast<float>(i) / kSegments;
+            const float a1 = 2.f * kPi * static_cast<float>(i + 1) / kSegments;
+            const Vector3 d0{std::cos(a0), 0.f, std::sin(a0)}, d1{std::cos(a1), 0.f, std::sin(a1)};
+            const Vector3 o0 = d0 * (r * 0.93f) + Y(side * w * 0.5f);
+            const Vector3 o1 = d1 * (r * 0.93f) + Y(side * w * 0.5f);
+            const Vector3 i0 = d0 * hubR + Y(side * w * 0.5f), i1 = d1 * hubR + Y(side * w * 0.5f);
+            m.Quad(d0 * r + Y(side * w * 0.42f), d1 * r + Y(side * w * 0.42f), o1, o0, {}, kRubber);
+            m.Quad(o0, o1, i1, i0, {}, kRubber);
+        }
+        // The rim, set in, its spokes and the hub.
+        const Vector3 face = Y(side * (w * 0.5f - 0.02f));
+        m.Cylinder(face * 0.5f, Y(), hubR, w * 0.5f - 0.02f, kSegments, kChrome);
+        for (int k = 0; k < 5; ++k) {
+            const float a = 2.f * kPi * static_cast<float>(k) / 5.f;
+            const Vector3 d{std::cos(a), 0.f, std::sin(a)};
+            m.Plate(face + Y(side * 0.004f) + d * (hubR * 0.5f), Y(side), d, hubR * 0.85f,
+                    hubR * 0.22f, kDarkSteel);
+        }
+        m.Cylinder(face + Y(side * 0.01f), Y(), r * 0.16f, 0.04f, 8, kDarkSteel);
+    }
+}
+
+void Helicopter(MeshBuilder& m, Vector3 s) {
+    // Laid out for a 3.2 x 3 x 14 m hull, scaled to what the box is.
+    const Vector3 k{s.x / 3.2f, s.y / 3.f, s.z / 14.f};
+    auto p = [&](float x, float y, float z) { return Vector3{x * k.x, y * k.y, z * k.z}; };
+    m.BevelBox(p(0.f, 0.15f, 1.5f), p(3.f, 2.1f, 6.f), 0.45f * k.y, kit::Paint());
+    // The nose: painted below, glass above, narrowing to the front.
+    const Vector3 lower[8] = {p(-1.5f, -0.9f, 4.5f), p(1.5f, -0.9f, 4.5f), p(0.8f, -0.55f, 7.f),
+                              p(-0.8f, -0.55f, 7.f), p(-1.5f, 0.1f, 4.5f), p(1.5f, 0.1f, 4.5f),
+                              p(0.8f, -0.15f, 7.f),  p(-0.8f, -0.15f, 7.f)};
+    m.Hexa(lower, kit::Paint());
+    const Vector3 upper[8] = {p(-1.5f, 0.1f, 4.5f),  p(1.5f, 0.1f, 4.5f),   p(0.8f, -0.15f, 7.f),
+                              p(-0.8f, -0.15f, 7.f), p(-1.35f, 1.2f, 4.3f), p(1.35f, 1.2f, 4.3f),
+                              p(0.6f, 0.35f, 6.6f),  p(-0.6f, 0.35f, 6.6f)};
+    m.Hexa(upper, kGlass);
+    // The tail boom, fin and stabiliser.
+    const Vector3 boom[8] = {p(-0.6f, 0.f, -1.5f),  p(0.6f, 0.f, -1.5f),  p(0.2f, 0.55f, -7.f),
+                             p(-0.2f, 0.55f, -7.f), p(-0.6f, 1.f, -1.5f), p(0.6f, 1.f, -1.5f),
+                             p(0.2f, 0.9f, -7.f),   p(-0.2f, 0.9f, -7.f)};
+    m.Hexa(boom, kit::Paint());
+    const Vector3 fin[8] = {p(-0.08f, 0.6f, -6.3f), p(0.08f, 0.6f, -6.3f),  p(0.08f, 0.6f, -7.f),
+                            p(-0.08f, 0.6f, -7.f),  p(-0.08f, 1.5f, -6.8f), p(0.08f, 1.5f, -6.8f),
+                            p(0.08f, 1.5f, -7.f),   p(-0.08f, 1.5f, -7.f)};
+    m.Hexa(fin, kit::Paint(0.85f));
+    m.Box(p(0.f, 0.62f, -5.4f), p(2.2f, 0.07f, 0.5f), kit::Paint(0.85f));
+    // The engine's hump, the mast and the rotor head.
+    m.BevelBox(p(0.f, 1.4f, 0.4f), p(1.7f, 0.45f, 3.2f), 0.15f * k.y, kit::Paint(0.9f));
+    m.Cylinder(p(0.f, 1.5f, 0.f), Y(), 0.22f * k.x, 0.2f * k.y, 10, kDarkSteel);
+    // Skids on struts.
+    for (float side : {-1.f, 1.f}) {
+        m.Cylinder(p(side * 1.3f, -1.42f, 1.5f), Z(), 0.07f * k.x, 6.2f * k.z, 8, kTrim);
+        for (float z : {-0.3f, 3.2f})
+            m.Box(p(side * 1.15f, -1.15f, z), p(0.08f, 0.55f, 0.12f), kTrim);
+        m.Plate(p(side * 1.504f, 0.35f, 2.5f), X(side), Z(), 2.2f * k.z, 0.75f * k.y, kGlass);
+        m.Plate(p(side * 1.504f, -0.45f, 1.2f), X(side), Z(side), 4.4f * k.z, 0.42f * k.y, kWhite);
+        m.Text("POLICE", p(side * 1.508f, -0.6f, 1.2f), X(side), Z(side), 0.3f * k.y, kNavy);
+        m.Plate(p(side * 0.45f, -0.5f, 6.6f), Z(), X(), 0.3f * k.x, 0.12f * k.y, kHeadLamp);
+    }
+    m.Plate(p(0.f, 1.0f, -7.f - 0.01f), Z(-1.f), X(), 0.3f * k.x, 0.12f * k.y, kTailLamp);
+}
+
+// The parked helicopter's nose: glass over a painted chin, fitted to the cockpit's box.
+void HeliNose(MeshBuilder& m, Vector3 s) {
+    const float w = s.x * 0.5f, h = s.y * 0.5f, l = s.z * 0.5f;
+    m.BevelBox({0.f, 0.f, -l * 0.4f}, {s.x, s.y, l * 1.2f}, 0.3f, kit::Paint());
+    const Vector3 chin[8] = {{-w, -h, l * 0.2f},       {w, -h, l * 0.2f},
+                             {w * 0.5f, -h * 0.6f, l}, {-w * 0.5f, -h * 0.6f, l},
+                             {-w, 0.f, l * 0.2f},      {w, 0.f, l * 0.2f},
+                             {w * 0.5f, -h * 0.1f, l}, {-w * 0.5f, -h * 0.1f, l}};
+    m.Hexa(chin, kit::Paint());
+    const Vector3 glass[8] = {{-w, 0.f, l * 0.2f},
+                              {w, 0.f, l * 0.2f},
+                              {w * 0.5f, -h * 0.1f, l},
+                              {-w * 0.5f, -h * 0.1f, l},
+                              {-w * 0.9f, h, l * 0.05f},
+                              {w * 0.9f, h, l * 0.05f},
+                              {w * 0.4f, h * 0.3f, l * 0.85f},
+                              {-w * 0.4f, h * 0.3f, l * 0.85f}};
+    m.Hexa(glass, kGlass);
+}
+
+// A hull wall of the parked helicopter: a row of windows and the band, on its outer side.
+void HeliHull(MeshBuilder& m, Vector3 s) {
+    m.BevelBox({}, s, std::min(0.05f, s.x * 0.3f), kit::Paint());
+    for (float side : {-1.f, 1.f}) {
+        const float x = side * (s.x * 0.5f + 0.003f);
+        const int windows = std::max(1, static_cast<int>(s.z / 1.6f));
+        for (int i = 0; i < windows; ++i) {
+            const float z =
+                -s.z * 0.5f + s.z * (static_cast<float>(i) + 0.5f) / static_cast<float>(windows);
+            m.Plate({x, s.y * 0.18f, z}, X(side), Z(), 0.7f, 0.5f, kGlass);
+        }
+        m.Plate({x, -s.y * 0.22f, 0.f}, X(side), Z(side), s.z * 0.9f, s.y * 0.14f, kWhite);
+    }
+}
+
+void Ramp(MeshBuilder& m, Vector3 s) {
+    // The unit ramp: the slope rises from the low back (-z) to the high front (+z).
+    const float w = s.x * 0.5f, h = s.y * 0.5f, l = s.z * 0.5f;
+    const Vector3 bl{-w, -h, -l}, br{w, -h, -l}, fl{-w, -h, l}, fr{w, -h, l}, tl{-w, h, l},
+        tr{w, h, l};
+    const Vector3 inside{0.f, -h * 0.3f, l * 0.3f};
+    m.Quad(bl, br, tr, tl, inside, kit::Paint());
+    m.Quad(fl, fr, tr, tl, inside, kit::Paint(0.7f));
+    m.Quad(bl, br, fr, fl, inside, kit::Paint(0.5f));
+    m.Tri(bl, fl, tl, inside, kit::Paint(0.8f));
+    m.Tri(br, fr, tr, inside, kit::Paint(0.8f));
+    // Treads across the slope, and dark edges along it.
+    const Vector3 up = Vector3{0.f, s.y, s.z}.Normalized();
+    const Vector3 normal{0.f, s.z, -s.y};
+    const Vector3 n = normal.Normalized();
+    const float slope = Vector3{0.f, s.y, s.z}.Length();
+    const int treads = std::max(2, static_cast<int>(slope / 0.45f));
+    for (int i = 0; i < treads; ++i) {
+        const float t = (static_cast<float>(i) + 0.5f) / static_cast<float>(treads);
+        const Vector3 c = Vector3{0.f, -h, -l} + Vector3{0.f, s.y, s.z} * t + n * 0.01f;
+        m.Plate(c, n, X(), s.x * 0.9f, 0.08f, kTrim);
+    }
+    for (float side : {-1.f, 1.f}) {
+        const Vector3 c = Vector3{side * w * 0.96f, 0.f, 0.f} + n * 0.012f;
+        m.Plate(c, n, up, slope, s.x * 0.06f, Fixed({0.95f, 0.95f, 0.9f}, 0.2f));
+    }
+}
+
+// A tube along the box's length on short posts.
+void Rail(MeshBuilder& m, Vector3 s) {
+    const float r = std::min(s.x, s.y) * 0.4f;
+    m.Cylinder({0.f, s.y * 0.5f - r, 0.f}, Z(), r, s.z, 8, kChrome);
+    const int posts = std::max(2, static_cast<int>(s.z / 1.5f) + 1);
+    for (int i = 0; i < posts; ++i) {
+        const float z =
+            -s.z * 0.48f + s.z * 0.96f * static_cast<float>(i) / static_cast<float>(posts - 1);
+        m.Box({0.f, 0.f, z}, {s.x * 0.7f, s.y, 0.06f}, kDarkSteel);
+    }
+}
+
+// Slatted boards: posts with rails between them, painted in the material's colour.
+void Fence(MeshBuilder& m, Vector3 s) {
+    const int posts = std::max(2, static_cast<int>(s.z / 1.2f) + 1);
+    for (int i = 0; i < posts; ++i) {
+        const float z = -s.z * 0.5f + s.z * static_cast<float>(i) / static_cast<float>(posts - 1);
+        m.Box({0.f, 0.f, std::clamp(z, -s.z * 0.5f + 0.05f, s.z * 0.5f - 0.05f)},
+              {s.x * 1.2f, s.y, 0.1f}, kit::Paint(0.7f));
+    }
+    for (int i = 0; i < 3; ++i)
+        m.Box({0.f, -s.y * 0.35f + s.y * 0.35f * static_cast<float>(i), 0.f},
+              {s.x, s.y * 0.18f, s.z}, kit::Paint());
+}
+
+// The enclosed slatted box of the animals: a dark inside seen between the boards.
+void AnimalBox(MeshBuilder& m, Vector3 s) {
+    m.Box({}, {s.x * 0.94f, s.y * 0.96f, s.z * 0.98f}, Fixed({0.12f, 0.09f, 0.06f}, 0.05f));
+    m.BevelBox({0.f, s.y * 0.5f - 0.04f, 0.f}, {s.x, 0.08f, s.z}, 0.02f, kit::Paint(0.8f));
+    const int slats = 5;
+    for (float side : {-1.f, 1.f})
+        for (int i = 0; i < slats; ++i) {
+            const float y = -s.y * 0.45f + s.y * 0.8f * static_cast<float>(i) / (slats - 1);
+            m.Box({side * (s.x * 0.5f - 0.02f), y, 0.f}, {0.04f, s.y * 0.09f, s.z}, kit::Paint());
+        }
+    for (float end : {-1.f, 1.f})
+        for (float side : {-1.f, 1.f})
+            m.Box({side * (s.x * 0.5f - 0.05f), 0.f, end * (s.z * 0.5f - 0.05f)}, {0.1f, s.y, 0.1f},
+                  kit::Paint(0.7f));
+}
+
+// Cars in a row along the box: the loads of the driven trucks.
+void Row(MeshBuilder& m, Vector3 s, float carLength, bool limo) {
+    const int n = std::max(1, static_cast<int>(std::lround(s.z / carLength)));
+    const float each = s.z / static_cast<float>(n);
+    for (int i = 0; i < n; ++i) {
+        const float z = -s.z * 0.5f + each * (static_cast<float>(i) + 0.5f);
+        CarStyle st;
+        st.police = true;
+        st.cabinInside = true;
+        st.wheels = true;
+        st.windows = limo ? 3 : 2;
+        st.wheelBase = limo ? 0.62f : 0.59f;
+        Car(m, {0.f, 0.f, z}, {s.x, s.y, each - 0.25f}, st);
+    }
+}
+
+}  // namespace
+
+bool BuildModel(std::string_view name, Vector3 s, MeshBuilder& m) {
+    if (name == "police-car" || name == "car" || name == "police-car-whole" ||
+        name == "car-whole") {
+        CarStyle st;
+        st.police = name.starts_with("police");
+        st.cabinInside = name.ends_with("whole");
+        st.wheels = st.cabinInside && !st.police;
+        Car(m, {}, s, st);
+    } else if (name == "limousine" || name == "limousine-whole") {
+        CarStyle st;
+        st.cabin = name == "limousine-whole";
+        st.cabinInside = st.cabin;
+        st.wheels = st.cabin;
+        st.windows = 3;
+        st.wheelBase = 0.62f;
+        Car(m, {}, s, st);
+    } else if (name == "limo-cabin") {
+        Greenhouse g;
+        g.y0 = -s.y * 0.5f;
+        g.y1 = s.y * 0.5f;
+        g.baseFront = s.z * 0.26f;
+        g.baseRear = -s.z * 0.34f;
+        g.topFront = g.baseFront - s.y * 1.1f;
+        g.topRear = g.baseRear + s.y * 0.6f;
+        g.baseWidth = s.x * 0.88f;
+        g.topWidth = s.x * 0.76f;
+        g.windows = 3;
+        Cabin(m, g);
+    } else if (name == "truck") {
+        Truck(m, s, true);
+    } else if (name == "truck-cab") {
+        Cab(m, {}, s, true);
+    } else if (name == "load-cars") {
+        Row(m, s, 4.4f, false);
+    } else if (name == "load-limos") {
+        Row(m, s, 6.2f, true);
+    } else if (name == "load-animals") {
+        AnimalBox(m, s);
+    } else if (name == "helicopter") {
+        Helicopter(m, s);
+    } else if (name == "heli-nose") {
+        HeliNose(m, s);
+    } else if (name == "heli-hull") {
+        HeliHull(m, s);
+    } else if (name == "tyre") {
+        Tyre(m, s);
+    } else if (name == "deck") {
+        Deck(m, {}, s);
+    } else if (name == "rail") {
+        Rail(m, s);
+    } else if (name == "ramp") {
+        Ramp(m, s);
+    } else if (name == "fence") {
+        Fence(m, s);
+    } else if (name == "rounded") {
+        m.BevelBox({}, s, 0.34f * std::min({s.x, s.y, s.z}), kit::Paint());
+    } else {
+        return false;
+    }
+    return true;
+}
+
+}  // namespace patrol
