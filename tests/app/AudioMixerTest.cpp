@@ -124,6 +124,19 @@ TEST_F(AudioMixerTest, OneShotSoundsOnceOverTheLoop) {
     EXPECT_EQ(Rms(Mix()), 0.0) << "and is over after its length";
 }
 
+// A click shorter than one piece of the mix ends inside that piece: what follows it is silence,
+// not the click's start played again.
+TEST_F(AudioMixerTest, AOneShotEndsInsideOnePieceWithoutStartingAgain) {
+    engine_->Stop();
+    auto click = std::make_shared<AudioClip>(
+        AudioClip{"click", 0.05f, AudioClip::Voice::Coin, 1400.f, 0.7f});
+    engine_->PlayOneShot(click);
+    const std::vector<float> mix = Mix();  // a quarter second: five times the click
+    const auto end = static_cast<std::ptrdiff_t>(kRate * 0.05f) + 1;
+    EXPECT_GT(Rms(std::vector<float>(mix.begin(), mix.begin() + end - 1)), 0.01) << "it sounds";
+    EXPECT_EQ(Rms(std::vector<float>(mix.begin() + end, mix.end())), 0.0) << "then silence";
+}
+
 // A sound device asks for what it has played, not for one frame's worth: some frames nothing,
 // others two frames at once. The pieces must join into the same sound as one long render.
 TEST_F(AudioMixerTest, PiecesOfAnyLengthJoinIntoOneUnbrokenSound) {

@@ -29,6 +29,11 @@ class Runner : public Component {
         co_await Wait(seconds);
         steps.push_back("waited");
     }
+    Routine TimedRealtime(float seconds) {
+        steps.push_back("start");
+        co_await WaitRealtime(seconds);
+        steps.push_back("waited");
+    }
     Routine Frames(int n) {
         for (int i = 0; i < n; ++i) {
             co_await NextFrame();
@@ -69,6 +74,19 @@ TEST_F(RoutineTest, RunsToTheFirstWaitAtOnceAndResumesAfterScaledSeconds) {
     Seconds(0.06);
     EXPECT_EQ(r->steps, (std::vector<std::string>{"start", "waited"}));
     EXPECT_EQ(r->RoutineCount(), 0u);
+}
+
+// A real-time wait started in a pause (a panel's countdown while the game stands still) counts
+// wall seconds from then, although the game's clock has fallen behind during the pause.
+TEST_F(RoutineTest, ARealtimeWaitStartedInAPauseCountsFromItsStart) {
+    Seconds(1.0);
+    Time::SetTimeScale(0.f);
+    Seconds(2.0);  // the game clock stands; the wall clock is 2 s ahead of it now
+    r->StartRoutine(r->TimedRealtime(0.5f));
+    Seconds(0.45);
+    EXPECT_EQ(r->steps, (std::vector<std::string>{"start"})) << "not yet half a second";
+    Seconds(0.1);
+    EXPECT_EQ(r->steps, (std::vector<std::string>{"start", "waited"}));
 }
 
 TEST_F(RoutineTest, NextFrameResumesOncePerFrame) {

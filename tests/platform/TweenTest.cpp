@@ -77,6 +77,23 @@ TEST_F(TweenTest, GrowsWithDelayAndCallsTheNamedOperationOnTheTargetObject) {
     EXPECT_EQ(ScaleX(), 1.f);
 }
 
+// The frame in which the delay runs out spends the rest of its time on the tween itself, so a
+// tween ends at delay + time whatever the frame length.
+TEST_F(TweenTest, TheFrameThatEndsTheDelayMovesTheTweenByWhatIsLeftOfIt) {
+    ScaleTweenArgs a;
+    a.scale = Vector3::One();
+    a.time = 1.f;
+    a.delay = 0.11f;  // ends 0.0067 s into the seventh frame of 1/60 s
+    a.easeType = EaseType::Linear;
+    Tween::ScaleTo(*panel, a);
+    Frames(6);
+    EXPECT_EQ(ScaleX(), 0.f);
+    Frames(1);
+    EXPECT_NEAR(ScaleX(), 7.f / 60.f - 0.11f, 1e-4f);
+    Frames(23);
+    EXPECT_NEAR(ScaleX(), 30.f / 60.f - 0.11f, 1e-4f);
+}
+
 TEST_F(TweenTest, PingPongGoesThereAndBackAndReportsEachLeg) {
     panel->transform().SetLocalScale(Vector3::One());
     auto& own = panel->AddComponent<Listener>();

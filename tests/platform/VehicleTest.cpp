@@ -620,6 +620,28 @@ TEST_F(VehicleWheelsTest, FrontWheelsSteerWithTheInputAndTheRearOnesDoNot) {
     }
 }
 
+// A key pressed turns the wheel over a moment, not at once: a tap is a nudge. At a standstill
+// the whole lock is allowed, so what limits the first steps is the easing alone.
+TEST_F(VehicleWheelsTest, TheFrontWheelsEaseTowardsTheInputInsteadOfSnapping) {
+    const WheeledCar c = CarWithWheels();
+    const float lock = c.car->maxSteerDegrees;
+    auto front = [&] { return View(c.car->Owner(), *c.wheels[0]).heading; };
+    c.car->SetDriveInput(0.f, 1.f, 0.f);
+    Steps(1);
+    const float first = front();
+    EXPECT_GT(first, 0.f) << "the wheel starts turning on the first step";
+    EXPECT_LT(first, lock * 0.5f) << "but is far from the lock after 0.02 s";
+    Steps(2);
+    EXPECT_GT(front(), first) << "and goes on turning";
+    Steps(25);
+    EXPECT_NEAR(front(), lock, 0.05f) << "until it reaches the lock";
+    c.car->SetDriveInput(0.f, 0.f, 0.f);
+    Steps(1);
+    EXPECT_GT(front(), lock * 0.5f) << "let go, it eases back too";
+    Steps(25);
+    EXPECT_NEAR(front(), 0.f, 0.05f);
+}
+
 // The same drive (away, a hard turn, braking to a stop) with the wheels read after every
 // step and without: reading them must leave the vehicle exactly where it would be.
 TEST_F(VehicleWheelsTest, ReadingTheWheelsBetweenStepsChangesNothing) {

@@ -176,6 +176,32 @@ TEST_F(HelicopterFlightTest, KeysMoveTheSameLeverAndStickAndSpringBackWhenLetGo)
     EXPECT_EQ(lever.value, 0.5f);
 }
 
+// A pad off to one side: the pilot's stick law pushes that way, and the nose turns that way. A
+// law or a stick that turns the wrong way still gets there in the end, the long way round.
+TEST_F(HelicopterFlightTest, ThePilotsStickTurnsTheNoseTowardsAPadToOneSide) {
+    for (float side : {90.f, -90.f}) {
+        SCOPED_TRACE(side > 0.f ? "pad to the right" : "pad to the left");
+        SetUp();
+        stickX = stickY = 0;
+        PoliceGamePlay& c = Start(3);
+        stickRest = Centre("HeliJoystick");
+        Lever(true, 96);
+        Frames(120);  // in the air, where the stick works
+        const Transform& t = c.heli->transform();
+        const float yaw = t.rotation().EulerAngles().y;
+        const Vector3 pad =
+            t.position() +
+            Quaternion::Euler(0.f, yaw + side, 0.f).Rotate(Vector3::Forward()) * 100.f;
+        const Vector2 push = HeliStickTowards(t.position(), {}, yaw, 0.f, pad);
+        EXPECT_EQ(push.x > 0.f, side > 0.f) << "the law pushes towards the pad: " << push.x;
+        Stick(static_cast<int>(push.x), 0);
+        Frames(120);
+        Stick(0, 0);
+        const float turned = Wrap(t.rotation().EulerAngles().y - yaw);
+        EXPECT_GT(turned * side, 4.f * std::abs(side)) << "the nose turned " << turned;
+    }
+}
+
 TEST_F(HelicopterFlightTest, TheFlightOfEveryModeIsWonWithTheLeverAndTheStickAlone) {
     for (int mode = 1; mode <= 5; ++mode) {
         SCOPED_TRACE("mode " + std::to_string(mode));

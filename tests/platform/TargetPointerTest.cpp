@@ -1,0 +1,64 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "platform/Render.h"
+#include "platform/SceneObject.h"
+#include "platform/TargetPointer.h"
+#include "tests/support/EngineFixture.h"
+
+namespace patrol {
+namespace {
+
+// A camera at the origin looking along +Z and a target 50 m away in a given direction: the
+// arrow shows only while the target is outside the picture, and then points the way to it.
+class TargetPointerTest : public test::EngineFixture {
+protected:
+    void SetUp() override {
+        EngineFixture::SetUp();
+        LoadScene([&](Scene& s) {
+            s.CreateObject("Eye").AddComponent<Camera>().fieldOfView = 60.f;
+            target = &s.CreateObject("Zone");
+            pointer = &s.CreateObject("Arrow").AddComponent<TargetPointer>();
+            pointer->targets.push_back(Ref<SceneObject>(*target));
+        });
+    }
+    const TargetPointer& Look(float yawDegrees, float pitchDegrees) {
+        const Quaternion turn = Quaternion::Euler(-pitchDegrees, yawDegrees, 0.f);
+        target->transform().SetPosition(turn.Rotate(Vector3::Forward()) * 50.f);
+        Frames(1);
+        return *pointer;
+    }
+    SceneObject* target = nullptr;
+    TargetPointer* pointer = nullptr;
+};
+
+TEST_F(TargetPointerTest, ShownOnlyOffScreenAndPointingTheWay) {
+    struct Row {
+        const char* name;
+        float yaw, pitch;  // degrees from the camera's forward: + right, + up
+        bool shown;
+        float angle;  // degrees the arrow points when shown: 0 right, 90 up
+    };
+    const Row rows[] = {
+        {"straight ahead", 0.f, 0.f, false, 0.f},
+        {"a little right, in view", 20.f, 0.f, false, 0.f},
+        {"a little up, in view", 0.f, 15.f, false, 0.f},
+        // In the picture's height but far out of its width: one axis in view is not enough.
+        {"turned 70 degrees away to the right", 70.f, 0.f, true, 0.f},
+        {"turned 70 degrees away to the left", -70.f, 0.f, true, 180.f},
+        {"high above, straight ahead", 0.f, 60.f, true, 90.f},
+        {"straight behind", 180.f, 0.f, true, -90.f},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        const TargetPointer& arrow = Look(row.yaw, row.pitch);
+        EXPECT_EQ(arrow.shown, row.shown);
+        if (row.shown && arrow.shown) {
+            EXPECT_NEAR(std::remainder(arrow.angleDegrees - row.angle, 360.f), 0.f, 1.f);
+        }
+    }
+}
+
+}  // namespace
+}  // namespace patrol
