@@ -182,6 +182,66 @@ ProcessStatic<PlayerOptions>& CurrentOptions() {
     return current;
 }
 
+struct OptionsStore {
+    std::filesystem::path file;
+    std::string lastError;  // logged once, until a save works again
+};
+ProcessStatic<OptionsStore>& Store() {
+    static ProcessStatic<OptionsStore> store{OptionsStore{}};
+    return store;
+}
+
+ProcessStatic<BindingCapture>& Capture() {
+    static ProcessStatic<BindingCapture> capture{BindingCapture{}};
+    return capture;
+}
+
+ProcessStatic<KeyNamer>& Namer() {
+    static ProcessStatic<KeyNamer> namer{nullptr};
+    return namer;
+}
+
+std::string UsKeyName(int sc) {
+    if (sc >= 4 && sc <= 29) return std::string(1, static_cast<char>('A' + (sc - 4)));
+    if (sc >= 30 && sc <= 38) return std::string(1, static_cast<char>('1' + (sc - 30)));
+    if (sc == 39) return "0";
+    if (sc >= 58 && sc <= 69) return "F" + std::to_string(sc - 57);
+    switch (sc) {
+        case 40:
+            return "Return";
+        case 41:
+            return "Escape";
+        case 42:
+            return "Backspace";
+        case 43:
+            return "Tab";
+        case 44:
+            return "Space";
+        case 79:
+            return "Right";
+        case 80:
+            return "Left";
+        case 81:
+            return "Down";
+        case 82:
+            return "Up";
+        case 224:
+            return "Left Ctrl";
+        case 225:
+            return "Left Shift";
+        case 226:
+            return "Left Alt";
+        case 228:
+            return "Right Ctrl";
+        case 229:
+            return "Right Shift";
+        case 230:
+            return "Right Alt";
+        default:
+            return "Key " + std::to_string(sc);
+    }
+}
+
 }  // namespace
 
 std::array<int, kKeyActions> PlayerOptions::DefaultKeys() {
@@ -219,6 +279,45 @@ void PlayerOptions::BindPad(PadAction a, int button) {
 
 PlayerOptions& PlayerOptions::Current() {
     return CurrentOptions().value;
+}
+
+void SetOptionsFile(std::filesystem::path file) {
+    Store().value.file = std::move(file);
+}
+
+void SaveCurrentOptions() {
+    OptionsStore& store = Store().value;
+    if (store.file.empty()) return;
+    if (auto error = SaveOptions(store.file, PlayerOptions::Current())) {
+        if (*error != store.lastError) Log::Error("options: not saved: " + *error);
+        store.lastError = *error;
+        return;
+    }
+    store.lastError.clear();
+}
+
+BindingCapture& BindingCapture::Current() {
+    return Capture().value;
+}
+
+void SetKeyNamer(KeyNamer namer) {
+    Namer().value = namer;
+}
+
+std::string KeyLabel(int scancode) {
+    if (KeyNamer namer = Namer().value) {
+        std::string name = namer(scancode);
+        if (!name.empty()) return name;
+    }
+    return UsKeyName(scancode);
+}
+
+std::string PadButtonLabel(int button) {
+    static constexpr std::array<const char*, kMaxPadButton + 1> kNames = {
+        "A",  "B",    "X",    "Y",     "Back", "Guide", "Start", "L3", "R3", "LB",      "RB",
+        "Up", "Down", "Left", "Right", "Misc", "P1",    "P2",    "P3", "P4", "Touchpad"};
+    if (button < 0 || button > kMaxPadButton) return "?";
+    return kNames[static_cast<std::size_t>(button)];
 }
 
 const char* KeyActionName(KeyAction a) {

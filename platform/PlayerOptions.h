@@ -95,6 +95,28 @@ struct PlayerOptions {
     static PlayerOptions& Current();
 };
 
+// The file the current options are saved to; none (the default, and headless) saves nothing,
+// so scripts and tests never touch a player's file.
+void SetOptionsFile(std::filesystem::path file);
+// Saves the current options to that file; a failure is logged once per kind of error.
+void SaveCurrentOptions();
+
+// A binding waiting for the player's next key or controller button (the options screen's
+// CHANGE); the desktop delivers it. At most one waits at a time.
+struct BindingCapture {
+    std::optional<KeyAction> key;
+    std::optional<PadAction> pad;
+    bool Waiting() const { return key || pad; }
+    static BindingCapture& Current();
+};
+
+// The name a player's keyboard prints on a key position. The desktop asks the keyboard layout;
+// without one, the US layout's names.
+using KeyNamer = std::string (*)(int scancode);
+void SetKeyNamer(KeyNamer namer);
+std::string KeyLabel(int scancode);
+std::string PadButtonLabel(int button);  // "A", "B", "Start", "LB", ...
+
 // Names in the options file and on screen.
 const char* KeyActionName(KeyAction a);  // "W", ..., "Controls", "Fps", "Fullscreen"
 const char* PadActionName(PadAction a);  // "Confirm", "Back", ...

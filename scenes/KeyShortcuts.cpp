@@ -21,6 +21,16 @@ namespace {
 constexpr std::array<std::string_view, 5> kBackButtons{"No", "PrivacyClose", "InfoClose", "Back",
                                                        "Exit"};
 constexpr std::array<std::string_view, 1> kConfirmButtons{"Yes"};
+// The screens any scene may open over everything else, and their close buttons.
+constexpr std::array<std::string_view, 3> kOverlays{"OptionsPanel", "ControlsPanel", "InfoPanel"};
+constexpr std::array<std::string_view, 3> kOverlayCloseButtons{"OptionsClose", "ControlsClose",
+                                                               "InfoClose"};
+
+SceneObject* ShownOverlay(const Scene& scene) {
+    for (std::string_view name : kOverlays)
+        if (SceneObject* o = scene.Find(name); o && o->ActiveInHierarchy()) return o;
+    return nullptr;
+}
 
 bool Press(SceneObject* o) {
     if (!o || !o->ActiveInHierarchy()) return false;
@@ -73,11 +83,27 @@ void KeyShortcuts::OnFrame() {
     const bool back = in.KeyDown("Escape") || in.KeyDown("PadBack");
     const bool confirm = in.KeyDown("Space") || in.KeyDown("Return") || in.KeyDown("PadConfirm");
     const bool camera = in.KeyDown("C") || in.KeyDown("PadCamera");
-    if (!back && !confirm && !camera) return;
+    const bool controls = in.KeyDown("Controls");
+    if (!back && !confirm && !camera && !controls) return;
     Scene& scene = Owner().GetScene();
-    if (PoliceGamePlay* c = PoliceGamePlay::gamePlayScript.Get();
-        c && &c->Owner().GetScene() == &scene)
-        return MissionKeys(*c, back, confirm, camera);
+    PoliceGamePlay* c = PoliceGamePlay::gamePlayScript.Get();
+    if (c && &c->Owner().GetScene() != &scene) c = nullptr;
+    // An overlay takes the keys from what lies under it: back closes it, the rest wait.
+    if (SceneObject* shown = ShownOverlay(scene)) {
+        if (back || (controls && shown->Name() != "OptionsPanel"))
+            PressFirstShown(scene, kOverlayCloseButtons);
+        return;
+    }
+    if (controls) {
+        if (c) c->Pause();  // the page lies over the pause panel; nothing moves meanwhile
+        if (c && !Manager::Instance().pause) return;  // a decided mission keeps its panel
+        if (SceneObject* page = scene.Find("ControlsPanel"))
+            page->SetActive(true);
+        else
+            Press(scene.Find("Info"));
+        return;
+    }
+    if (c) return MissionKeys(*c, back, confirm, camera);
     if (back) PressFirstShown(scene, kBackButtons);
     if (confirm) PressFirstShown(scene, kConfirmButtons);
 }

@@ -3,10 +3,12 @@
 
 #include "core/StoredKeys.h"
 #include "menus/MainMenu.h"
+#include "menus/OptionsScreen.h"
 #include "menus/RateUS.h"
 #include "menus/ScaleEffect.h"
 #include "menus/ShiningItem.h"
 #include "platform/Settings.h"
+#include "scenes/Overlays.h"
 #include "scenes/SceneCatalogue.h"
 #include "scenes/SceneHelpers.h"
 #include "scenes/UiBuilder.h"
@@ -82,7 +84,21 @@ constexpr Vector2 kPrivacyButtonSize{240.f, 70.f};
 constexpr Vector2 kIconAdPosition{-520.f, -40.f};
 constexpr Vector2 kMoreAppsIconPosition{520.f, -40.f};
 constexpr Vector2 kAdIconSize{160.f, 160.f};
-constexpr int kMoreAppsPlacement = 6;  // a placement of its own, past the scenes' indices
+constexpr int kMoreAppsPlacement = 6;
+
+constexpr Vector2 kOptionsPosition{520.f, -300.f};
+constexpr Vector2 kOptionsSize{180.f, 70.f};
+constexpr Vector2 kHowToPlayPosition{0.f, -170.f};
+constexpr Vector2 kHowToPlaySize{240.f, 62.f};
+constexpr const char* kControlsIntro =
+    "Park the cargo, drive it to the helipad and fly it home. Keys as bound in OPTIONS.";  // a
+                                                                                           // placement
+                                                                                           // of its
+                                                                                           // own,
+                                                                                           // past
+                                                                                           // the
+                                                                                           // scenes'
+                                                                                           // indices
 
 const char* ConsentStatus() {
     return Settings::GetInt(StoredKey::kConsentAd) != 0
@@ -221,6 +237,21 @@ void BuildExitPanel(const Menu& m) {
     m.menu.exitPanel = exitPanel;
 }
 
+// Options at the end of the bottom row; the controls page under the play button.
+void BuildSetUp(const Menu& m) {
+    OptionsScreen& options = AddOptionsScreen(m.scene);
+    SceneObject& open =
+        ui::ButtonObject(m.scene, m.canvas, "Options", "OPTIONS", kOptionsPosition, kOptionsSize);
+    ui::Bind(open, options, "Open");
+    SceneObject& controls = AddControlsPage(m.scene, kControlsIntro);
+    SceneObject& show = ui::ButtonObject(m.scene, m.canvas, "HowToPlay", "HOW TO PLAY",
+                                         kHowToPlayPosition, kHowToPlaySize);
+    Ref<SceneObject> page(controls);
+    show.GetComponent<Button>()->listeners.push_back([page] {
+        if (page) page->SetActive(true);
+    });
+}
+
 }  // namespace
 
 void BuildMainMenuScene(Scene& scene) {
@@ -245,6 +276,7 @@ void BuildMainMenuScene(Scene& scene) {
     SceneObject& moreAppsIcon = BuildAdAreas(m, screenAds, showAds);
     BuildPrivacyPage(m, moreAppsIcon);
     BuildExitPanel(m);
+    BuildSetUp(m);
 }
 
 }  // namespace patrol

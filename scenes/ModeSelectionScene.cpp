@@ -8,6 +8,7 @@
 #include "menus/SelectionFeedback.h"
 #include "menus/SliderMenu.h"
 #include "platform/Audio.h"
+#include "scenes/Overlays.h"
 #include "scenes/SceneCatalogue.h"
 #include "scenes/SceneHelpers.h"
 #include "scenes/UiBuilder.h"
@@ -51,10 +52,12 @@ constexpr Vector2 kNextPosition{300.f, -220.f};
 constexpr Vector2 kArrowSize{120.f, 80.f};
 constexpr Vector2 kScrollbarPosition{0.f, -170.f};
 constexpr Vector2 kScrollbarSize{600.f, 16.f};
-constexpr Vector2 kInfoPosition{0.f, -300.f};
+// Between the carousel's arrows, clear of the banner strip along the bottom.
+constexpr Vector2 kInfoPosition{0.f, -226.f};
 constexpr Vector2 kSmallButton{180.f, 70.f};
-constexpr Vector2 kInfoBoxSize{760.f, 340.f};
-constexpr Vector2 kInfoClosePosition{0.f, -110.f};
+constexpr Vector2 kInfoBoxSize{kOverlayBoxWidth, kOverlayBoxHeight};
+constexpr Vector2 kInfoTextPosition{0.f, 262.f};
+constexpr Vector2 kInfoClosePosition{460.f, -292.f};
 constexpr Vector2 kIconAdPosition{-520.f, -250.f};  // the network draws its icon inside
 constexpr Vector2 kIconAdSize{140.f, 140.f};
 
@@ -137,13 +140,15 @@ void BuildModeSelectionScene(Scene& scene) {
     AddSelectionNavigation(scene, canvas, modes);
 
     // The overlay: its opening hides the banner and its closing brings it back.
-    SceneObject& info = ui::ButtonObject(scene, canvas, "Info", "HOW TO PLAY", kInfoPosition,
-                                         {240.f, kSmallButton.y});
+    SceneObject& info =
+        ui::ButtonObject(scene, canvas, "Info", "HOW TO PLAY", kInfoPosition, {240.f, 62.f});
     ui::Bind(info, modes, "OnShowPanel");
     SceneObject& panel = ui::Panel(scene, canvas, "InfoPanel", {},
                                    {Canvas::kReferenceWidth, Canvas::kReferenceHeight}, kScrim);
     SceneObject& box = ui::Panel(scene, panel, "InfoBox", {}, kInfoBoxSize, kDialog);
-    SceneObject& text = ui::Label(scene, box, "InfoText", "", {0.f, 40.f}, {700.f, 200.f}, 26);
+    SceneObject& text =
+        ui::Label(scene, box, "InfoText", "", kInfoTextPosition, {1100.f, 70.f}, 22);
+    AddControlColumns(scene, box);
     SceneObject& close =
         ui::ButtonObject(scene, box, "InfoClose", "CLOSE", kInfoClosePosition, kSmallButton);
     ui::Bind(close, modes, "OnClosePanel");

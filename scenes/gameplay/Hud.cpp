@@ -15,10 +15,12 @@
 #include "gameplay/RespawnHint.h"
 #include "gameplay/TextReading.h"
 #include "gameplay/Timer.h"
+#include "menus/OptionsScreen.h"
 #include "platform/Audio.h"
 #include "platform/KeyboardAxes.h"
 #include "platform/Minimap.h"
 #include "platform/TargetPointer.h"
+#include "scenes/Overlays.h"
 #include "scenes/UiBuilder.h"
 #include "scenes/gameplay/ScenePieces.h"
 #include "services/AdPlacements.h"
@@ -115,6 +117,9 @@ constexpr float kScreenButtonsY = -120.f;
 constexpr Vector2 kReasonPosition{0.f, 60.f};  // why the mission was lost, under the title
 constexpr Vector2 kReasonSize{700.f, 60.f};
 constexpr int kReasonFontSize = 34;
+constexpr Vector2 kPauseOptionsPosition{-130.f, -20.f};
+constexpr Vector2 kPauseControlsPosition{130.f, -20.f};
+constexpr Vector2 kPauseSetUpSize{220.f, 64.f};
 
 struct Action {
     const char* name;
@@ -159,6 +164,22 @@ SceneObject& ActionPanel(Scene& s, SceneObject& canvas, PoliceGamePlay& c, const
     p.AddComponent<PanelAds>();
     p.SetActive(false);
     return p;
+}
+
+// The options screen and the controls page, opened from a row above the pause panel's
+// buttons (after them, so Enter on the panel still presses Resume).
+void AddPauseSetUp(Scene& s, SceneObject& pause) {
+    OptionsScreen& options = AddOptionsScreen(s);
+    SceneObject& controls = AddControlsPage(s, "");
+    SceneObject& open =
+        ui::ButtonObject(s, pause, "Options", "Options", kPauseOptionsPosition, kPauseSetUpSize);
+    ui::Bind(open, options, "Open");
+    SceneObject& show =
+        ui::ButtonObject(s, pause, "Controls", "Controls", kPauseControlsPosition, kPauseSetUpSize);
+    Ref<SceneObject> page(controls);
+    show.GetComponent<patrol::Button>()->listeners.push_back([page] {
+        if (page) page->SetActive(true);
+    });
 }
 
 void BuildControls(Scene& s, SceneObject& hud, PoliceGamePlay& c) {
@@ -230,6 +251,7 @@ void BuildPanels(Scene& s, PoliceGamePlay& c) {
     c.storyPanel = story;
 
     c.pausePanel = ActionPanel(s, panels, c, "PausePanel", "Paused", {kResume, kReplay, kHome});
+    AddPauseSetUp(s, *c.pausePanel);
     c.gameOverPanel =
         ActionPanel(s, panels, c, "GameOverPanel", "Mission failed", {kReplay, kHome});
     ui::Label(s, *c.gameOverPanel, "Reason", "", kReasonPosition, kReasonSize, kReasonFontSize);

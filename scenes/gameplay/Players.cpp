@@ -11,6 +11,7 @@
 #include "gameplay/PoliceGamePlay.h"
 #include "platform/Audio.h"
 #include "platform/Physics.h"
+#include "platform/PlayerOptions.h"
 #include "platform/SmoothFollow.h"
 #include "platform/Vehicle.h"
 #include "scenes/gameplay/GamePlayLayout.h"
@@ -212,6 +213,8 @@ void BuildCameras(Scene& s, PoliceGamePlay& c) {
     };
     c.mCam = camera(kMainCamera);
     c.mCam->GetComponent<SmoothFollow>()->followsSessionView = true;
+    // Every mission starts in the player's chosen view; the camera button changes it from there.
+    SmoothFollow::SetSessionView(PlayerOptions::Current().startView);
     BuildHelicopterCamera(s, c);
     c.animalCam = camera(kAnimalCamera);
 }
