@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <memory>
@@ -20,54 +21,24 @@
 #include "app/desktop/AudioOut.h"
 #include "app/desktop/FocusNav.h"
 #include "app/desktop/Gamepad.h"
+#include "app/desktop/KeyBindings.h"
 #include "app/desktop/NavEvents.h"
 #include "app/desktop/Renderer.h"
 #include "app/desktop/UiHover.h"
 #include "app/desktop/XErrors.h"
+#include "gameplay/PoliceGamePlay.h"
 #include "platform/AdNetwork.h"
 #include "platform/Application.h"
 #include "platform/Audio.h"
 #include "platform/Engine.h"
 #include "platform/Input.h"
 #include "platform/Log.h"
+#include "platform/PlayerOptions.h"
 #include "platform/Ui.h"
 
 namespace patrol {
 
 namespace {
-
-// The keys the game reads, by the names it reads them with.
-const char* KeyName(SDL_Keycode key) {
-    switch (key) {
-        case SDLK_w:
-            return "W";
-        case SDLK_a:
-            return "A";
-        case SDLK_s:
-            return "S";
-        case SDLK_d:
-            return "D";
-        case SDLK_UP:
-            return "Up";
-        case SDLK_DOWN:
-            return "Down";
-        case SDLK_LEFT:
-            return "Left";
-        case SDLK_RIGHT:
-            return "Right";
-        case SDLK_SPACE:
-            return "Space";
-        case SDLK_ESCAPE:
-            return "Escape";
-        case SDLK_RETURN:
-        case SDLK_KP_ENTER:
-            return "Return";
-        case SDLK_c:
-            return "C";
-        default:
-            return nullptr;
-    }
-}
 
 bool SaveScreenshot(const std::string& path, int width, int height) {
     std::vector<unsigned char> pixels(static_cast<std::size_t>(width) *
@@ -145,6 +116,7 @@ public:
         if (lastStart_ && stats_)
             *stats_ << lastBusyMs_ << ' ' << Seconds(lastStart_, start) * 1000.0 << '\n';
         PumpEvents();
+        ApplyOptions();
         gamepad_.Apply(engine_);
         float dt = fixedDt;
         if (dt <= 0.f) {
@@ -194,7 +166,8 @@ private:
     void Draw() {
         int width = 0, height = 0;
         SDL_GL_GetDrawableSize(sdl_.window, &width, &height);
-        renderer_.SetOverlay(showFps_ ? fpsText_ : std::string());
+        renderer_.SetOverlay(PlayerOptions::Current().fpsCounter ? fpsText_ : std::string());
+        if (adLayer_) adLayer_->SetCovered(PageUp());
         renderer_.SetNotice(played_ < noticeUntil_ ? engine_.App().Notice() : std::string());
         const SceneObject* hovered = nullptr;
         bool onAdClose = false;
@@ -229,6 +202,15 @@ private:
     }
 
     LocalAdNetwork* Ads() const { return ads_; }
+    // One of the pages over the whole screen is up (options, controls).
+    bool PageUp() const {
+        Scene* scene = engine_.Scenes().Active();
+        if (!scene) return false;
+        for (const char* name : {"OptionsPanel", "ControlsPanel", "InfoPanel"})
+            if (SceneObject* page = scene->Find(name); page && page->ActiveInHierarchy())
+                return true;
+        return false;
+    }
     bool AdCovers() const {
         const LocalAdNetwork* ads = Ads();
         return ads && AdOverlay::Covers(*ads);
@@ -256,6 +238,77 @@ private:
             .ToCanvas(static_cast<float>(x) * sx, static_cast<float>(y) * sy);
     }
 
+    void Key(const SDL_Event& e) {
+        // A CHANGE of the options screen takes the next key, arrows and Enter included.
+        if (BindingCapture::Current().Waiting()) {
+            keys_.Handle(e.key, engine_);
+            return;
+        }
+        if (!AdCovers() && NavigateEvent(focus_, engine_, e)) return;
+        // A full-screen ad covers the game: Escape closes it, other presses wait. Releases
+        // still reach the game, so no key stays held.
+        if (e.type == SDL_KEYDOWN && AdCovers()) {
+            if (!e.key.repeat &&
+                PlayerOptions::Current().ActionOfKey(e.key.keysym.scancode) == KeyAction::Escape)
+                AdOverlay::Escape(*Ads());
+            return;
+        }
+        const auto own = keys_.Handle(e.key, engine_);
+        PlayerOptions& options = PlayerOptions::Current();
+        if (own == KeyAction::Fullscreen) options.fullscreen = !options.fullscreen;
+        if (own == KeyAction::Fps) options.fpsCounter = !options.fpsCounter;
+        if (own) SaveCurrentOptions();
+    }
+
+    void WindowEvent(Uint8 event, int width, int height) {
+        switch (event) {
+            case SDL_WINDOWEVENT_LEAVE:
+                mouse_.reset();
+                break;
+            case SDL_WINDOWEVENT_FOCUS_LOST:
+                // A desktop game stops when the player turns away: a mission in play pauses,
+                // and nothing sounds until the window has the keyboard again.
+                focused_ = false;
+                keys_.ReleaseAll(engine_);
+                engine_.Input().Clear();
+                if (PoliceGamePlay* mission = PoliceGamePlay::gamePlayScript.Get();
+                    mission && mission->levelStarted)
+                    mission->Pause();
+                break;
+            case SDL_WINDOWEVENT_FOCUS_GAINED:
+                focused_ = true;
+                break;
+            case SDL_WINDOWEVENT_SIZE_CHANGED:
+                // The windowed size is what the next start opens with.
+                if (!(SDL_GetWindowFlags(sdl_.window) & SDL_WINDOW_FULLSCREEN) && width > 0 &&
+                    height > 0) {
+                    PlayerOptions::Current().windowWidth = width;
+                    PlayerOptions::Current().windowHeight = height;
+                }
+                break;
+            default:
+                break;
+        }
+    }
+
+    // What the options screen changed shows and sounds at once.
+    void ApplyOptions() {
+        const PlayerOptions& o = PlayerOptions::Current();
+        if (o.fullscreen != fullscreen_) {
+            fullscreen_ = o.fullscreen;
+            SDL_SetWindowFullscreen(sdl_.window, fullscreen_ ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+        }
+        const float master = o.mute || !focused_ ? 0.f : static_cast<float>(o.masterVolume) / 100.f;
+        audio_.SetVolumes(master * static_cast<float>(o.musicVolume) / 100.f,
+                          master * static_cast<float>(o.effectsVolume) / 100.f);
+        RenderKnobs& knobs = renderer_.Knobs();
+        knobs.shadowMap = o.shadows;
+        knobs.rainDensity = static_cast<float>(o.rainDensity) / 100.f;
+        knobs.colourBlindPalette = o.colourBlind;
+        knobs.textScale = static_cast<float>(o.uiScale) / 100.f;
+        keys_.Update(engine_);
+    }
+
     void PumpEvents() {
         SDL_Event e;
         while (SDL_PollEvent(&e)) {
@@ -278,46 +331,33 @@ private:
                                                   ToCanvas(e.motion.x, e.motion.y));
                     break;
                 case SDL_WINDOWEVENT:
-                    if (e.window.event == SDL_WINDOWEVENT_LEAVE) mouse_.reset();
+                    WindowEvent(e.window.event, e.window.data1, e.window.data2);
                     break;
                 case SDL_MOUSEWHEEL:
                     renderer_.Scroll(static_cast<float>(e.wheel.y));
                     break;
                 case SDL_KEYDOWN:
                 case SDL_KEYUP:
-                    if (!AdCovers() && NavigateEvent(focus_, engine_, e)) break;
-                    if (e.key.repeat) break;
-                    if (e.type == SDL_KEYDOWN && e.key.keysym.sym == SDLK_F11) {
-                        fullscreen_ = !fullscreen_;
-                        SDL_SetWindowFullscreen(sdl_.window,
-                                                fullscreen_ ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
-                        break;
-                    }
-                    if (e.type == SDL_KEYDOWN && e.key.keysym.sym == SDLK_F3) {
-                        showFps_ = !showFps_;
-                        break;
-                    }
-                    // A full-screen ad covers the game: Escape closes it, other presses wait.
-                    // Releases still reach the game, so no key stays held.
-                    if (e.type == SDL_KEYDOWN && AdCovers()) {
-                        if (e.key.keysym.sym == SDLK_ESCAPE) AdOverlay::Escape(*Ads());
-                        break;
-                    }
-                    if (const char* name = KeyName(e.key.keysym.sym))
-                        engine_.Input().SetKey(name, e.type == SDL_KEYDOWN);
+                    Key(e);
                     break;
-                case SDL_CONTROLLERBUTTONDOWN:
-                    // Over a full-screen ad, B and Start close it as Escape does; the other
-                    // buttons wait for the game.
+                case SDL_CONTROLLERBUTTONDOWN: {
+                    // A CHANGE of the options screen waits for this button.
+                    if (BindingCapture::Current().pad) {
+                        gamepad_.HandleEvent(e, engine_);
+                        break;
+                    }
+                    // Over a full-screen ad, the back buttons close it as Escape does; the
+                    // other buttons wait for the game.
                     if (AdCovers()) {
-                        if (e.cbutton.button == SDL_CONTROLLER_BUTTON_B ||
-                            e.cbutton.button == SDL_CONTROLLER_BUTTON_START)
+                        const auto action = PlayerOptions::Current().ActionOfPad(e.cbutton.button);
+                        if (action == PadAction::Back || action == PadAction::Pause)
                             AdOverlay::Escape(*Ads());
                         break;
                     }
                     if (NavigateEvent(focus_, engine_, e)) break;
                     gamepad_.HandleEvent(e, engine_);
                     break;
+                }
                 default:
                     gamepad_.HandleEvent(e, engine_);
                     break;
@@ -341,8 +381,9 @@ private:
     Cursors cursors_;
     std::optional<std::pair<int, int>> mouse_;  // window units; none while outside the window
     bool running_ = true;
-    bool fullscreen_ = false;
-    bool showFps_ = false;
+    KeyBindings keys_;
+    bool fullscreen_ = false;  // as the window is now
+    bool focused_ = true;      // the window has the keyboard
     double played_ = 0.0;
     int noticeSerial_ = 0;
     double noticeUntil_ = 0.0;  // s of play time
@@ -413,8 +454,17 @@ int RunDesktop(const GameOptions& options, const DesktopOptions& desktop) {
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
-    sdl.window = SDL_CreateWindow("Patrol Haul", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                  1280, 720, SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE);
+    // The player's options: the window as it was left, unless the command line says otherwise.
+    const std::filesystem::path optionsFile = DefaultOptionsPath();
+    PlayerOptions& playerOptions = PlayerOptions::Current();
+    playerOptions = LoadOptions(optionsFile);
+    SetOptionsFile(optionsFile);
+    if (desktop.fullscreen) playerOptions.fullscreen = *desktop.fullscreen;
+    Uint32 windowFlags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE;
+    if (playerOptions.fullscreen) windowFlags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    sdl.window =
+        SDL_CreateWindow("Patrol Haul", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                         playerOptions.windowWidth, playerOptions.windowHeight, windowFlags);
     if (sdl.window) sdl.context = SDL_GL_CreateContext(sdl.window);
     if (!sdl.context || !XErrorSeen().empty()) {
         const std::string why = !XErrorSeen().empty()
@@ -425,6 +475,7 @@ int RunDesktop(const GameOptions& options, const DesktopOptions& desktop) {
         return 1;
     }
     SDL_SetWindowMinimumSize(sdl.window, 480, 270);
+    KeyBindings::UseLayoutNames();
     SDL_GL_SetSwapInterval(1);  // may fail (virtual displays): the frame cap still holds
 
     auto engine = StartGame(options);
@@ -465,6 +516,7 @@ int RunDesktop(const GameOptions& options, const DesktopOptions& desktop) {
         }
     }
     game.FlushStats();
+    SaveCurrentOptions();  // the window's last size
     return 0;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 
 #include "app/Game.h"
@@ -12,6 +13,7 @@ struct DesktopOptions {
     std::string script;      // console script (a file, or "-" for standard input); empty = play
     std::string frameStats;  // file that gets one line per frame: "<busy ms> <interval ms>"
     std::string autopilot;   // all, journey or <mode>:<level>: watch the autopilot play it
+    std::optional<bool> fullscreen;  // full screen or a window this time; none = as last left
 };
 
 // The desktop game in a window (SDL2 + OpenGL 3.3). Without a display it says so in one line

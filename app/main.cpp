@@ -49,6 +49,12 @@ int Run(int argc, char** argv) {
     cli.add_option("--quit-after", desktop.quitAfter, "Desktop: quit after this many seconds");
     cli.add_option("--frame-stats", desktop.frameStats,
                    "Desktop: write '<busy ms> <interval ms>' per frame to FILE");
+    bool fullscreen = false;
+    bool windowed = false;
+    auto* fullscreenFlag =
+        cli.add_flag("--fullscreen", fullscreen, "Desktop: full screen (remembered)");
+    cli.add_flag("--windowed", windowed, "Desktop: in a window (remembered)")
+        ->excludes(fullscreenFlag);
     std::string autopilot;
     cli.add_option("--autopilot", autopilot,
                    "Play through the controls: all, journey or <mode>:<level>");
@@ -99,6 +105,8 @@ int Run(int argc, char** argv) {
     options.headless = false;
     desktop.script = script;
     desktop.autopilot = autopilot;
+    if (fullscreen) desktop.fullscreen = true;
+    if (windowed) desktop.fullscreen = false;
     return patrol::RunDesktop(options, desktop);
 }
 

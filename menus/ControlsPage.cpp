@@ -23,12 +23,13 @@ std::string Pad(std::initializer_list<PadAction> actions) {
     return text;
 }
 
-// One control: what it does, then keyboard, controller and screen, one per line.
+// One control: what it does, then its keys, controller and on-screen control on one line.
 std::string Row(const char* action, const std::string& keys, const std::string& pad,
                 const char* screen) {
-    return std::string(action) + "\n   keys: " + keys + "   pad: " + pad +
-           "\n   screen: " + screen + "\n";
+    return std::string(action) + "\n     " + keys + "  |  " + pad + "  |  " + screen + "\n";
 }
+
+constexpr const char* kHeading = "keys  |  controller  |  on screen\n\n";
 
 }  // namespace
 
@@ -38,7 +39,8 @@ std::string ControlsPage::Column(Vehicle v) {
     const std::string pause = Keys({K::Escape});
     switch (v) {
         case Driving:
-            return "CAR AND TRUCK\n" + Row("Accelerate", Keys({K::W, K::Up}), "RT", "hold Gas") +
+            return std::string("CAR AND TRUCK\n") + kHeading +
+                   Row("Accelerate", Keys({K::W, K::Up}), "RT", "hold Gas") +
                    Row("Brake, reverse", Keys({K::S, K::Down}), "LT", "hold Brake") +
                    Row("Steer", Keys({K::A, K::D}) + ", " + Keys({K::Left, K::Right}), "left stick",
                        "hold < or >") +
@@ -48,7 +50,7 @@ std::string ControlsPage::Column(Vehicle v) {
                    Row("Start the mission", Keys({K::Space, K::Return}), Pad({P::Confirm}),
                        "Start");
         case Helicopter:
-            return "HELICOPTER\n" +
+            return std::string("HELICOPTER\n") + kHeading +
                    Row("More / less engine", Keys({K::Up, K::Down}), "right stick",
                        "lift lever up / down") +
                    Row("Fly forward / back", Keys({K::W, K::S}), "left stick", "stick up / down") +
@@ -58,7 +60,7 @@ std::string ControlsPage::Column(Vehicle v) {
                    Row("Pause", pause, Pad({P::Back, P::Pause}), "II") +
                    "Touch down gently on the glowing column.\n";
         case Animals:
-            return "DOG AND HORSE\n" +
+            return std::string("DOG AND HORSE\n") + kHeading +
                    Row("Run / walk back", Keys({K::W, K::Up}) + " / " + Keys({K::S, K::Down}),
                        "left stick", "stick up / down") +
                    Row("Turn", Keys({K::A, K::D}) + ", " + Keys({K::Left, K::Right}), "left stick",
@@ -68,7 +70,7 @@ std::string ControlsPage::Column(Vehicle v) {
                    Row("Stand still", "-", Pad({P::Stand}), "Stand") +
                    Row("Pause", pause, Pad({P::Back, P::Pause}), "II") +
                    "\nEverywhere: " + Keys({K::Controls}) + " this page, " + Keys({K::Fullscreen}) +
-                   " full screen, " + Keys({K::Fps}) + " frame rate.\n";
+                   " full screen,\n" + Keys({K::Fps}) + " frame rate.\n";
         default:
             return {};
     }

@@ -22,7 +22,7 @@ constexpr float kTabsY = 236.f;
 constexpr Vector2 kTabSize{210.f, 56.f};
 constexpr float kTabSpacing = 226.f;
 constexpr float kFirstRowY = 160.f;
-constexpr float kRowHeight = 54.f;
+constexpr float kRowHeight = 50.f;
 constexpr int kRowsPerColumn = 8;
 constexpr float kOneColumnWidth = 860.f;
 constexpr float kTwoColumnWidth = 560.f;
@@ -57,28 +57,32 @@ SceneObject& SmallButton(Scene& s, SceneObject& parent, const std::string& name,
 Text& AddLine(Scene& s, SceneObject& page, OptionsScreen& screen, const OptionLine& line,
               Vector2 centre, float width) {
     const float left = centre.x - width * 0.5f;
-    const float labelWidth = width * 0.48f;
-    const float valueWidth = width * 0.3f;
-    ui::Label(s, page, "Label" + std::to_string(line.id), line.label,
-              {left + labelWidth * 0.5f, centre.y}, {labelWidth, kRowHeight}, kLabelFont);
-    const float valueX = left + labelWidth + kSmallButton.x + valueWidth * 0.5f;
-    SceneObject& value = ui::Label(s, page, "Value" + std::to_string(line.id), "",
-                                   {valueX, centre.y}, {valueWidth, kRowHeight}, kLabelFont);
+    const std::string id = std::to_string(line.id);
     const bool binding = line.kind == OptionLine::Kind::Key || line.kind == OptionLine::Kind::Pad;
+    const float labelWidth = width * (binding ? 0.44f : 0.48f);
+    ui::Label(s, page, "Label" + id, line.label, {left + labelWidth * 0.5f, centre.y},
+              {labelWidth, kRowHeight}, kLabelFont);
     if (binding) {
-        const float w = width - labelWidth - valueWidth - kSmallButton.x - 8.f;
-        SmallButton(s, page, "Rebind" + std::to_string(line.id), "CHANGE",
-                    {valueX + valueWidth * 0.5f + w * 0.5f, centre.y}, {w, kSmallButton.y}, screen,
-                    "Rebind", line.id);
-    } else {
-        SmallButton(s, page, "Less" + std::to_string(line.id), "<",
-                    {left + labelWidth + kSmallButton.x * 0.5f, centre.y}, kSmallButton, screen,
-                    "Less", line.id);
-        SmallButton(s, page, "More" + std::to_string(line.id), ">",
-                    {valueX + valueWidth * 0.5f + kSmallButton.x * 0.5f, centre.y}, kSmallButton,
-                    screen, "More", line.id);
+        const float valueWidth = width * 0.26f;
+        const float valueX = left + labelWidth + valueWidth * 0.5f;
+        const float buttonWidth = width - labelWidth - valueWidth - 8.f;
+        SmallButton(s, page, "Rebind" + id, "CHANGE",
+                    {left + labelWidth + valueWidth + buttonWidth * 0.5f, centre.y},
+                    {buttonWidth, kSmallButton.y}, screen, "Rebind", line.id);
+        return *ui::Label(s, page, "Value" + id, "", {valueX, centre.y}, {valueWidth, kRowHeight},
+                          kLabelFont)
+                    .GetComponent<Text>();
     }
-    return *value.GetComponent<Text>();
+    const float valueWidth = width * 0.3f;
+    const float valueX = left + labelWidth + kSmallButton.x + valueWidth * 0.5f;
+    SmallButton(s, page, "Less" + id, "<", {left + labelWidth + kSmallButton.x * 0.5f, centre.y},
+                kSmallButton, screen, "Less", line.id);
+    SmallButton(s, page, "More" + id, ">",
+                {valueX + valueWidth * 0.5f + kSmallButton.x * 0.5f, centre.y}, kSmallButton,
+                screen, "More", line.id);
+    return *ui::Label(s, page, "Value" + id, "", {valueX, centre.y}, {valueWidth, kRowHeight},
+                      kLabelFont)
+                .GetComponent<Text>();
 }
 
 }  // namespace

@@ -39,7 +39,7 @@ bool AdOverlay::Escape(LocalAdNetwork& ads) {
 }
 
 void AdLayer::Paint(UiPainter& painter) {
-    painter.DrawAds(ads_);
+    painter.DrawAds(ads_, covered_);
 }
 
 }  // namespace patrol

@@ -48,9 +48,13 @@ class AdLayer final : public UiLayer {
 public:
     explicit AdLayer(const LocalAdNetwork& ads) : ads_(ads) {}
     void Paint(UiPainter& painter) override;
+    // A page over the whole screen (options, controls) hides the banners and icons under it;
+    // a full-screen ad still shows.
+    void SetCovered(bool covered) { covered_ = covered; }
 
 private:
     const LocalAdNetwork& ads_;
+    bool covered_ = false;
 };
 
 }  // namespace patrol

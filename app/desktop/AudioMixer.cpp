@@ -184,7 +184,10 @@ void AudioMixer::Render(const AudioSystem& audio, std::span<float> out) {
         for (const Ref<AudioSource>& ref : audio.Sources()) {
             const AudioSource* s = ref.Get();
             if (!s || s->mute || !s->IsActiveAndEnabled()) continue;
-            const float volume = std::clamp(s->volume, 0.f, 1.f) * 0.5f;
+            const bool music = s->loop && s->clip && s->clip->voice == AudioClip::Voice::Chord;
+            const float volume =
+                std::clamp(s->volume, 0.f, 1.f) * 0.5f * (music ? music_ : effects_);
+            if (volume <= 0.f) continue;
             if (s->isPlaying() && s->clip) {
                 Oscillator& osc = oscillators_[s];
                 const double start = Continue(osc, *s->clip, s->playbackTime(), s->loop);

@@ -21,6 +21,11 @@ public:
     // unmuted source's playing clip (from its play position, at its pitch and volume) and its
     // one-shots. Silence while the audio system is paused.
     void Render(const AudioSystem& audio, std::span<float> out);
+    // The player's volumes, 0 to 1: looping chords are the music, every other sound an effect.
+    void SetVolumes(float music, float effects) {
+        music_ = music;
+        effects_ = effects;
+    }
     int SampleRate() const { return rate_; }
 
 private:
@@ -47,6 +52,8 @@ private:
     float Sample(const AudioClip& clip, double t, double step, float pitch, Oscillator& osc);
 
     int rate_;
+    float music_ = 1.f;
+    float effects_ = 1.f;
     std::uint64_t calls_ = 0;
     std::map<const void*, Oscillator> oscillators_;  // by source or one-shot
 };

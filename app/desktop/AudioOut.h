@@ -20,6 +20,7 @@ public:
 
     bool Open() const { return device_ != 0; }
     void Mix(const AudioSystem& audio, float seconds);
+    void SetVolumes(float music, float effects) { mixer_.SetVolumes(music, effects); }
 
 private:
     std::uint32_t device_ = 0;

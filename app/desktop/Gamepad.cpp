@@ -9,6 +9,7 @@
 #include "platform/Engine.h"
 #include "platform/Input.h"
 #include "platform/Log.h"
+#include "platform/PlayerOptions.h"
 #include "platform/Scene.h"
 #include "platform/SceneObject.h"
 #include "platform/Ui.h"
@@ -112,31 +113,42 @@ void Gamepad::HandleEvent(const SDL_Event& e, Engine& engine) {
         case SDL_CONTROLLERBUTTONUP: {
             if (!device_->pad || e.cbutton.which != device_->instance) break;
             const bool down = e.type == SDL_CONTROLLERBUTTONDOWN;
+            const int button = e.cbutton.button;
+            PlayerOptions& options = PlayerOptions::Current();
+            // The button that answers a CHANGE of the options screen does nothing else.
+            if (BindingCapture& capture = BindingCapture::Current(); capture.pad) {
+                if (down && !DpadDirection(button)) {
+                    options.BindPad(*capture.pad, button);
+                    SaveCurrentOptions();
+                    capture = {};
+                }
+                break;
+            }
+            const auto action = options.ActionOfPad(button);
+            if (!action) break;
             Input& input = engine.Input();
-            switch (e.cbutton.button) {
-                case SDL_CONTROLLER_BUTTON_A:
+            switch (*action) {
+                case PadAction::Confirm:
                     input.SetKey("PadConfirm", down);
                     break;
-                case SDL_CONTROLLER_BUTTON_B:
-                case SDL_CONTROLLER_BUTTON_START:
+                case PadAction::Back:
+                case PadAction::Pause:
                     input.SetKey("PadBack", down);
                     break;
-                case SDL_CONTROLLER_BUTTON_Y:
+                case PadAction::Camera:
                     input.SetKey("PadCamera", down);
                     break;
-                case SDL_CONTROLLER_BUTTON_X:
+                case PadAction::Kick:
                     if (down) PressShown(engine, "Kick");
                     break;
-                case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER:
+                case PadAction::Rear:
                     if (down) PressShown(engine, "Up");
                     break;
-                case SDL_CONTROLLER_BUTTON_LEFTSHOULDER:
+                case PadAction::Stand:
                     if (down) PressShown(engine, "Idle");
                     break;
-                case SDL_CONTROLLER_BUTTON_BACK:
+                case PadAction::Respawn:
                     if (down) PressShown(engine, "RespawnButton");
-                    break;
-                default:
                     break;
             }
             break;
@@ -155,7 +167,10 @@ void Gamepad::Apply(Engine& engine) {
     const float ry = -Stick(AxisValue(pad, SDL_CONTROLLER_AXIS_RIGHTY));
     input.SetKey("PadGas", AxisValue(pad, SDL_CONTROLLER_AXIS_TRIGGERRIGHT) > kTriggerThreshold);
     input.SetKey("PadBrake", AxisValue(pad, SDL_CONTROLLER_AXIS_TRIGGERLEFT) > kTriggerThreshold);
-    input.SetAxis("PadSteer", lx);  // steers as far as the stick is pushed
+    // Steers as far as the stick is pushed, times the player's sensitivity.
+    const float sensitivity =
+        static_cast<float>(PlayerOptions::Current().steeringSensitivity) / 100.f;
+    input.SetAxis("PadSteer", std::clamp(lx * sensitivity, -1.f, 1.f));
 
     const bool leftOut = lx != 0.f || ly != 0.f;
     if (leftOut || leftStickWasOut_) {

@@ -13,14 +13,14 @@ namespace patrol {
 class Engine;
 
 // A game controller through SDL's game-controller API, for the first pad plugged in. Its
-// buttons become keys the game reads ("PadConfirm" A, "PadBack" B and Start, "PadCamera" Y)
-// or presses of the HUD's animal buttons (X kick, right shoulder rear up, left shoulder stand)
-// and the respawn button (Back). Each frame its sticks and triggers drive what is on screen:
-// the triggers are gas and brake ("PadGas", "PadBrake") and the left stick steers as far as it
-// is pushed (the "PadSteer" axis); in the flight the right stick works the lift lever and the left
-// stick the helicopter's stick; an animal walks with the left stick (the "Horizontal" and
-// "Vertical" axes). A stick only writes while it is pushed and once more when it comes back, so the
-// touch controls keep working beside it.
+// buttons, as the player bound them (by default below), become keys the game reads
+// ("PadConfirm" A, "PadBack" B and Start, "PadCamera" Y) or presses of the HUD's animal buttons
+// (X kick, right shoulder rear up, left shoulder stand) and the respawn button (Back). Each frame
+// its sticks and triggers drive what is on screen: the triggers are gas and brake ("PadGas",
+// "PadBrake") and the left stick steers as far as it is pushed (the "PadSteer" axis); in the flight
+// the right stick works the lift lever and the left stick the helicopter's stick; an animal walks
+// with the left stick (the "Horizontal" and "Vertical" axes). A stick only writes while it is
+// pushed and once more when it comes back, so the touch controls keep working beside it.
 class Gamepad {
 public:
     Gamepad();

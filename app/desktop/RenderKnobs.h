@@ -8,6 +8,7 @@ struct RenderKnobs {
     bool shadowMap = true;            // sun shadows near the camera; off: soft blobs only
     float rainDensity = 1.f;          // 0 to 1: the share of the rain's drops drawn
     bool colourBlindPalette = false;  // zones, lights and markers in tones told apart by all
+    float textScale = 1.f;            // 1 to 1.5: the UI's text drawn this much larger
 };
 
 }  // namespace patrol

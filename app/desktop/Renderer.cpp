@@ -139,6 +139,7 @@ void Renderer::Impl::DrawUi(const RenderRegistry& registry, int width, int heigh
     std::vector<Canvas*> canvases = registry.Canvases();
     std::stable_sort(canvases.begin(), canvases.end(),
                      [](Canvas* a, Canvas* b) { return a->sortingOrder < b->sortingOrder; });
+    ui->SetTextScale(knobs.textScale);
     ui->Begin(UiFit::For(width, height), width, height);
     for (Canvas* c : canvases) ui->DrawCanvas(*c);
     for (UiLayer* layer : layers) layer->Paint(*ui);

@@ -428,7 +428,7 @@ void UiPainter::DrawText(Text& text, float x0, float y0, float x1, float y1, flo
     if (text.text.empty()) return;
     const float boxW = x1 - x0, boxH = y1 - y0;
     if (boxW <= 1.f || boxH <= 1.f) return;
-    float sizePx = std::max(static_cast<float>(text.fontSize) * rectScale, kMinTextPx);
+    float sizePx = std::max(static_cast<float>(text.fontSize) * rectScale * textScale_, kMinTextPx);
     // Shrink a line that does not fit, but never below the readable size; past that it wraps.
     const int windowPx = [&] { return static_cast<int>(std::lround(sizePx * fit_.scale)); }();
     const TextTexture* t = Render(text.text, std::max(windowPx, 1), 0);
@@ -477,14 +477,14 @@ void UiPainter::DrawText(Text& text, float x0, float y0, float x1, float y1, flo
     Rect(x1 - 6.f, handleTop - handle, x1, handleTop, {0.2f, 0.3f, 0.5f, 0.7f}, 3.f);
 }
 
-void UiPainter::DrawAds(const LocalAdNetwork& ads) {
+void UiPainter::DrawAds(const LocalAdNetwork& ads, bool pageOver) {
     const Color card{0.97f, 0.97f, 0.99f, 1.f}, ink{0.15f, 0.17f, 0.22f, 1.f};
     const Color accent{0.95f, 0.6f, 0.1f, 1.f};
     auto adTag = [&](float x, float y) {
         Rect(x, y - 22.f, x + 38.f, y, accent, 5.f);
         Label("Ad", x + 19.f, y - 11.f, 14.f, Color::White());
     };
-    if (ads.bannerPlacement >= 0) {
+    if (ads.bannerPlacement >= 0 && !pageOver) {
         // The two big banners sit in the top corners; the smart banner is a strip at the bottom.
         float x0 = 276.f, y0 = 0.f, x1 = 1004.f, y1 = 90.f;
         if (ads.bannerPlacement == 0) x0 = 960.f, x1 = 1260.f, y0 = 450.f, y1 = 700.f;
@@ -501,7 +501,7 @@ void UiPainter::DrawAds(const LocalAdNetwork& ads) {
         adTag(x1 - 44.f, y1 - 6.f);
     }
     for (const auto& [placement, showing] : ads.nativeShowing) {
-        if (!showing) continue;
+        if (!showing || pageOver) continue;
         Rect(40.f, 110.f, 420.f, 250.f, card, 12.f, 0.05f);
         Rect(56.f, 126.f, 164.f, 234.f, {0.2f, 0.55f, 0.9f, 1.f}, 14.f);
         Label("Try our new game", 290.f, 200.f, 18.f, ink);
@@ -512,7 +512,7 @@ void UiPainter::DrawAds(const LocalAdNetwork& ads) {
     for (const auto& [icon, placement] : ads.icons) {
         SceneObject* o = icon.Get();
         UiRect* rect = o ? o->GetComponent<UiRect>() : nullptr;
-        if (!rect || !o->ActiveInHierarchy()) continue;
+        if (!rect || !o->ActiveInHierarchy() || pageOver) continue;
         const UiRect::Box b = rect->ScreenBox();
         Rect(b.min.x, b.min.y, b.max.x, b.max.y, {0.2f, 0.55f, 0.9f, 1.f}, 14.f, 0.2f);
         Label("Ad", (b.min.x + b.max.x) * 0.5f, (b.min.y + b.max.y) * 0.5f, 16.f, Color::White());

@@ -44,11 +44,14 @@ public:
     void End();
 
     void DrawCanvas(Canvas& canvas);
-    void DrawAds(const LocalAdNetwork& ads);
+    // `pageOver`: a full-screen page lies over the screen; only a full-screen ad is drawn.
+    void DrawAds(const LocalAdNetwork& ads, bool pageOver = false);
     void DrawOverlay(const std::string& text);
     // A message in a dark band across the top; empty draws nothing.
     void DrawNotice(const std::string& text);
     void Scroll(float notches) { pendingScroll_ += notches; }
+    // The player's text size: every UI text drawn this much larger, as far as its box allows.
+    void SetTextScale(float scale) { textScale_ = scale; }
     // The control under the mouse, drawn lit this frame (from HoverTarget); null = none.
     // `adClose`: the mouse is on a full-screen ad's close mark.
     void SetHovered(const SceneObject* control, bool adClose) {
@@ -116,6 +119,7 @@ private:
     std::map<const Text*, float> scrolls_;
     std::vector<const Text*> overflowing_;
     float pendingScroll_ = 0.f;
+    float textScale_ = 1.f;
     const SceneObject* hovered_ = nullptr;
     const SceneObject* focused_ = nullptr;
     bool adCloseLit_ = false;
