@@ -460,6 +460,7 @@ int RunDesktop(const GameOptions& options, const DesktopOptions& desktop) {
     playerOptions = LoadOptions(optionsFile);
     SetOptionsFile(optionsFile);
     if (desktop.fullscreen) playerOptions.fullscreen = *desktop.fullscreen;
+    const PlayerOptions startOptions = playerOptions;
     Uint32 windowFlags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE;
     if (playerOptions.fullscreen) windowFlags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
     sdl.window =
@@ -516,7 +517,8 @@ int RunDesktop(const GameOptions& options, const DesktopOptions& desktop) {
         }
     }
     game.FlushStats();
-    SaveCurrentOptions();  // the window's last size
+    // The window's last size; a player who changed nothing gets no file.
+    if (PlayerOptions::Current() != startOptions) SaveCurrentOptions();
     return 0;
 }
 

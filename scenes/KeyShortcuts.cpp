@@ -97,7 +97,7 @@ void KeyShortcuts::OnFrame() {
     if (controls) {
         if (c) c->Pause();  // the page lies over the pause panel; nothing moves meanwhile
         if (c && !Manager::Instance().pause) return;  // a decided mission keeps its panel
-        if (SceneObject* page = scene.Find("ControlsPanel"))
+        if (SceneObject* page = scene.FindIncludingInactive("ControlsPanel"))
             page->SetActive(true);
         else
             Press(scene.Find("Info"));

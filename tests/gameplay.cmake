@@ -29,6 +29,7 @@ patrol_test_binary(patrol-tests-gameplay
     scenes/CameraSceneTest.cpp
     scenes/FindTargetTest.cpp
     scenes/KeyShortcutsTest.cpp
+    scenes/OverlaysTest.cpp
     scenes/SelectionFeedbackTest.cpp
     scenes/StraightDriveTest.cpp
     app/AnimalConsoleTest.cpp

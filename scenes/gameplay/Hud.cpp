@@ -171,11 +171,11 @@ SceneObject& ActionPanel(Scene& s, SceneObject& canvas, PoliceGamePlay& c, const
 void AddPauseSetUp(Scene& s, SceneObject& pause) {
     OptionsScreen& options = AddOptionsScreen(s);
     SceneObject& controls = AddControlsPage(s, "");
-    SceneObject& open =
-        ui::ButtonObject(s, pause, "Options", "Options", kPauseOptionsPosition, kPauseSetUpSize);
+    SceneObject& open = ui::ButtonObject(s, pause, "PauseOptions", "Options", kPauseOptionsPosition,
+                                         kPauseSetUpSize);
     ui::Bind(open, options, "Open");
-    SceneObject& show =
-        ui::ButtonObject(s, pause, "Controls", "Controls", kPauseControlsPosition, kPauseSetUpSize);
+    SceneObject& show = ui::ButtonObject(s, pause, "PauseControls", "Controls",
+                                         kPauseControlsPosition, kPauseSetUpSize);
     Ref<SceneObject> page(controls);
     show.GetComponent<patrol::Button>()->listeners.push_back([page] {
         if (page) page->SetActive(true);

@@ -217,10 +217,37 @@ TEST_F(FocusNavTest, APressThatSwapsTheButtonKeepsTheRingInPlace) {
     EXPECT_EQ(Focused(), "Ok");
 }
 
+// A key event as SDL makes it on a US keyboard: the key's position and what it prints.
 SDL_Event KeyDown(SDL_Keycode key, bool repeat = false) {
     SDL_Event e{};
     e.type = SDL_KEYDOWN;
     e.key.keysym.sym = key;
+    switch (key) {
+        case SDLK_RETURN:
+            e.key.keysym.scancode = SDL_SCANCODE_RETURN;
+            break;
+        case SDLK_SPACE:
+            e.key.keysym.scancode = SDL_SCANCODE_SPACE;
+            break;
+        case SDLK_ESCAPE:
+            e.key.keysym.scancode = SDL_SCANCODE_ESCAPE;
+            break;
+        case SDLK_UP:
+            e.key.keysym.scancode = SDL_SCANCODE_UP;
+            break;
+        case SDLK_DOWN:
+            e.key.keysym.scancode = SDL_SCANCODE_DOWN;
+            break;
+        case SDLK_LEFT:
+            e.key.keysym.scancode = SDL_SCANCODE_LEFT;
+            break;
+        case SDLK_RIGHT:
+            e.key.keysym.scancode = SDL_SCANCODE_RIGHT;
+            break;
+        default:
+            ADD_FAILURE() << "no scancode for key " << key;
+            break;
+    }
     e.key.repeat = repeat ? 1 : 0;
     return e;
 }

@@ -4,6 +4,7 @@ set -u
 game=$(realpath "$1")
 version=$2
 dir=$(mktemp -d)
+export XDG_CONFIG_HOME=$dir/config  # the player's own options stay out of it
 trap 'rm -rf "$dir"' EXIT
 failed=0
 # args | expected exit code | pattern the output must contain (none: any output)
@@ -27,6 +28,8 @@ cases=(
   "--screenshot $dir/none/shot.png|2|--screenshot $dir/none/shot.png: no folder"
   "--headless --autopilot 1:2x|2|--autopilot takes"
   "--headless --autopilot 0:1|2|--autopilot takes"
+  "--fullscreen --windowed|2|excludes"
+  "--help|0|--fullscreen"
 )
 for row in "${cases[@]}"; do
   IFS='|' read -r args code pattern <<<"$row"

@@ -10,6 +10,7 @@ check=$2
 dir=$(mktemp -d)
 trap 'rm -rf "$dir"' EXIT
 export SDL_AUDIODRIVER=dummy
+export XDG_CONFIG_HOME=$dir/config  # the player's own options stay out of it
 run=(env SDL_VIDEODRIVER=offscreen)
 if command -v xvfb-run >/dev/null; then run=(xvfb-run -a -s "-screen 0 1280x720x24"); fi
 cat >"$dir/tour.txt" <<SCRIPT

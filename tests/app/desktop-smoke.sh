@@ -6,6 +6,7 @@ game=$1
 dir=$(mktemp -d)
 trap 'rm -rf "$dir"' EXIT
 export SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy
+export XDG_CONFIG_HOME=$dir/config  # the player's own options stay out of it
 if ! timeout 120 "$game" --data-dir "$dir/data" --quit-after 1 --screenshot "$dir/shot.png" \
     >"$dir/out.txt" 2>&1; then
   if grep -q -E "cannot (start the display|open an OpenGL)" "$dir/out.txt"; then

@@ -4,6 +4,7 @@
 set -u
 game=$1
 dir=$(mktemp -d)
+export XDG_CONFIG_HOME=$dir/config  # the player's own options stay out of it
 pid=
 trap '[ -n "$pid" ] && kill -9 "$pid" 2>/dev/null; rm -rf "$dir"' EXIT
 failed=0
