@@ -195,23 +195,8 @@ std::unique_ptr<Engine> MakeEngineOnDisk(const std::filesystem::path& dir) {
     return std::make_unique<Engine>(o);
 }
 
-void BM_FrameSlowDiskIdle(benchmark::State& state) {
-    auto dir = BenchDir("patrol-bench-slow-idle");
-    test::SqliteFaults faults;
-    {
-        auto engine = MakeEngineOnDisk(dir);
-        engine->Settings().SetIntValue("Coins", 0);  // behind the start-up copy: both done
-        faults.SetSyncDelayMs(kSlowSyncMs);
-        LoadBenchScene(*engine);
-        for (auto _ : state) engine->Frame(1.f / 60.f);
-        faults.SetSyncDelayMs(0);
-    }
-    std::filesystem::remove_all(dir);
-}
-BENCHMARK(BM_FrameSlowDiskIdle)->UseRealTime();
-
-void BM_FrameSlowDiskWritePending(benchmark::State& state) {
-    auto dir = BenchDir("patrol-bench-slow-write");
+void FramesOverASlowDisk(benchmark::State& state, bool writing) {
+    auto dir = BenchDir(writing ? "patrol-bench-slow-write" : "patrol-bench-slow-idle");
     test::SqliteFaults faults;
     {
         auto engine = MakeEngineOnDisk(dir);
@@ -221,10 +206,12 @@ void BM_FrameSlowDiskWritePending(benchmark::State& state) {
         int coins = 0;
         std::int64_t pendingFrames = 0;
         for (auto _ : state) {
-            if (engine->Settings().PendingWrites() == 0)
-                Settings::SetInt("Coins", ++coins);
-            else
-                ++pendingFrames;
+            if (writing) {
+                if (engine->Settings().PendingWrites() == 0)
+                    Settings::SetInt("Coins", ++coins);
+                else
+                    ++pendingFrames;
+            }
             engine->Frame(1.f / 60.f);
         }
         faults.SetSyncDelayMs(0);
@@ -233,6 +220,15 @@ void BM_FrameSlowDiskWritePending(benchmark::State& state) {
             static_cast<double>(pendingFrames) / static_cast<double>(state.iterations());
     }
     std::filesystem::remove_all(dir);
+}
+
+void BM_FrameSlowDiskIdle(benchmark::State& state) {
+    FramesOverASlowDisk(state, false);
+}
+BENCHMARK(BM_FrameSlowDiskIdle)->UseRealTime();
+
+void BM_FrameSlowDiskWritePending(benchmark::State& state) {
+    FramesOverASlowDisk(state, true);
 }
 BENCHMARK(BM_FrameSlowDiskWritePending)->UseRealTime();
 
