@@ -4,6 +4,7 @@
 #include <cmath>
 #include <string>
 
+#include "platform/Audio.h"
 #include "platform/Engine.h"
 #include "platform/Log.h"
 #include "platform/Random.h"
@@ -186,6 +187,11 @@ std::string FortuneWheelManager::PrizeWords(const std::vector<PrizePart>& prize)
 }
 
 void FortuneWheelManager::ShowPrize(const std::vector<PrizePart>& prize) {
+    if (auto* audio = Owner().GetComponent<AudioSource>()) {
+        bool won = false;
+        for (const PrizePart& p : prize) won = won || p.amount > 0;
+        audio->PlayOneShot(won ? _PrizeSound : _NoPrizeSound);
+    }
     Text* t = TurnPrizeText.Get();
     if (!t) return;
     t->text = PrizeWords(prize);

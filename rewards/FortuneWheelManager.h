@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -10,6 +11,7 @@
 
 namespace patrol {
 
+struct AudioClip;
 class Button;
 class Text;
 
@@ -75,6 +77,8 @@ class FortuneWheelManager : public Component {
     static constexpr float kPrizeSeconds = 3.f;
     Ref<Text> TurnPrizeText;
     Ref<SceneObject> TurnPrizePanel;  // shown with the text when set (its backing)
+    // Played with it through the AudioSource on this object: a prize, or none.
+    std::shared_ptr<AudioClip> _PrizeSound, _NoPrizeSound;
     void ShowPrize(const std::vector<PrizePart>& prize);
     // "YOU WON 734 COINS + 10 GEMS", or "NO PRIZE THIS TIME".
     static std::string PrizeWords(const std::vector<PrizePart>& prize);

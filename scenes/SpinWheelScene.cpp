@@ -10,6 +10,8 @@
 
 #include "platform/Animation.h"
 #include "platform/Audio.h"
+#include "platform/Engine.h"
+#include "platform/Input.h"
 #include "platform/Physics.h"
 #include "platform/SceneObject.h"
 #include "platform/Ui.h"
@@ -26,6 +28,7 @@
 #include "rewards/Spin_wheel_1.h"
 #include "rewards/TreasureHunt.h"
 #include "rewards/TryManager.h"
+#include "rewards/WheelTicks.h"
 #include "scenes/SceneCatalogue.h"
 #include "scenes/SceneHelpers.h"
 #include "scenes/UiBuilder.h"
@@ -153,6 +156,27 @@ constexpr float kReelRadius = 120.f;
 constexpr float kReelSpacing = 290.f;
 
 constexpr float kToRad = std::numbers::pi_v<float> / 180.f;
+
+// The scene's sounds, under its music (a loop at 0.22): short, and each its own voice.
+std::shared_ptr<AudioClip> Sound(const char* name, float seconds, AudioClip::Voice voice, float hz,
+                                 float volume) {
+    return std::make_shared<AudioClip>(AudioClip{name, seconds, voice, hz, volume});
+}
+std::shared_ptr<AudioClip> TickSound() {
+    return Sound("wheel_tick", 0.03f, AudioClip::Voice::Click, 2400.f, 0.35f);
+}
+std::shared_ptr<AudioClip> StopSound() {
+    return Sound("wheel_stop", 0.25f, AudioClip::Voice::Impact, 160.f, 0.45f);
+}
+
+// A wheel or reel that ticks as its sectors pass the pointer and thumps when it stops.
+void Ticks(SceneObject& wheel, float sectorDegrees, bool ticks = true) {
+    wheel.AddComponent<AudioSource>();
+    auto& t = wheel.AddComponent<WheelTicks>();
+    t.sectorDegrees = sectorDegrees;
+    if (ticks) t.tick = TickSound();
+    t.stop = StopSound();
+}
 
 // ---------------- pieces ----------------
 
@@ -303,6 +327,7 @@ void BuildFortuneWheel(SceneParts& p) {
               kWheelRadius, SectorColour(static_cast<std::size_t>(k)), std::to_string(prize),
               nullptr);
     }
+    Ticks(circle, 360.f / FortuneWheelManager::kSectors);
     Disc(s, g, "Hub", {}, 34.f, kHub);
     Pointer(s, g, kWheelRadius);
     SceneObject& button = SpinButton(p, g, "SPIN  " + std::to_string(kTurnCost));
@@ -320,6 +345,7 @@ void BuildPhysicsWheel(SceneParts& p, const std::string& name, const std::string
     SceneObject& wheel = ui::Group(s, g, "Wheel", {}, {kWheelRadius * 2.f, kWheelRadius * 2.f});
     Rigidbody2D& body = SpinBody(wheel, 5.f);
     const float sweep = 360.f / static_cast<float>(count);
+    Ticks(wheel, sweep);
     for (std::size_t i = 0; i < count; ++i)
         Slice(s, wheel, "Sector" + std::to_string(i), 90.f + sweep * static_cast<float>(i), sweep,
               kWheelRadius, SectorColour(i), sectors[i].label, sectors[i].tag);
@@ -352,6 +378,7 @@ void BuildTwoReels(SceneParts& p) {
         SceneObject& reel =
             ui::Group(s, reelGroup, "Reel", {}, {kReelRadius * 2.f, kReelRadius * 2.f});
         Rigidbody2D& body = SpinBody(reel, 3.f);
+        Ticks(reel, sweep);
         for (std::size_t i = 0; i < kReelSymbols.size(); ++i)
             Slice(s, reel, "Symbol" + std::to_string(i), 90.f + sweep * static_cast<float>(i),
                   sweep, kReelRadius, SectorColour(i + static_cast<std::size_t>(r)),
@@ -382,6 +409,7 @@ void BuildPrizeWheel(SceneParts& p, const std::string& name, const std::string& 
     game._Sound_KnotCollision = {peg};
     Disc(s, g, "Rim", {}, kWheelRadius + 14.f, kRim);
     SceneObject& wheel = ui::Group(s, g, "Wheel", {}, {kWheelRadius * 2.f, kWheelRadius * 2.f});
+    Ticks(wheel, 60.f, false);  // its pegs tick for it
     auto& touch = wheel.AddComponent<CircleCollider2D>();
     touch.radius = kWheelRadius;
     wheel.AddComponent<TouchArea>().onTap = {Ref<SceneObject>(g), "PrizeWheel", "StartSpinning",
@@ -484,7 +512,8 @@ void BuildTreasureHunt(SceneParts& p) {
         slot._OpenState_Empty = empty;
         slot._OpenState_Full = full;
         // The chest's sound and sparkle: one bound handler each, as the game expects.
-        chest.AddComponent<AudioSource>();
+        chest.AddComponent<AudioSource>().clip =
+            Sound("chest_open", 0.35f, AudioClip::Voice::Impact, 90.f, 0.5f);
         slot._OnOpenFull.AddBinding(chest, "AudioSource", "Play");
         slot._OnOpenEmpty.AddBinding(chest, "AudioSource", "Play");
         slot._Game = game;
@@ -552,6 +581,29 @@ class BesideIcon : public Component {
     }
 };
 
+// The reward scene's back key: Escape, or a controller's B, closes the dialog on top (the
+// welcome panel through its GO, so it reports as a press does), else leaves as X does.
+class RewardSceneKeys : public Component {
+    PATROL_COMPONENT(RewardSceneKeys)
+    std::vector<Ref<SceneObject>> dialogs;  // topmost first
+    Ref<SceneObject> welcome, welcomeGo;    // its GO is pressed to close the welcome panel
+    Ref<SceneObject> back;                  // the scene's own way out
+    void OnFrame() override {
+        const Input& in = Engine::Get().Input();
+        if (!in.KeyDown("Escape") && !in.KeyDown("PadBack")) return;
+        for (const Ref<SceneObject>& d : dialogs) {
+            SceneObject* dialog = d.Get();
+            if (!dialog || !dialog->ActiveInHierarchy()) continue;
+            if (SceneObject* go = welcomeGo.Get(); go && dialog == welcome.Get())
+                Engine::Get().Ui().Press(*go);
+            else
+                dialog->SetActive(false);
+            return;
+        }
+        if (SceneObject* b = back.Get(); b && b->ActiveInHierarchy()) Engine::Get().Ui().Press(*b);
+    }
+};
+
 // Shows the tries left, since no game component shows them itself.
 class TriesLabel : public Component {
     PATROL_COMPONENT(TriesLabel)
@@ -567,6 +619,7 @@ class TriesLabel : public Component {
 
 PATROL_DEFINE_COMPONENT(TriesLabel, Component) {}
 PATROL_DEFINE_COMPONENT(BesideIcon, Component) {}
+PATROL_DEFINE_COMPONENT(RewardSceneKeys, Component) {}
 
 void BuildSpinWheelScene(Scene& scene) {
     AddServiceObjects(scene);
@@ -733,6 +786,9 @@ void BuildSpinWheelScene(Scene& scene) {
     banner.SetActive(false);
     display.TurnPrizeText = prizeText.GetComponent<Text>();
     display.TurnPrizePanel = banner;
+    displayObject.AddComponent<AudioSource>();
+    display._PrizeSound = Sound("prize_jingle", 0.9f, AudioClip::Voice::Win, 660.f, 0.5f);
+    display._NoPrizeSound = Sound("no_prize", 1.0f, AudioClip::Voice::Lose, 330.f, 0.35f);
     for (SceneObject* panel :
          {p.noEnoughCoins, p.notEnoughTries, p.freeTurnPanel, &exchangePanel, &purseFull})
         panel->transform().SetAsLastSibling();
@@ -744,6 +800,25 @@ void BuildSpinWheelScene(Scene& scene) {
     ui::Bind(go, handling, "on_go");
     welcome.SetActive(true);
     handling.panel = welcome;
+
+    // Every button of the scene clicks when pressed, by pointer, key or controller alike.
+    auto& clicks = scene.CreateObject("ButtonSounds").AddComponent<AudioSource>();
+    const std::shared_ptr<AudioClip> click =
+        Sound("button_click", 0.03f, AudioClip::Voice::Click, 1200.f, 0.4f);
+    Ref<AudioSource> clicksRef(clicks);
+    for (Button* b : canvas.GetComponentsInChildren<Button>(true))
+        b->listeners.push_back([clicksRef, click] {
+            if (AudioSource* a = clicksRef.Get()) a->PlayOneShot(click);
+        });
+
+    // Escape (a controller's B) closes the dialog on top, else leaves the scene as X does.
+    auto& keys = navigation.AddComponent<RewardSceneKeys>();
+    for (SceneObject* panel :
+         {&welcome, &purseFull, &exchangePanel, p.freeTurnPanel, p.notEnoughTries, p.noEnoughCoins})
+        keys.dialogs.emplace_back(*panel);
+    keys.welcome = welcome;
+    keys.welcomeGo = go;
+    keys.back = close;
 
     // The interstitial's loading panel, on its own canvas over everything while shown.
     SceneObject& adCanvas = ui::Canvas(scene, "MiniGamesAds", -1);

@@ -1,6 +1,7 @@
 patrol_test_binary(patrol-tests-rewards
   SOURCES
     rewards/Coins_managerTest.cpp
+    rewards/CrashPointSweepTest.cpp
     rewards/DistributionTest.cpp
     rewards/ExchangeCoinsTest.cpp
     rewards/FortuneWheelManagerTest.cpp
@@ -10,4 +11,5 @@ patrol_test_binary(patrol-tests-rewards
     rewards/RewardedVideoTest.cpp
     rewards/Spin_wheel_1Test.cpp
     rewards/TryManagerTest.cpp
+    rewards/WheelTicksTest.cpp
   LIBS patrol_scenes patrol_rewards patrol_services patrol_core patrol_platform)

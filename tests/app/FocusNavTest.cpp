@@ -4,6 +4,7 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -14,9 +15,12 @@
 #include "app/desktop/Gamepad.h"
 #include "app/desktop/NavEvents.h"
 #include "platform/Engine.h"
+#include "platform/Input.h"
 #include "platform/Log.h"
 #include "platform/SceneObject.h"
 #include "platform/Ui.h"
+#include "rewards/Coins_manager.h"
+#include "rewards/TreasureHunt.h"
 #include "scenes/UiBuilder.h"
 #include "tests/app/GameConsoleFixture.h"
 #include "tests/support/EngineFixture.h"
@@ -411,6 +415,83 @@ TEST_F(FocusNavGameTest, ArrowsDriveInAMissionAndMoveFocusOnItsPanels) {
     EXPECT_TRUE(FocusNav::Navigable(*engine)) << "lost";
     focus.Move(*engine, D::Down);
     EXPECT_NE(focus.Focused(), nullptr) << "a button of the game-over panel";
+}
+
+// The reward scene from the keys alone: Escape closes the welcome panel, the ring reaches the
+// chests and opens them with Enter, rests on the SPIN button through a spin and comes back
+// after it, and Escape with nothing open leaves the scene.
+TEST_F(FocusNavGameTest, TheRewardSceneIsPlayedFromTheKeys) {
+    auto tapEscape = [&] {
+        engine->Input().SetKey("Escape", true);
+        Run("wait 0.05");
+        engine->Input().SetKey("Escape", false);
+        Run("wait 0.05");
+    };
+    auto focusedName = [&] {
+        focus.Check(*engine);
+        return focus.Focused() ? focus.Focused()->Name() : std::string("nothing");
+    };
+    Run("settings set first_time 1");
+    Run("settings set Coins 5000");
+    Coins_manager::MiniGamesIndex.value = 3;  // the treasure hunt
+    Run("load SpinWheel");
+    Run("wait 1");
+    SceneObject& welcome = *engine->Scenes().Active()->Find("WelcomePanel");
+    ASSERT_TRUE(welcome.ActiveInHierarchy());
+    tapEscape();
+    EXPECT_FALSE(welcome.ActiveInHierarchy());
+
+    std::vector<std::string> reachable;
+    for (const FocusCandidate& c : FocusCandidates(*engine)) reachable.push_back(c.control->Name());
+    for (int i = 0; i < 6; ++i)
+        EXPECT_NE(std::find(reachable.begin(), reachable.end(), "Chest" + std::to_string(i)),
+                  reachable.end())
+            << "Chest" << i;
+    focus.Move(*engine, D::Down);
+    ASSERT_EQ(focusedName().rfind("Chest", 0), 0u) << focusedName();
+    const std::string first = focusedName();
+    auto opened = [&](const std::string& chest) {
+        return engine->Scenes().Active()->Find(chest)->GetComponent<TreasureHunt_Slot>()->IsOpen();
+    };
+    EXPECT_TRUE(NavigateEvent(focus, *engine, KeyDown(SDLK_RETURN)));
+    Run("wait 0.1");
+    EXPECT_TRUE(opened(first));
+    EXPECT_EQ(Run("settings get PendingPrize"), "PendingPrize=\n") << "paid as it opened";
+    Run("wait 5");  // the touch lock
+    focus.Move(*engine, D::Right);
+    ASSERT_NE(focusedName(), first) << "the open chest is no choice";
+    ASSERT_EQ(focusedName().rfind("Chest", 0), 0u) << focusedName();
+    const std::string second = focusedName();
+    EXPECT_TRUE(NavigateEvent(focus, *engine, KeyDown(SDLK_RETURN)));
+    Run("wait 0.1");
+    EXPECT_TRUE(opened(second));
+
+    tapEscape();
+    EXPECT_EQ(engine->Scenes().Active()->Name(), "PoliceMainMenu");
+}
+
+TEST_F(FocusNavGameTest, TheRingComesBackToSpinAfterASpin) {
+    Run("settings set first_time 1");
+    Run("settings set Coins 5000");
+    Coins_manager::MiniGamesIndex.value = 0;  // the fortune wheel
+    Run("load SpinWheel");
+    Run("wait 1");
+    Run("press WelcomePanel/Box/Go");
+    Run("wait 0.1");
+    for (int i = 0; i < 8 && (!focus.Focused() || focus.Focused()->Name() != "SpinButton"); ++i)
+        focus.Move(*engine, D::Down);
+    std::string names;
+    for (const FocusCandidate& c : FocusCandidates(*engine)) names += c.control->Name() + " ";
+    ASSERT_NE(focus.Focused(), nullptr) << names;
+    ASSERT_EQ(focus.Focused()->Name(), "SpinButton");
+    EXPECT_TRUE(NavigateEvent(focus, *engine, KeyDown(SDLK_RETURN)));
+    Run("wait 1");
+    focus.Check(*engine);
+    EXPECT_EQ(focus.Focused(), nullptr) << "no ring on a button that cannot be pressed";
+    Run("wait 7");  // the spin, then the first spin's interstitial behind its loading panel
+    focus.Check(*engine);
+    ASSERT_NE(focus.Focused(), nullptr) << "the ring is back";
+    EXPECT_EQ(focus.Focused()->Name(), "SpinButton");
 }
 
 class FocusNavPressTest : public test::GameConsoleFixture {
