@@ -9,7 +9,7 @@ packages=(
   nlohmann-json3-dev libcli11-dev
   libgtest-dev libgmock-dev libbenchmark-dev libmcrypt-dev
   clang-14 clang-format-14 clang-tidy-14 libclang-rt-14-dev
-  dpkg-dev file desktop-file-utils
+  dpkg-dev file desktop-file-utils strace
   xvfb xauth
 )
 missing=()

@@ -3,6 +3,8 @@
 // file and no leftovers.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -112,7 +114,7 @@ TEST_F(StringCipherToolTest, APlantedLinkNeverReceivesThePlaintext) {
 }
 
 TEST_F(StringCipherToolTest, AnExistingOutputKeepsItsModeAndANewOneFollowsTheUmask) {
-    for (unsigned mode : {0600u, 0640u, 0444u}) {
+    for (unsigned mode : {0600u, 0640u, 0604u}) {
         SCOPED_TRACE(mode);
         const fs::path out = dir.Path() / ("out-" + std::to_string(mode));
         Write(out, "old");
@@ -129,6 +131,90 @@ TEST_F(StringCipherToolTest, AnExistingOutputKeepsItsModeAndANewOneFollowsTheUma
     ASSERT_EQ(rc, 0);
     EXPECT_EQ(Mode(fresh), 0640u);
     EXPECT_EQ(Entries(fresh.parent_path()), 1u) << "the temporary file is gone";
+}
+
+// What `cp` or a shell redirection would refuse is refused, and what it keeps is kept.
+TEST_F(StringCipherToolTest, AReadOnlyOrLinkedOutputIsRefusedAndItsTargetUntouched) {
+    const fs::path readOnly = dir.Path() / "read-only.txt";
+    Write(readOnly, "keep me");
+    ASSERT_EQ(chmod(readOnly.c_str(), 0444), 0);
+    EXPECT_EQ(Decrypt(readOnly), 1);
+    EXPECT_EQ(Read(readOnly), "keep me");
+    EXPECT_EQ(Mode(readOnly), 0444u);
+
+    const fs::path target = dir.Path() / "target.txt";
+    const fs::path link = dir.Path() / "link.txt";
+    Write(target, "pointed at");
+    fs::create_symlink(target, link);
+    EXPECT_EQ(Decrypt(link), 1);
+    EXPECT_TRUE(fs::is_symlink(link)) << "the link is not replaced by a file";
+    EXPECT_EQ(Read(target), "pointed at");
+}
+
+TEST_F(StringCipherToolTest, AReplacedFileLosesSetIdBitsAndKeepsItsOwnerForRoot) {
+    const fs::path out = dir.Path() / "out.txt";
+    Write(out, "old");
+    ASSERT_EQ(chmod(out.c_str(), 06755), 0);
+    const bool root = geteuid() == 0;
+    if (root) {
+        ASSERT_EQ(chown(out.c_str(), 4321, 4321), 0);
+    }
+    ASSERT_EQ(Decrypt(out), 0);
+    EXPECT_EQ(Mode(out), 0755u) << "set-user and set-group id are dropped";
+    struct stat st {};
+    ASSERT_EQ(stat(out.c_str(), &st), 0);
+    if (root) {
+        EXPECT_EQ(st.st_uid, 4321u);
+        EXPECT_EQ(st.st_gid, 4321u);
+    }
+}
+
+// A run killed between creating its temporary file and renaming it leaves the file behind; the
+// next run for the same output removes it, but never a live run's.
+TEST_F(StringCipherToolTest, TemporaryFilesOfAKilledRunAreRemovedByTheNext) {
+    const pid_t gone = fork();
+    if (gone == 0) _exit(0);
+    ASSERT_GT(gone, 0);
+    waitpid(gone, nullptr, 0);
+    const fs::path stale = dir.Path() / (".out.txt." + std::to_string(gone) + ".AbC123");
+    const fs::path live = dir.Path() / (".out.txt." + std::to_string(getpid()) + ".XyZ789");
+    const fs::path other = dir.Path() / (".other.txt." + std::to_string(gone) + ".AbC123");
+    for (const fs::path& p : {stale, live, other}) Write(p, "partial");
+    ASSERT_EQ(Decrypt(dir.Path() / "out.txt"), 0);
+    EXPECT_FALSE(fs::exists(stale));
+    EXPECT_TRUE(fs::exists(live)) << "a running tool's file stays";
+    EXPECT_TRUE(fs::exists(other)) << "another output's file stays";
+}
+
+// Windows editors end the pass phrase with CR LF; it is the same pass phrase.
+TEST_F(StringCipherToolTest, APassPhraseFileEndingInCrLfReadsAsOneEndingInLf) {
+    Write(dir.Path() / "crlf", "tool-test-phrase\r\n");
+    const fs::path out = dir.Path() / "out.txt";
+    ASSERT_EQ(Decrypt(out, "crlf"), 0);
+    EXPECT_EQ(Read(out), kPlain);
+}
+
+// The new content is on disk before it takes the name, and the name is on disk before the tool
+// says it is done: fsync of the file, the rename, fsync of the folder, in that order.
+TEST_F(StringCipherToolTest, TheOutputIsSyncedBeforeTheRenameAndItsFolderAfter) {
+    if (std::system("command -v strace >/dev/null 2>&1") != 0) GTEST_SKIP() << "no strace";
+    const std::string command = "strace -f -e trace=fsync,fdatasync,rename,renameat,renameat2 -o " +
+                                (dir.Path() / "trace").string() + " " + PATROL_STRING_CIPHER +
+                                " decrypt" + " --pass-phrase-file " +
+                                (dir.Path() / "phrase").string() + " --in " +
+                                (dir.Path() / "in.b64").string() + " --out " +
+                                (dir.Path() / "out.txt").string() + " 2>/dev/null";
+    ASSERT_EQ(std::system(command.c_str()), 0);
+    std::ifstream trace(dir.Path() / "trace");
+    std::string calls;
+    for (std::string line; std::getline(trace, line);) {
+        if (line.find("fsync(") != std::string::npos ||
+            line.find("fdatasync(") != std::string::npos)
+            calls += "sync ";
+        if (line.find("rename") != std::string::npos && line.find("out.txt") != std::string::npos)
+            calls += "rename ";
+    }
+    EXPECT_EQ(calls, "sync rename sync ");
 }
 
 TEST_F(StringCipherToolTest, AFailedRunLeavesTheOldOutputAndNoTemporaryFile) {

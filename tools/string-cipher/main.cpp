@@ -10,12 +10,14 @@
 // never printed.
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <CLI/CLI.hpp>
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <optional>
@@ -34,7 +36,9 @@ constexpr int kBadUsage = 2;
 constexpr const char* kUsage =
     "usage: string-cipher encrypt|decrypt --pass-phrase-file FILE [--in FILE] [--out FILE]\n"
     "  Encrypts a UTF-8 text into the game's Base64 text file format, or decrypts one.\n"
-    "  --in and --out default to standard input and output; '-' names them as well.\n";
+    "  --in and --out default to standard input and output; '-' names them as well.\n"
+    "  --out replaces a regular file only once the new content is on disk; a read-only\n"
+    "  file or a symbolic link is refused (name the file the link points to).\n";
 
 struct Options {
     std::string command;
@@ -160,11 +164,37 @@ mode_t NewFileMode() {
     return static_cast<mode_t>(0666 & ~mask);
 }
 
+// Temporary files of this tool are named ".<output>.<pid>.XXXXXX" beside the output. One whose
+// process is gone was left by a run that was killed; the next run for that output removes it.
+void RemoveStaleTemporaries(const std::filesystem::path& folder, const std::string& name) {
+    namespace fs = std::filesystem;
+    const std::string prefix = "." + name + ".";
+    std::error_code ec;
+    for (const fs::directory_entry& entry : fs::directory_iterator(folder, ec)) {
+        const std::string file = entry.path().filename().string();
+        if (!file.starts_with(prefix)) continue;
+        const std::string rest = file.substr(prefix.size());  // "<pid>.XXXXXX"
+        const std::size_t dot = rest.find('.');
+        if (dot == std::string::npos || dot == 0 || rest.size() - dot != 7 ||
+            rest.find_first_not_of("0123456789") != dot)
+            continue;
+        const long pid = std::strtol(rest.substr(0, dot).c_str(), nullptr, 10);
+        if (pid <= 0 || (kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH)) {
+            std::error_code ignored;
+            if (entry.is_regular_file(ignored) && !entry.is_symlink(ignored))
+                fs::remove(entry.path(), ignored);
+        }
+    }
+}
+
 // A regular file is replaced only once the new content is complete and on disk, so a failed
 // write leaves the old one in place. The content goes first to a temporary file created
 // exclusively, under a random name, in the output's own folder (a rename never crosses file
 // systems, and nobody can have planted a link under a name they could not guess); it takes
-// the replaced file's mode. Devices and pipes are written directly.
+// the replaced file's permission bits (never set-user or set-group id) and, for root, its
+// owner; after the rename the folder is synced too, so the new name survives a crash. An
+// output that is read-only or a symbolic link is refused, as `cp` would refuse the first and
+// the second could point anywhere. Devices and pipes are written directly.
 bool WriteFile(const std::string& path, std::string_view data) {
     if (path == "-") {
         if (std::fwrite(data.data(), 1, data.size(), stdout) == data.size() &&
@@ -174,6 +204,12 @@ bool WriteFile(const std::string& path, std::string_view data) {
         return false;
     }
     namespace fs = std::filesystem;
+    struct stat link {};
+    if (lstat(path.c_str(), &link) == 0 && S_ISLNK(link.st_mode)) {
+        Complain("will not write '" + path +
+                 "': it is a symbolic link (name the file it points to instead)");
+        return false;
+    }
     struct stat existing {};
     const bool exists = stat(path.c_str(), &existing) == 0;
     if (exists && !S_ISREG(existing.st_mode)) {
@@ -187,16 +223,25 @@ bool WriteFile(const std::string& path, std::string_view data) {
         if (!ok) Complain("cannot write '" + path + "': " + std::strerror(error));
         return ok;
     }
+    if (exists && ((existing.st_mode & 0222) == 0 || access(path.c_str(), W_OK) != 0)) {
+        Complain("will not replace '" + path + "': it is read-only");
+        return false;
+    }
     const fs::path target(path);
     const fs::path folder = target.has_parent_path() ? target.parent_path() : fs::path(".");
-    std::string temp = (folder / ("." + target.filename().string() + ".XXXXXX")).string();
+    RemoveStaleTemporaries(folder, target.filename().string());
+    std::string temp =
+        (folder / ("." + target.filename().string() + "." + std::to_string(getpid()) + ".XXXXXX"))
+            .string();
     const int fd = mkstemp(temp.data());
     if (fd < 0) {
         Complain("cannot write '" + path + "': " + std::strerror(errno));
         return false;
     }
-    const mode_t mode = exists ? static_cast<mode_t>(existing.st_mode & 07777) : NewFileMode();
-    const bool written = fchmod(fd, mode) == 0 && WriteAll(fd, data) && fsync(fd) == 0;
+    const mode_t mode = exists ? static_cast<mode_t>(existing.st_mode & 0777) : NewFileMode();
+    const bool owned =
+        !exists || geteuid() != 0 || fchown(fd, existing.st_uid, existing.st_gid) == 0;
+    const bool written = owned && fchmod(fd, mode) == 0 && WriteAll(fd, data) && fsync(fd) == 0;
     const int error = errno;
     const bool closed = close(fd) == 0;
     std::error_code ec;
@@ -209,6 +254,14 @@ bool WriteFile(const std::string& path, std::string_view data) {
     if (ec) {
         Complain("cannot replace '" + path + "': " + ec.message());
         fs::remove(temp, ec);
+        return false;
+    }
+    const int dir = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const bool synced = dir >= 0 && fsync(dir) == 0;
+    const int syncError = errno;
+    if (dir >= 0) close(dir);
+    if (!synced) {
+        Complain("wrote '" + path + "' but cannot sync its folder: " + std::strerror(syncError));
         return false;
     }
     return true;
