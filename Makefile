@@ -9,7 +9,7 @@ RUN_CLANG_TIDY ?= run-clang-tidy-14
 # Every C++ file of the tree, new ones included; ignored build trees are never listed.
 SOURCES = $(wildcard $(shell git ls-files --cached --others --exclude-standard '*.cpp' '*.h'))
 
-.PHONY: run test unit check clang fuzz tidy asan format format-check build deps bench clean headless
+.PHONY: run test unit check clang fuzz tidy asan format format-check build deps bench clean headless replays
 
 run: build
 	./$(BUILD_DIR)/app/patrol-haul $(ARGS)
@@ -41,7 +41,7 @@ clang: deps
 # new are kept in build/fuzz/corpus-run/ and crashes in build/fuzz/. The test suite runs each
 # for a few seconds only.
 FUZZ_SECONDS ?= 300
-FUZZERS := fuzz-console fuzz-push fuzz-cipher
+FUZZERS := fuzz-console fuzz-push fuzz-cipher fuzz-replay
 fuzz: deps
 	cmake --preset fuzz
 	cmake --build --preset fuzz -j $(JOBS) --target $(FUZZERS)
@@ -74,6 +74,11 @@ format-check: deps
 
 format: deps
 	$(CLANG_FORMAT) -i $(SOURCES)
+
+# The replay fixtures of the suite recorded again (after a deliberate change to the physics or
+# the rules): one autopilot run of each mission kind into tests/replays/.
+replays: build
+	tools/record-replays.sh ./$(BUILD_DIR)/app/patrol-haul
 
 bench: build
 	./$(BUILD_DIR)/bench/patrol-haul-bench $(ARGS)

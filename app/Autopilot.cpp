@@ -11,6 +11,7 @@
 #include "app/Game.h"
 #include "core/LevelProgress.h"
 #include "core/Manager.h"
+#include "core/RunFile.h"
 #include "core/StoredKeys.h"
 #include "gameplay/PoliceGamePlay.h"
 #include "gameplay/Timer.h"
@@ -59,10 +60,7 @@ float Bearing(const Transform& t, Vector3 target) {
 }  // namespace
 
 std::string MissionResult::Line() const {
-    char text[96];
-    std::snprintf(text, sizeof text, "mission %d:%d %s %.1f %.0f", mode, level, outcome.c_str(),
-                  static_cast<double>(seconds), static_cast<double>(countdown));
-    return text;
+    return MissionLine(mode, level, outcome, seconds, countdown);
 }
 
 Autopilot::Autopilot(Engine& engine, std::function<void()> frame)

@@ -26,7 +26,11 @@
 #include "app/desktop/Renderer.h"
 #include "app/desktop/UiHover.h"
 #include "app/desktop/XErrors.h"
+#include "core/LevelProgress.h"
+#include "core/RunRecords.h"
+#include "core/StoredKeys.h"
 #include "gameplay/PoliceGamePlay.h"
+#include "gameplay/RunRecorder.h"
 #include "platform/AdNetwork.h"
 #include "platform/Application.h"
 #include "platform/Audio.h"
@@ -34,6 +38,8 @@
 #include "platform/Input.h"
 #include "platform/Log.h"
 #include "platform/PlayerOptions.h"
+#include "platform/Render.h"
+#include "platform/Settings.h"
 #include "platform/Ui.h"
 
 namespace patrol {
@@ -109,8 +115,10 @@ public:
     bool Running() const { return running_ && !engine_.App().QuitRequested(); }
     double Played() const { return played_; }
 
-    // One frame: input, the engine step of `dt` s (wall time when 0), drawing, sound, swap,
-    // and the frame cap when `capped`.
+    // One frame: input, the engine step of `fixedDt` s, drawing, sound, swap, and the frame cap
+    // when `capped`. With `fixedDt` 0 the game keeps to the wall clock in whole frames of
+    // 1/60 s, as many as the time passed holds (none, one or a few), so that a mission plays
+    // the same whatever the display's rate and a recording of it replays exactly.
     void Frame(float fixedDt, bool capped) {
         const Uint64 start = SDL_GetPerformanceCounter();
         if (lastStart_ && stats_)
@@ -126,7 +134,10 @@ public:
         }
         lastStart_ = start;
         NavigateByStick(focus_, stickSteps_, engine_, gamepad_.LeftStick(), dt, AdCovers());
-        engine_.Frame(dt);
+        if (fixedDt > 0.f)
+            engine_.Frame(dt);
+        else
+            GameFrames(dt);
         played_ += dt;
         if (engine_.App().NoticeSerial() != noticeSerial_) {
             noticeSerial_ = engine_.App().NoticeSerial();
@@ -155,6 +166,17 @@ public:
         return SaveScreenshot(path, width, height);
     }
 
+    // The replay viewer's line while a recorded run plays, else none.
+    std::string ViewerLine() const {
+        const RunRecorder* recorder = RunRecorder::Of(engine_);
+        if (!recorder || !recorder->Replaying()) return {};
+        static const char* const kViews[] = {"game camera", "chase", "high", "top"};
+        std::string line = "REPLAY " + std::string(replayPaused_ ? "paused" : "") +
+                           (replayPaused_ ? "" : std::to_string(replaySpeed_) + "x") + "  " +
+                           kViews[view_] + "   Space pause  1 2 4 speed  C camera  Esc leave";
+        return line;
+    }
+
     void FlushStats() {
         if (lastStart_ && stats_)
             *stats_ << lastBusyMs_ << ' '
@@ -163,12 +185,89 @@ public:
     }
 
 private:
+    // Whole game frames for `wallSeconds` of the wall clock; a replay runs 2 or 4 of them for
+    // each, or none while paused.
+    void GameFrames(float wallSeconds) {
+        RunRecorder* recorder = RunRecorder::Of(engine_);
+        const bool replaying = recorder && recorder->Replaying();
+        const float speed =
+            replaying ? (replayPaused_ ? 0.f : static_cast<float>(replaySpeed_)) : 1.f;
+        carry_ += static_cast<double>(wallSeconds * speed);
+        const int most = 6 * std::max(1, replaySpeed_);  // a long stall does not fast-forward
+        for (int n = 0; n < most; ++n) {
+            const float next = recorder ? recorder->NextFrameSeconds() : 1.f / 60.f;
+            if (carry_ + 1e-6 < static_cast<double>(next)) break;
+            carry_ -= static_cast<double>(next);
+            engine_.Frame(next);
+        }
+        if (carry_ > 0.1) carry_ = 0.0;
+        if (replaying) PlaceViewer();
+    }
+
+    // The viewer's camera behind, above or over the replayed vehicle; view 0 is the game's own.
+    void PlaceViewer() {
+        Scene* scene = engine_.Scenes().Active();
+        PoliceGamePlay* mission = PoliceGamePlay::gamePlayScript.Get();
+        if (!scene || !mission || !mission->mainPlayer) return;
+        if (!viewer_) {
+            SceneObject& o = scene->CreateObject("ReplayViewerCamera");
+            o.AddComponent<Camera>().depth = 1000;
+            viewer_ = o;
+        }
+        viewer_->SetActive(view_ != 0);
+        if (view_ == 0) return;
+        const Transform& t = mission->mainPlayer->transform();
+        const Vector3 at = t.position();
+        const float yaw = t.rotation().Yaw();
+        const Quaternion heading = Quaternion::Euler(0.f, yaw, 0.f);
+        Vector3 eye;
+        if (view_ == 1) eye = at + heading.Rotate({0.f, 3.5f, -9.f});
+        if (view_ == 2) eye = at + heading.Rotate({6.f, 14.f, -16.f});
+        if (view_ == 3) eye = at + Vector3{0.f, 40.f, -0.5f};
+        viewer_->transform().SetPositionAndRotation(eye, Quaternion::LookRotation(at - eye));
+    }
+
+    // The viewer's keys while a replay plays; true when the key was one of them.
+    bool ViewerKey(SDL_Keycode key) {
+        RunRecorder* recorder = RunRecorder::Of(engine_);
+        if (!recorder || !recorder->Replaying()) return false;
+        switch (key) {
+            case SDLK_SPACE:
+            case SDLK_p:
+                replayPaused_ = !replayPaused_;
+                return true;
+            case SDLK_1:
+            case SDLK_2:
+            case SDLK_4:
+                replaySpeed_ = key == SDLK_1 ? 1 : key == SDLK_2 ? 2 : 4;
+                replayPaused_ = false;
+                return true;
+            case SDLK_c:
+                view_ = (view_ + 1) % 4;
+                return true;
+            case SDLK_ESCAPE:
+                recorder->StopReplay();
+                engine_.Scenes().LoadScene("PoliceLevelSelection");
+                return true;
+            case SDLK_F3:
+            case SDLK_F11:
+                return false;
+            default:
+                return true;  // the run's own input drives the game meanwhile
+        }
+    }
+
     void Draw() {
         int width = 0, height = 0;
         SDL_GL_GetDrawableSize(sdl_.window, &width, &height);
+        const std::string viewer = ViewerLine();
+        if (viewer.empty() && view_ != 0) view_ = 0;
         renderer_.SetOverlay(PlayerOptions::Current().fpsCounter ? fpsText_ : std::string());
         if (adLayer_) adLayer_->SetCovered(PageUp());
-        renderer_.SetNotice(played_ < noticeUntil_ ? engine_.App().Notice() : std::string());
+        if (!viewer.empty())
+            renderer_.SetNotice(viewer);
+        else
+            renderer_.SetNotice(played_ < noticeUntil_ ? engine_.App().Notice() : std::string());
         const SceneObject* hovered = nullptr;
         bool onAdClose = false;
         if (mouse_) {
@@ -271,9 +370,17 @@ private:
                 focused_ = false;
                 keys_.ReleaseAll(engine_);
                 engine_.Input().Clear();
-                if (PoliceGamePlay* mission = PoliceGamePlay::gamePlayScript.Get();
-                    mission && mission->levelStarted)
-                    mission->Pause();
+                // A replay stops where it is instead; a mission's pause goes on its recording.
+                if (RunRecorder* recorder = RunRecorder::Of(engine_);
+                    recorder && recorder->Replaying()) {
+                    replayPaused_ = true;
+                } else if (PoliceGamePlay* mission = PoliceGamePlay::gamePlayScript.Get();
+                           mission && mission->levelStarted) {
+                    if (recorder)
+                        recorder->CallBeforeNextFrame("Pause");
+                    else
+                        mission->Pause();
+                }
                 break;
             case SDL_WINDOWEVENT_FOCUS_GAINED:
                 focused_ = true;
@@ -338,6 +445,8 @@ private:
                     break;
                 case SDL_KEYDOWN:
                 case SDL_KEYUP:
+                    if (e.type == SDL_KEYDOWN && !e.key.repeat && ViewerKey(e.key.keysym.sym))
+                        break;
                     Key(e);
                     break;
                 case SDL_CONTROLLERBUTTONDOWN: {
@@ -392,6 +501,11 @@ private:
     Uint64 fpsSince_ = 0;
     int fpsFrames_ = 0;
     std::string fpsText_ = "-- fps";
+    double carry_ = 0.0;  // s of wall time not yet played as a whole game frame
+    int replaySpeed_ = 1;
+    bool replayPaused_ = false;
+    int view_ = 0;  // the replay viewer's camera: 0 the game's, then chase, high, top
+    Ref<SceneObject> viewer_;
 };
 
 int RunScript(DesktopGame& game, Engine& engine, const std::string& script) {
@@ -489,6 +603,19 @@ int RunDesktop(const GameOptions& options, const DesktopOptions& desktop) {
     AudioOut audio;
     DesktopGame game(sdl, *engine, renderer, audio, stats.is_open() ? &stats : nullptr);
     if (!desktop.script.empty()) return RunScript(game, *engine, desktop.script);
+    if (!desktop.replay.empty()) {
+        std::string error;
+        std::optional<RunFile> run = RunRecords::LoadRun(desktop.replay, error);
+        if (!run) {
+            std::cerr << "patrol-haul: cannot replay " << desktop.replay << ": " << error << '\n';
+            return 2;
+        }
+        // Watched as the level selection would start it: the mission's keys, then its scene.
+        Settings::SetInt(StoredKey::kMode, run->mode);
+        Settings::SetInt(LevelProgress::KeysFor(run->mode)->currentLevelKey, run->level);
+        RunRecorder::Of(*engine)->Replay(std::move(*run));
+        engine->Scenes().LoadScene("PoliceGamePlay");
+    }
     if (!desktop.autopilot.empty()) {
         // At the frame rate of a played game, so that a person can watch it.
         Autopilot* playing = nullptr;

@@ -14,6 +14,7 @@ struct DesktopOptions {
     std::string frameStats;  // file that gets one line per frame: "<busy ms> <interval ms>"
     std::string autopilot;   // all, journey or <mode>:<level>: watch the autopilot play it
     std::optional<bool> fullscreen;  // full screen or a window this time; none = as last left
+    std::string replay;              // a recorded run to watch
 };
 
 // The desktop game in a window (SDL2 + OpenGL 3.3). Without a display it says so in one line

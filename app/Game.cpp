@@ -7,12 +7,17 @@
 #include "app/Autopilot.h"
 #include "app/Console.h"
 #include "app/StartChecks.h"
+#include "core/LevelProgress.h"
+#include "core/RunRecords.h"
+#include "core/StoredKeys.h"
 #include "gameplay/PoliceGamePlay.h"
+#include "gameplay/RunRecorder.h"
 #include "platform/Application.h"
 #include "platform/Engine.h"
 #include "platform/Log.h"
 #include "platform/PhysicsModule.h"
 #include "platform/PushService.h"
+#include "platform/Settings.h"
 #include "scenes/SceneCatalogue.h"
 
 #ifndef PATROL_ASSETS_DIR
@@ -52,6 +57,8 @@ std::unique_ptr<Engine> StartGame(const GameOptions& options) {
     eo.seed = options.seed;
     eo.headless = options.headless;
     auto engine = std::make_unique<Engine>(eo);
+    engine->SetFrameTap(std::make_unique<RunRecorder>(eo.dataDir));
+    if (!options.recordTo.empty()) RunRecorder::Of(*engine)->RecordTo(options.recordTo);
     InstallPhysics();
     RegisterScenes(engine->Scenes());
     int first = 0;
@@ -149,6 +156,34 @@ int FeedScript(Console& console, const std::string& script, const std::function<
         console.Execute(line);
     }
     return console.ExitCode();
+}
+
+int RunReplay(const GameOptions& options, const std::filesystem::path& file) {
+    std::string error;
+    std::optional<RunFile> run = RunRecords::LoadRun(file, error);
+    if (!run) {
+        std::cerr << "patrol-haul: cannot replay " << file.string() << ": " << error << '\n';
+        return 2;
+    }
+    // A replay plays in a store of its own: the player's progress is neither read nor changed.
+    GameOptions replay = options;
+    replay.inMemory = true;
+    replay.recordTo.clear();
+    replay.startScene = "PoliceGamePlay";
+    auto engine = StartGame(replay);
+    Settings::SetInt(StoredKey::kMode, run->mode);
+    Settings::SetInt(LevelProgress::KeysFor(run->mode)->currentLevelKey, run->level);
+    RunRecorder& recorder = *RunRecorder::Of(*engine);
+    const std::string recorded = run->Line();
+    const int most = run->frames + static_cast<int>(RunRecorder::kOverrunSeconds * 60.f) + 60;
+    recorder.Replay(std::move(*run));
+    for (int i = 0; i < most && !recorder.ReplayOver(); ++i)
+        engine->Frame(recorder.NextFrameSeconds());
+    recorder.StopReplay();
+    std::cout << recorder.ReplayLine() << '\n' << std::flush;
+    if (recorder.ReplayLine() == recorded) return 0;
+    std::cerr << "patrol-haul: the replay ended otherwise than its recording: " << recorded << '\n';
+    return 1;
 }
 
 int RunHeadless(const GameOptions& options, const std::string& script) {

@@ -58,6 +58,11 @@ int Run(int argc, char** argv) {
     std::string autopilot;
     cli.add_option("--autopilot", autopilot,
                    "Play through the controls: all, journey or <mode>:<level>");
+    std::string record;
+    cli.add_option("--record", record, "Write each mission that ends to FILE as a replay");
+    std::string replay;
+    cli.add_option("--replay", replay,
+                   "Play a recorded run (headless: print its line, exit 1 if it differs)");
     try {
         cli.parse(argc, argv);
     } catch (const CLI::Success& done) {  // --help, --version
@@ -83,7 +88,11 @@ int Run(int argc, char** argv) {
     if (!problem && !assetsDir.empty()) problem = patrol::CheckAssetsDir(assetsDir);
     if (!problem && !desktop.screenshot.empty())
         problem = patrol::CheckWritableFile("--screenshot", desktop.screenshot);
+    if (!problem && !record.empty()) problem = patrol::CheckWritableFile("--record", record);
     if (problem) return Refuse(*problem);
+    options.recordTo = record;
+    // A replay headless plays in a store of its own and leaves the data folder alone.
+    if (headless && !replay.empty()) return patrol::RunReplay(options, replay);
 
     // One game per data folder: a second one would write back balances it read before the
     // first one changed them.
@@ -107,6 +116,7 @@ int Run(int argc, char** argv) {
     desktop.autopilot = autopilot;
     if (fullscreen) desktop.fullscreen = true;
     if (windowed) desktop.fullscreen = false;
+    desktop.replay = replay;
     return patrol::RunDesktop(options, desktop);
 }
 

@@ -22,6 +22,11 @@ inline constexpr char kPendingPrizeBroken[] = "PendingPrizeBroken";
 inline constexpr char kPendingTurn[] = "PendingTurn";
 inline constexpr char kPaidTurn[] = "PaidTurn";
 
+// Stars and best time of each mission: the prefix, then the overall level number ("RunRecord13"
+// = "2 45210": two stars, 45.21 s); values that did not read as a record, kept aside.
+inline constexpr char kRunRecordPrefix[] = "RunRecord";
+inline constexpr char kRunRecordBroken[] = "RunRecordBroken";
+
 // Consent and the services.
 inline constexpr char kConsentAd[] = "ConsentAd";              // 1 = advertising consent given
 inline constexpr char kPersonalisedAds[] = "PersonalisedAds";  // 1 = personalised ads allowed

@@ -1,7 +1,10 @@
 #include "gameplay/CollisionScript.h"
 
+#include <cmath>
+
 #include "core/Manager.h"
 #include "gameplay/PoliceGamePlay.h"
+#include "gameplay/RunScore.h"
 #include "platform/Physics.h"
 #include "platform/SceneObject.h"
 
@@ -63,7 +66,11 @@ void CollisionScript::OnCollisionEntered(const Collision& collision) {
     const bool traffic =
         (collision.other && collision.other->CompareTag("TrafficCar")) ||
         (collision.collider && collision.collider->Owner().CompareTag("TrafficCar"));
-    if (traffic) Fail("Hit traffic");
+    if (traffic) return Fail("Hit traffic");
+    // A bump across the ground counts against the stars; landings and kerbs do not.
+    const Vector3 v = collision.relativeVelocity;
+    PoliceGamePlay* c = PoliceGamePlay::gamePlayScript.Get();
+    if (c && c->levelStarted && std::hypot(v.x, v.z) >= RunScore::kHitSpeed) ++c->hits;
 }
 
 void CollisionScript::CallLevelComplete() {

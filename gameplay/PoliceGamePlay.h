@@ -97,6 +97,7 @@ class PoliceGamePlay : public Component {
     // Why the mission was lost ("Into the water", "Hit traffic"), written by the collision rules
     // before GameOver; GameOver shows it on the fail panel's "Reason" text.
     std::string failReason;
+    int hits = 0;  // bumps into something solid since the start (fewer stars), not traffic
     Ref<Timer> timerScript;
     std::vector<Ref<SceneObject>> starting_point_pos;
     std::vector<Ref<SceneObject>> starting_point_pos2;

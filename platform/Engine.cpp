@@ -138,6 +138,7 @@ bool SceneManager::ApplyPending() {
     engine.Tweens().Clear();
     auto& entry = registered_.at(index);
     active_ = std::make_unique<Scene>(entry.name, index);
+    ++loads_;
     engine.PrepareScene(*active_);
     entry.builder(*active_);
     active_->GoLive();
@@ -240,6 +241,7 @@ void Engine::RunHook(std::vector<Component*> Scene::HookLists::*list) {
 
 // The numbered steps are those of the frame order at Engine::Frame in Engine.h; change both.
 void Engine::Frame(float unscaledSeconds) {
+    if (tap_) tap_->BeforeFrame(*this, unscaledSeconds);
     // 0. clock
     clock_.frameCount += 1;
     clock_.unscaledDeltaTime = unscaledSeconds;
@@ -320,6 +322,7 @@ void Engine::Frame(float unscaledSeconds) {
     audio_->Advance(unscaledSeconds);
     input_->EndFrame();
     settings_->DeliverReports();
+    if (tap_) tap_->AfterFrame(*this);
 }
 
 void Engine::RunFrames(int frames, float unscaledSeconds) {

@@ -16,6 +16,7 @@
 namespace patrol {
 
 class Component;
+class Engine;
 class TweenSystem;
 class UiSystem;
 class Input;
@@ -88,6 +89,8 @@ public:
     Scene* Active() const { return active_.get(); }
     int ActiveBuildIndex() const { return active_ ? active_->BuildIndex() : -1; }
     bool LoadPending() const { return pending_.has_value(); }
+    // Scenes made active so far; a change tells a new scene (even one with the same name).
+    std::uint64_t Loads() const { return loads_; }
 
     // Objects and components across the loaded scenes (one scene is loaded at a time).
     SceneObject* Find(std::string_view nameOrPath) const;
@@ -109,6 +112,17 @@ private:
     std::optional<int> pending_;
     std::shared_ptr<AsyncLoad> async_;
     std::unique_ptr<Scene> active_;
+    std::uint64_t loads_ = 0;
+};
+
+// Sees every frame from outside the game: a recording of the player's input, or a replay that
+// puts recorded input in place of the live one. BeforeFrame runs ahead of step 0 of the frame,
+// AfterFrame after step 10.
+class FrameTap {
+public:
+    virtual ~FrameTap() = default;
+    virtual void BeforeFrame(Engine& engine, float unscaledSeconds) = 0;
+    virtual void AfterFrame(Engine& engine) = 0;
 };
 
 struct EngineOptions {
@@ -184,6 +198,9 @@ public:
     AnalyticsSink& Analytics() { return *analytics_; }
     PushService& Push() { return *push_; }
     void SetAdNetwork(std::unique_ptr<AdNetwork> network);
+    // At most one; the engine owns it. Null takes it away.
+    void SetFrameTap(std::unique_ptr<FrameTap> tap) { tap_ = std::move(tap); }
+    FrameTap* Tap() const { return tap_.get(); }
 
     // Factories for the physics worlds of each new scene (set by the physics module).
     using PhysicsFactory = std::function<std::unique_ptr<PhysicsWorld>()>;
@@ -237,6 +254,7 @@ private:
     std::vector<DelayedCall> calls_;
     std::uint64_t callOrder_ = 0;
     std::vector<Ref<Component>> routineOwners_;
+    std::unique_ptr<FrameTap> tap_;
 };
 
 }  // namespace patrol

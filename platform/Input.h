@@ -20,6 +20,26 @@ public:
     void EndFrame();                           // clears the edges
     void Clear();
 
+    // The whole state, as a recording keeps it and a replay puts it back.
+    struct State {
+        std::map<std::string, float, std::less<>> axes;
+        std::set<std::string, std::less<>> held;
+        std::set<std::string, std::less<>> down;
+        std::set<std::string, std::less<>> up;
+        bool operator==(const State&) const = default;
+    };
+    State Snapshot() const { return {axes_, held_, down_, up_}; }
+    // Whether the state differs from `s` (cheaper than comparing a fresh snapshot).
+    bool Differs(const State& s) const {
+        return axes_ != s.axes || held_ != s.held || down_ != s.down || up_ != s.up;
+    }
+    void Restore(const State& s) {
+        axes_ = s.axes;
+        held_ = s.held;
+        down_ = s.down;
+        up_ = s.up;
+    }
+
     static float GetAxis(std::string_view axis);
     static bool GetKey(std::string_view key);
     static bool GetKeyDown(std::string_view key);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 
 namespace patrol {
@@ -18,6 +19,14 @@ public:
     float Range(float minInclusive, float maxInclusive);
     float Value01();  // [0, 1]
     std::uint64_t NextU64();
+
+    // The generator's whole state, for a recording to start a replay from the same rolls.
+    using State = std::array<std::uint64_t, 2>;
+    State GetState() const { return {state_[0], state_[1]}; }
+    void SetState(const State& s) {
+        state_[0] = s[0];
+        state_[1] = s[1];
+    }
 
     // The engine's generator.
     static int RangeInt(int minInclusive, int maxInclusive);

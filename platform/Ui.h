@@ -165,8 +165,17 @@ class Scrollbar : public Component {
 class UiSystem {
 public:
     enum class PointerAction { Down, Move, Up };
+    struct Queued {
+        PointerAction action;
+        Vector2 position;
+        int pointerId;
+        bool operator==(const Queued&) const = default;
+    };
 
     void QueuePointer(PointerAction action, Vector2 screenPosition, int pointerId = 0);
+    // The events queued for the next frame's step 4; a replay puts its own in their place.
+    const std::vector<Queued>& Queue() const { return queue_; }
+    void ReplaceQueue(std::vector<Queued> events) { queue_ = std::move(events); }
     // Step 4 of the frame: delivers the queued events.
     void Dispatch();
 
@@ -187,11 +196,6 @@ public:
     SceneObject* PointerReceiver(Vector2 p) const;
 
 private:
-    struct Queued {
-        PointerAction action;
-        Vector2 position;
-        int pointerId;
-    };
     void Deliver(const Queued& q);
     std::vector<Queued> queue_;
     std::map<int, Ref<SceneObject>> pressedOn_;

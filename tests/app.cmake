@@ -1,6 +1,7 @@
 patrol_test_binary(patrol-tests-app
   SOURCES
     app/ConsoleTest.cpp
+    app/ReplayTest.cpp
     app/SoakTest.cpp
     platform/SettingsFaultTest.cpp
   LIBS patrol_app)
@@ -40,6 +41,17 @@ add_test(NAME DesktopScreens
                  $<TARGET_FILE:screen-check>)
 set_tests_properties(DesktopScreens PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 180
                      ENVIRONMENT "ASAN_OPTIONS=detect_leaks=0")
+
+# A recorded run of each kind of mission, replayed: a change to the physics or the rules shows as
+# a changed line. `make replays` records them again after a deliberate change.
+foreach(kind park truck-run flight animal)
+  add_test(NAME Replay.${kind}
+           COMMAND $<TARGET_FILE:patrol-haul> --headless --replay ${CMAKE_CURRENT_SOURCE_DIR}/replays/${kind}.replay)
+  set_tests_properties(Replay.${kind} PROPERTIES TIMEOUT 120)
+endforeach()
+add_test(NAME ReplayFiles COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/app/replay-files.sh
+         $<TARGET_FILE:patrol-haul> ${CMAKE_CURRENT_SOURCE_DIR}/replays)
+set_tests_properties(ReplayFiles PROPERTIES TIMEOUT 180)
 
 add_test(NAME CommandLine COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/app/command-line.sh
          $<TARGET_FILE:patrol-haul> ${PROJECT_VERSION})

@@ -1,0 +1,314 @@
+#include "gameplay/RunRecorder.h"
+
+#include <cstdio>
+#include <utility>
+
+#include "core/LevelProgress.h"
+#include "core/RunRecords.h"
+#include "gameplay/PoliceGamePlay.h"
+#include "gameplay/RunScore.h"
+#include "gameplay/Timer.h"
+#include "platform/Application.h"
+#include "platform/AtomicFile.h"
+#include "platform/Log.h"
+#include "platform/Random.h"
+#include "platform/SceneObject.h"
+#include "platform/Settings.h"
+#include "platform/Ui.h"
+
+namespace patrol {
+
+namespace {
+
+constexpr float kFrameSeconds = 1.f / 60.f;
+
+ClockState Save(const Clock& c) {
+    return {c.time, c.unscaledTime, c.fixedTime, c.accumulator, c.frameCount, c.timeScale};
+}
+
+void Restore(Clock& c, const ClockState& s) {
+    c.time = s.time;
+    c.unscaledTime = s.unscaledTime;
+    c.fixedTime = s.fixedTime;
+    c.accumulator = s.accumulator;
+    c.frameCount = s.frameCount;
+    c.timeScale = s.timeScale;
+}
+
+PoliceGamePlay* Mission(Engine& engine) {
+    PoliceGamePlay* c = PoliceGamePlay::gamePlayScript.Get();
+    const Scene* scene = engine.Scenes().Active();
+    if (!c || !scene || scene->Name() != "PoliceGamePlay") return nullptr;
+    return c;
+}
+
+std::string Seconds(float s) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.1f s", static_cast<double>(s));
+    return text;
+}
+
+void SetText(SceneObject* panel, std::string_view child, const std::string& text) {
+    SceneObject* o = panel ? panel->FindChild(child) : nullptr;
+    if (Text* t = o ? o->GetComponent<Text>() : nullptr) t->text = text;
+}
+
+}  // namespace
+
+FileWriter::FileWriter() : thread_([this] { Run(); }) {}
+
+FileWriter::~FileWriter() {
+    {
+        std::lock_guard lock(mutex_);
+        stop_ = true;
+    }
+    wake_.notify_one();
+    thread_.join();
+}
+
+void FileWriter::Write(std::filesystem::path path, std::string bytes) {
+    {
+        std::lock_guard lock(mutex_);
+        queue_.emplace_back(std::move(path), std::move(bytes));
+    }
+    wake_.notify_one();
+}
+
+void FileWriter::Flush() {
+    std::unique_lock lock(mutex_);
+    done_.wait(lock, [this] { return queue_.empty() && !busy_; });
+}
+
+void FileWriter::Run() {
+    std::unique_lock lock(mutex_);
+    for (;;) {
+        wake_.wait(lock, [this] { return stop_ || !queue_.empty(); });
+        if (queue_.empty()) return;  // stopping, and everything is written
+        auto [path, bytes] = std::move(queue_.front());
+        queue_.pop_front();
+        busy_ = true;
+        lock.unlock();
+        std::string error;
+        // The log belongs to the frame thread: a failure goes to standard error.
+        if (!WriteFileAtomically(path, bytes, error))
+            std::fprintf(stderr, "patrol-haul: cannot write %s: %s\n", path.c_str(), error.c_str());
+        lock.lock();
+        busy_ = false;
+        if (queue_.empty()) done_.notify_all();
+    }
+}
+
+RunRecorder::RunRecorder(std::filesystem::path dataDir) : dataDir_(std::move(dataDir)) {}
+
+RunRecorder* RunRecorder::Of(Engine& engine) {
+    return dynamic_cast<RunRecorder*>(engine.Tap());
+}
+
+void RunRecorder::Replay(RunFile run) {
+    std::string error;
+    auto frames = TapeReader::Decode(run.tape, run.frames, error);
+    if (!frames) {
+        Log::Error("RunRecorder: the replay cannot be played: " + error);
+        return;
+    }
+    if (state_ == State::Recording) state_ = State::Idle;  // the mission being left is dropped
+    frames_ = std::move(*frames);
+    replay_ = std::move(run);
+    nextFrame_ = 0;
+    overrunFrames_ = 0;
+    replayProgress_ = Progress();
+    replayOver_ = false;
+    replayLine_.clear();
+    state_ = State::Armed;
+}
+
+float RunRecorder::NextFrameSeconds() const {
+    if (state_ == State::Replaying && nextFrame_ < frames_.size())
+        return frames_[nextFrame_].seconds;
+    return kFrameSeconds;
+}
+
+void RunRecorder::StopReplay() {
+    if (!Replaying()) return;
+    state_ = State::Idle;
+    replayOver_ = true;
+    if (replayLine_.empty() && replay_)
+        replayLine_ = MissionLine(replay_->mode, replay_->level, "timedout",
+                                  replayProgress_.Seconds(), replayProgress_.countdown);
+    if (Engine* e = Engine::TryGet()) e->Input().Clear();
+}
+
+bool RunRecorder::Advance(Progress& p, PoliceGamePlay& mission) {
+    if (p.decided) return false;
+    if (!p.started) {
+        if (!mission.levelStarted) return false;
+        p.started = true;
+        p.countdown = mission.timerScript ? mission.timerScript->time : 0.f;
+        return false;
+    }
+    const std::string phase = mission.Phase();
+    // The clock of the run stops with the first frame that is no longer play: the bar full,
+    // the water, the traffic or the countdown.
+    if (!p.stopped) {
+        ++p.frames;
+        if (phase == "playing" || phase == "paused") return false;
+        p.stopped = true;
+        p.timeLeft = mission.timerScript ? mission.timerScript->time : 0.f;
+    }
+    // A completion waits for its panel (a crash meanwhile still loses).
+    if (phase != "won" && phase != "lost" && phase != "timedout") return false;
+    p.outcome = phase;
+    p.decided = true;
+    return true;
+}
+
+void RunRecorder::CallBeforeNextFrame(std::string operation) {
+    if (!Replaying()) calls_.push_back(std::move(operation));
+}
+
+namespace {
+void Call(Engine& engine, const std::vector<std::string>& calls) {
+    PoliceGamePlay* mission = Mission(engine);
+    if (!mission) return;
+    for (const std::string& op : calls) mission->Owner().SendMessage(op);
+}
+}  // namespace
+
+void RunRecorder::BeforeFrame(Engine& engine, float unscaledSeconds) {
+    if (state_ == State::Armed && engine.Scenes().LoadPending()) {
+        // The replay starts where its recording started: the same clock and random rolls.
+        Restore(engine.Clock(), replay_->clock);
+        engine.Random().SetState(replay_->random);
+        state_ = State::Replaying;
+        sceneLoads_ = engine.Scenes().Loads() + 1;
+    }
+    if (state_ == State::Replaying) {
+        if (nextFrame_ < frames_.size()) {
+            const TapeFrame& frame = frames_[nextFrame_++];
+            TapeReader::Apply(engine, frame);
+            Call(engine, frame.calls);
+        } else {
+            // Past the tape: nothing is held, nothing pressed.
+            engine.Input().Restore({});
+            engine.Ui().ReplaceQueue({});
+            ++overrunFrames_;
+        }
+        return;
+    }
+    clockBefore_ = Save(engine.Clock());
+    randomBefore_ = engine.Random().GetState();
+    // Copied only when it changed: most frames hold the keys of the frame before.
+    frameBefore_.seconds = unscaledSeconds;
+    if (engine.Input().Differs(frameBefore_.input)) frameBefore_.input = engine.Input().Snapshot();
+    frameBefore_.pointers = engine.Ui().Queue();
+    frameBefore_.calls = std::exchange(calls_, {});
+    Call(engine, frameBefore_.calls);
+}
+
+void RunRecorder::StartRecording(Engine& engine, PoliceGamePlay& mission) {
+    tape_ = TapeWriter();
+    run_ = RunFile();
+    run_.gameVersion = RunRecords::GameVersion();
+    run_.mode = mission.BuiltMode();
+    run_.level = mission.currentLevel;
+    run_.clock = clockBefore_;
+    run_.random = randomBefore_;
+    progress_ = Progress();
+    sceneLoads_ = engine.Scenes().Loads();
+    state_ = State::Recording;
+}
+
+void RunRecorder::Sample(PoliceGamePlay& mission) {
+    if (!progress_.started || progress_.stopped || progress_.frames % RunTrack::kEveryFrames != 0)
+        return;
+    if (!mission.mainPlayer) return;
+    const Transform& t = mission.mainPlayer->transform();
+    run_.track.Add({t.position(), t.rotation()});
+}
+
+void RunRecorder::AfterFrame(Engine& engine) {
+    if (auto watch = RunRecords::TakeWatchRequest()) Replay(std::move(*watch));
+    PoliceGamePlay* mission = Mission(engine);
+    if (state_ == State::Replaying) {
+        if (!mission || engine.Scenes().Loads() != sceneLoads_) return StopReplay();
+        const bool decided = Advance(replayProgress_, *mission);
+        if (decided || overrunFrames_ > static_cast<int>(kOverrunSeconds * 60.f))
+            EndReplay(engine, mission);
+        return;
+    }
+    if (state_ == State::Armed) return;
+    if (state_ == State::Recording && (!mission || engine.Scenes().Loads() != sceneLoads_))
+        state_ = State::Idle;  // left undecided: dropped
+    if (state_ == State::Idle) {
+        if (!mission || engine.Scenes().Loads() == sceneLoads_ ||
+            !LevelProgress::KeysFor(mission->BuiltMode()))
+            return;
+        StartRecording(engine, *mission);
+    }
+    tape_.Add(frameBefore_);
+    const bool decided = Advance(progress_, *mission);
+    Sample(*mission);
+    if (decided) FinishRecording(*mission);
+}
+
+void RunRecorder::FinishRecording(PoliceGamePlay& mission) {
+    state_ = State::Idle;
+    run_.outcome = progress_.outcome;
+    run_.seconds = progress_.Seconds();
+    run_.countdown = progress_.countdown;
+    run_.timeLeft = progress_.timeLeft;
+    run_.hits = mission.hits;
+    run_.frames = tape_.Frames();
+    run_.tape = tape_.Finish();
+    const bool won = run_.Won();
+    if (won)
+        run_.stars = RunScore::Stars(RunScore::KindOf(run_.mode, run_.level), run_.timeLeft,
+                                     run_.countdown, run_.hits);
+    std::string bytes = run_.Encode();
+    lastNewBest_ = false;
+    if (!dataDir_.empty()) {
+        if (won) {
+            // The record is in the store at once; the run file follows on the writer's thread,
+            // so a kill in between can leave the older best run beside the newer record.
+            lastNewBest_ =
+                RunRecords::AddWin(run_.mode, run_.level, run_.stars, run_.seconds).newBest;
+            if (lastNewBest_)
+                writer_.Write(RunRecords::BestRunPath(dataDir_, run_.mode, run_.level), bytes);
+        }
+        writer_.Write(RunRecords::LastRunPath(dataDir_), bytes);
+    } else if (won) {
+        lastNewBest_ = true;
+    }
+    if (!recordTo_.empty()) writer_.Write(recordTo_, std::move(bytes));
+    last_ = run_;
+    if (won) ShowResults(mission, run_, lastNewBest_);
+}
+
+void RunRecorder::EndReplay(Engine& engine, PoliceGamePlay* mission) {
+    Progress& p = replayProgress_;
+    std::string outcome = p.outcome;
+    if (!p.decided) outcome = mission ? mission->Phase() : "lost";
+    if (outcome != "won" && outcome != "lost" && outcome != "timedout") outcome = "timedout";
+    replayLine_ = MissionLine(replay_->mode, replay_->level, outcome, p.Seconds(), p.countdown);
+    if (mission && outcome == "won") {
+        RunFile shown = *replay_;
+        ShowResults(*mission, shown, false);
+    }
+    state_ = State::Idle;
+    replayOver_ = true;
+    engine.Input().Clear();
+}
+
+void RunRecorder::ShowResults(PoliceGamePlay& mission, const RunFile& run, bool newBest) const {
+    SceneObject* panel = mission.levelCompletePanel.Get();
+    const RunRecords::Record record = RunRecords::Get(run.mode, run.level);
+    SetText(panel, "Stars", RunScore::StarText(run.stars));
+    SetText(panel, "RunTime", "Time " + Seconds(run.seconds));
+    SetText(panel, "BestTime",
+            record.Won() ? "Best " + Seconds(static_cast<float>(record.bestMs) / 1000.f) : "");
+    SetText(panel, "NewBest", newBest ? "New best!" : "");
+    if (SceneObject* watch = panel ? panel->FindChild("WatchBest") : nullptr)
+        watch->SetActive(RunRecords::HasBestRun(run.mode, run.level));
+}
+
+}  // namespace patrol

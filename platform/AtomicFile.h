@@ -1,0 +1,22 @@
+#pragma once
+
+#include <cstddef>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace patrol {
+
+// Replaces `path` only once the new content is complete and on disk: it goes to a temporary
+// file created exclusively under a random name in the same folder, is synced, renamed over the
+// old one, and the folder is synced. A kill at any moment leaves the old file or the new one,
+// never a mix. The folder is created if missing. False with `error` set when it cannot.
+bool WriteFileAtomically(const std::filesystem::path& path, std::string_view data,
+                         std::string& error);
+
+// The whole of a regular file of at most `maxBytes`; nullopt with `error` set otherwise.
+std::optional<std::string> ReadSmallFile(const std::filesystem::path& path, std::size_t maxBytes,
+                                         std::string& error);
+
+}  // namespace patrol
