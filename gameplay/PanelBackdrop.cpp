@@ -10,8 +10,12 @@ namespace patrol {
 PATROL_DEFINE_COMPONENT(PanelBackdrop, Component) {}
 
 bool PanelBackdrop::Shown() const {
-    return std::any_of(panels.begin(), panels.end(),
-                       [](const Ref<SceneObject>& p) { return p && p->ActiveInHierarchy(); });
+    // A panel on its way out (it no longer takes the pointer) leaves the screen unshaded.
+    return std::any_of(panels.begin(), panels.end(), [](const Ref<SceneObject>& p) {
+        if (!p || !p->ActiveInHierarchy()) return false;
+        const auto* look = p->GetComponent<Image>();
+        return !look || look->raycastTarget;
+    });
 }
 
 void PanelBackdrop::OnEnabled() {

@@ -343,6 +343,9 @@ void PoliceGamePlay::HideControlles() {
 }
 
 void PoliceGamePlay::ShowControlles() {
+    // A resume's late tween completion brings nothing back over a decided mission.
+    const Manager& manager = Manager::Instance();
+    if (manager.levelComplete || manager.gameOver) return;
     ScaleRect(map.Get(), Vector3::One());
     ScaleRect(controlBt.Get(), Vector3::One());
     SceneObject* player = mainPlayer.Get();
@@ -399,6 +402,12 @@ void PoliceGamePlay::Pause() {
     HideControlles();
     SetPlayerKinematic(true);
     AudioSystem::SetPaused(true);
+    // Paused again while the last resume's panel still shrinks: it must not be closed under the
+    // new pause a moment later.
+    CancelInvoke("FalsePausePanel");
+    for (auto& [graphic, took] : shrinkingPanel_)
+        if (graphic) graphic->raycastTarget = took;
+    shrinkingPanel_.clear();
     SetActive(pausePanel, true);
     GrowPanel(pausePanel.Get(), Vector3::One(), 0.f, false, "PauseAd");
 }
@@ -407,15 +416,30 @@ void PoliceGamePlay::Resume() {
     if (!Manager::Instance().pause) return;
     Report("GP_Resume", "");
     Manager::Instance().pause = false;
+    // A mission decided while paused (the bar filled) keeps its frozen vehicle and its result.
+    const Manager& manager = Manager::Instance();
+    const bool decided = manager.levelComplete || manager.gameOver;
     // Back to the phase that was paused: the briefing keeps its frozen vehicle and no controls.
-    SetPlayerKinematic(pausedKinematic_);
-    AudioSystem::SetPaused(false);
-    GrowPanel(pausePanel.Get(), Vector3::Zero(), 0.f, true, levelStarted ? "ShowControlles" : "");
+    if (!decided) {
+        SetPlayerKinematic(pausedKinematic_);
+        AudioSystem::SetPaused(false);
+    }
+    // The shrinking panel no longer takes the clicks meant for what lies under it.
+    if (pausePanel && shrinkingPanel_.empty())
+        for (Graphic* g : pausePanel->GetComponentsInChildren<Graphic>(true)) {
+            shrinkingPanel_.emplace_back(g, g->raycastTarget);
+            g->raycastTarget = false;
+        }
+    GrowPanel(pausePanel.Get(), Vector3::Zero(), 0.f, true,
+              levelStarted && !decided ? "ShowControlles" : "");
     Invoke("FalsePausePanel", 1.1f);
 }
 
 void PoliceGamePlay::FalsePausePanel() {
     SetActive(pausePanel, false);
+    for (auto& [graphic, took] : shrinkingPanel_)
+        if (graphic) graphic->raycastTarget = took;
+    shrinkingPanel_.clear();
 }
 
 void PoliceGamePlay::GameOver() {

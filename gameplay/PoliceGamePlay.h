@@ -3,6 +3,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/MissionIdentity.h"
@@ -13,6 +14,7 @@
 
 namespace patrol {
 
+class Graphic;
 class SceneObject;
 class AudioSource;
 struct AudioClip;
@@ -167,7 +169,9 @@ private:
     Vector3 startPoint;
     Quaternion startrotation;
     bool pausedKinematic_ = false;  // the player's freeze before Pause, restored by Resume
-    bool built_ = false;            // the first frame has turned the scene into `mission`
+    // The pause panel's graphics and whether each took pointer hits, while it shrinks away.
+    std::vector<std::pair<Ref<Graphic>, bool>> shrinkingPanel_;
+    bool built_ = false;  // the first frame has turned the scene into `mission`
 };
 
 }  // namespace patrol

@@ -178,6 +178,8 @@ void Animator::OnEnabled() {
 }
 
 void Animator::OnFrame() {
+    // An animator switched on before it was given its states takes up the first one now.
+    if (state.empty() && !states.empty()) Enter(states.front());
     stateTime += Time::deltaTime();
     Evaluate();
     if (const AnimationClip* clip = ClipOf(state))

@@ -132,9 +132,10 @@ void AudioSystem::Unregister(const AudioSource& source) {
 
 void AudioSystem::Advance(float dt) {
     std::erase_if(sources_, [](const Ref<AudioSource>& r) { return !r; });
-    if (paused) return;
     for (const auto& r : sources_)
-        if (AudioSource* s = r.Get(); s && s->IsActiveAndEnabled()) s->Advance(dt);
+        if (AudioSource* s = r.Get();
+            s && s->IsActiveAndEnabled() && (!paused || s->ignoreListenerPause))
+            s->Advance(dt);
 }
 
 void AudioSystem::SetPaused(bool paused) {

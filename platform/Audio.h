@@ -45,6 +45,7 @@ class AudioSource : public Component {
     bool loop = false;
     bool playOnAwake = false;
     bool mute = false;
+    bool ignoreListenerPause = false;  // plays on through the global pause (a result's jingle)
 
     void Play();
     void Stop();

@@ -52,8 +52,13 @@ void TargetPointer::OnAfterFrame() {
         screen = {local.x, std::min(local.y, 0.f)};
         if (std::abs(screen.x) < 1e-3f && std::abs(screen.y) < 1e-3f) screen = {0.f, -1.f};
     }
-    const float reach = std::max(std::abs(screen.x), std::abs(screen.y));
-    screen = screen * (kInset / reach);
+    // Out from the centre along the way to the target, to the edge of the band.
+    float scale = 1e9f;
+    if (screen.x > 0.f) scale = std::min(scale, bandMax.x / screen.x);
+    if (screen.x < 0.f) scale = std::min(scale, bandMin.x / screen.x);
+    if (screen.y > 0.f) scale = std::min(scale, bandMax.y / screen.y);
+    if (screen.y < 0.f) scale = std::min(scale, bandMin.y / screen.y);
+    screen = screen * scale;
     shown = true;
     at = {Canvas::kReferenceWidth * 0.5f * (1.f + screen.x),
           Canvas::kReferenceHeight * 0.5f * (1.f + screen.y)};

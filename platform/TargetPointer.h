@@ -30,6 +30,10 @@ class TargetPointer : public Component {
     // Share of the half screen, from the centre, within which the target counts as seen.
     static constexpr float kOnScreen = 0.9f;
     static constexpr float kInset = 0.86f;  // where the arrow stands, same measure
+    // The band the arrow keeps to, same measure (x right, y up): a HUD sets it to stay clear of
+    // its buttons, map and timer along the edges.
+    Vector2 bandMin{-kInset, -kInset};
+    Vector2 bandMax{kInset, kInset};
 
     void OnAfterFrame() override;
 };

@@ -46,9 +46,12 @@ void PressFirstShown(const Scene& scene, const std::array<std::string_view, N>& 
         if (Press(scene.Find(name))) return;
 }
 
-// The first button of a panel that is up and grown (not still scaling in from nothing).
+// A panel that has begun to grow is on screen: a press then is meant for it.
+constexpr float kPanelShown = 0.05f;
+
+// The first button of a panel that is up and showing (not still waiting to scale in).
 bool PressPanel(const Ref<SceneObject>& panel) {
-    if (!panel || !panel->ActiveInHierarchy() || panel->transform().localScale().x < 0.5f)
+    if (!panel || !panel->ActiveInHierarchy() || panel->transform().localScale().x < kPanelShown)
         return false;
     for (Transform* child : panel->transform().Children())
         if (child->Owner().GetComponent<Button>()) return Press(&child->Owner());

@@ -162,20 +162,32 @@ double AudioMixer::Continue(const Oscillator& osc, const AudioClip& clip, double
 void AudioMixer::Render(const AudioSystem& audio, std::span<float> out) {
     std::fill(out.begin(), out.end(), 0.f);
     ++calls_;
-    if (!audio.paused) {
+    // The pause and the result panels fade the game's sound out over a few hundredths of a
+    // second rather than cutting it in one sample, which clicks.
+    const float fadeStep = 1.f / (kPauseFadeSeconds * static_cast<float>(rate_));
+    const float gainFrom = pauseGain_;
+    const float gainTo = audio.paused ? 0.f : 1.f;
+    const bool gameHeard = gainFrom > 0.f || gainTo > 0.f;
+    {
         const double dt = 1.0 / rate_;
         // Renders `clip` from `start` s into it; returns where it ended (wrapped when looping).
         auto voice = [&](Oscillator& osc, const AudioClip& clip, double start, float pitch,
-                         float volume, bool loop) {
+                         float volume, bool loop, bool faded) {
             osc.lastCall = calls_;
             const double step = dt * std::max(pitch, 0.f);
+            float gain = gainFrom;
             for (std::size_t i = 0; i < out.size(); ++i) {
+                if (faded) {
+                    gain += std::clamp(gainTo - gain, -fadeStep, fadeStep);
+                    if (gain <= 0.f) continue;
+                }
                 double t = start + static_cast<double>(i) * step;
                 if (t >= clip.length) {
                     if (!loop || clip.length <= 0.f) break;
                     t = std::fmod(t, static_cast<double>(clip.length));
                 }
-                out[i] += Sample(clip, t, step, pitch, osc) * clip.volume * volume;
+                out[i] +=
+                    Sample(clip, t, step, pitch, osc) * clip.volume * volume * (faded ? gain : 1.f);
             }
             const double end = start + static_cast<double>(out.size()) * step;
             return loop && clip.length > 0.f ? std::fmod(end, static_cast<double>(clip.length))
@@ -184,6 +196,8 @@ void AudioMixer::Render(const AudioSystem& audio, std::span<float> out) {
         for (const Ref<AudioSource>& ref : audio.Sources()) {
             const AudioSource* s = ref.Get();
             if (!s || s->mute || !s->IsActiveAndEnabled()) continue;
+            const bool faded = !s->ignoreListenerPause;
+            if (faded && !gameHeard) continue;
             const bool music = s->loop && s->clip && s->clip->voice == AudioClip::Voice::Chord;
             const float volume =
                 std::clamp(s->volume, 0.f, 1.f) * 0.5f * (music ? music_ : effects_);
@@ -191,14 +205,16 @@ void AudioMixer::Render(const AudioSystem& audio, std::span<float> out) {
             if (s->isPlaying() && s->clip) {
                 Oscillator& osc = oscillators_[s];
                 const double start = Continue(osc, *s->clip, s->playbackTime(), s->loop);
-                osc.cursor = voice(osc, *s->clip, start, s->pitch, volume, s->loop);
+                osc.cursor = voice(osc, *s->clip, start, s->pitch, volume, s->loop, faded);
                 osc.clip = s->clip.get();
             }
             for (const auto& shot : s->OneShots())
                 voice(oscillators_[&shot], *shot.clip, shot.position, s->pitch,
-                      volume * shot.volume, false);
+                      volume * shot.volume, false, faded);
         }
     }
+    const float samples = static_cast<float>(out.size()) * fadeStep;
+    pauseGain_ = gainFrom + std::clamp(gainTo - gainFrom, -samples, samples);
     // A soft limiter instead of a hard clip when many sounds pile up.
     for (float& v : out) v = std::tanh(v);
     std::erase_if(oscillators_, [&](const auto& e) { return e.second.lastCall + 120 < calls_; });

@@ -55,6 +55,8 @@ private:
     float music_ = 1.f;
     float effects_ = 1.f;
     std::uint64_t calls_ = 0;
+    float pauseGain_ = 1.f;  // 0 to 1; eases to 0 over kPauseFadeSeconds when the pause falls
+    static constexpr float kPauseFadeSeconds = 0.04f;
     std::map<const void*, Oscillator> oscillators_;  // by source or one-shot
 };
 

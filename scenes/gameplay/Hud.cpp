@@ -42,6 +42,10 @@ constexpr Vector2 kMapPosition{-520.f, 240.f};
 constexpr Vector2 kMapSize{220.f, 220.f};
 constexpr Color kMapColor{0.f, 0.f, 0.f, 0.5f};
 constexpr float kMapMetres = 160.f;  // across the minimap
+// Where the edge arrow and its distance may stand, share of the half screen: inside the map on
+// the left, the button column on the right, the timer above and the pedals and banner below.
+constexpr Vector2 kArrowBandMin{-0.58f, -0.36f};
+constexpr Vector2 kArrowBandMax{0.62f, 0.72f};
 
 // A button of the HUD; bound to the mission controller's `operation` when one is named.
 struct HudButton {
@@ -89,9 +93,10 @@ constexpr Vector2 kParkingFillSize{400.f, 24.f};
 constexpr Color kParkingFillColor{0.1f, 0.9f, 0.2f, 1.f};
 constexpr float kParkingBarSpeed = 0.5f;  // share of the bar per second inside the zone
 
-constexpr Vector2 kHintPosition{0.f, 180.f};
-constexpr Vector2 kHintSize{800.f, 60.f};
-constexpr int kHintFontSize = 30;
+constexpr Vector2 kHintPosition{
+    0.f, -290.f};  // under the briefing panel's bottom edge, between the pedals
+constexpr Vector2 kHintSize{620.f, 60.f};
+constexpr int kHintFontSize = 26;
 
 constexpr Vector2 kRespawnHintPosition{0.f, 120.f};
 constexpr Vector2 kRespawnHintSize{800.f, 60.f};
@@ -263,6 +268,7 @@ void BuildPanels(Scene& s, PoliceGamePlay& c) {
         auto& a = panel->AddComponent<AudioSource>();
         a.clip = std::make_shared<AudioClip>(AudioClip{"jingle", 1.6f, voice, root, 0.8f});
         a.playOnAwake = true;
+        a.ignoreListenerPause = true;  // the result pauses the game's sound, not its own
     };
     jingle(c.levelCompletePanel.Get(), AudioClip::Voice::Win, 523.f);
     jingle(c.gameOverPanel.Get(), AudioClip::Voice::Lose, 392.f);
@@ -310,6 +316,8 @@ void BuildHud(Scene& s, PoliceGamePlay& c) {
     // The arrow to the target when it is off screen; hidden with the map.
     auto& pointer = ui::Group(s, map, "TargetArrow").AddComponent<TargetPointer>();
     pointer.targets = {c.parkingPoint->FindChild("Point"), c.parkingPoint->FindChild("Point2")};
+    pointer.bandMin = kArrowBandMin;
+    pointer.bandMax = kArrowBandMax;
 
     c.respawnBt = Button(s, hud, c, kRespawnButton);
     c.camBt = Button(s, hud, c, kCameraButton);

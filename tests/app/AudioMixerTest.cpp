@@ -108,10 +108,63 @@ TEST_F(AudioMixerTest, VolumeMuteStopAndPauseSilence) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         c.apply(*engine_, engine->Audio());
+        Mix();  // the pause fades out over its first few hundredths of a second
         EXPECT_EQ(Rms(Mix()), 0.0);
         c.undo(*engine_, engine->Audio());
         EXPECT_GT(Rms(Mix()), 0.05);
     }
+}
+
+// A pause lowers the sound over a few hundredths of a second and lifts it the same way: no
+// sample jumps further than the tone itself moves from one sample to the next. A source that
+// plays through the pause (a result's jingle) is heard while the rest is silent.
+TEST_F(AudioMixerTest, APauseFadesInsteadOfClickingAndAJingleSoundsThroughIt) {
+    auto chunk = [this] {
+        std::vector<float> out(kRate / 100);  // 10 ms
+        mixer.Render(engine->Audio(), out);
+        return out;
+    };
+    auto steepest = [](const std::vector<float>& a, float before) {
+        float worst = 0.f;
+        for (float v : a) {
+            worst = std::max(worst, std::abs(v - before));
+            before = v;
+        }
+        return worst;
+    };
+    Frames(1);
+    std::vector<float> playing;
+    for (int i = 0; i < 10; ++i) playing = chunk();
+    const float smooth = steepest(playing, playing.front());
+    ASSERT_GT(smooth, 0.f);
+    for (bool pause : {true, false}) {
+        SCOPED_TRACE(pause ? "pausing" : "resuming");
+        AudioSystem::SetPaused(pause);
+        float last = playing.back();
+        float worst = 0.f;
+        std::vector<float> faded;
+        for (int i = 0; i < 6; ++i) {
+            faded = chunk();
+            worst = std::max(worst, steepest(faded, last));
+            last = faded.back();
+        }
+        EXPECT_LE(worst, smooth * 1.5f);
+        if (pause)
+            EXPECT_EQ(Rms(faded), 0.0) << "silent once faded";
+        else
+            EXPECT_GT(Rms(faded), 0.05);
+        playing = faded;
+    }
+
+    engine_->SetEnabled(false);
+    auto& jingle = ActiveScene().CreateObject("Jingle").AddComponent<AudioSource>();
+    jingle.clip =
+        std::make_shared<AudioClip>(AudioClip{"jingle", 1.6f, AudioClip::Voice::Win, 523.f, 0.8f});
+    jingle.ignoreListenerPause = true;
+    AudioSystem::SetPaused(true);
+    jingle.Play();
+    EXPECT_GT(Rms(Mix()), 0.01);
+    EXPECT_GT(jingle.playbackTime(), 0.f) << "its clip runs on through the pause";
 }
 
 TEST_F(AudioMixerTest, OneShotSoundsOnceOverTheLoop) {
@@ -255,6 +308,7 @@ TEST_F(ScreenMusicTest, TheRewardSceneMusicLoopsAndPausesWithTheGame) {
     EXPECT_LT(music->playbackTime(), 2.f) << "back near the start of the loop";
     EXPECT_GT(Rms(Mix()), 0.01);
     AudioSystem::SetPaused(true);
+    Mix();
     EXPECT_EQ(Rms(Mix()), 0.0);
     AudioSystem::SetPaused(false);
     EXPECT_GT(Rms(Mix()), 0.01);

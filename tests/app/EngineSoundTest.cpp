@@ -62,6 +62,7 @@ TEST_F(EngineSoundTest, TheEngineRisesWithSpeedAndAPausedGameIsSilent) {
     EXPECT_GT(fast, idle * 1.3) << "idle " << idle << " crossings/s, at speed " << fast;
 
     AudioSystem::SetPaused(true);
+    Mix();  // the pause fades the sound out first
     for (float v : Mix()) ASSERT_EQ(v, 0.f);
 }
 

@@ -143,5 +143,20 @@ TEST_F(AnimationTest, AnimatorPlaysItsStateClipsAndLeavesThemAtTheirEnd) {
     EXPECT_EQ(a->state, "Raise");
 }
 
+// Copies made while the scene runs (a flock's birds) get their animator switched on as it is
+// added, before its states are filled in: it takes up its first state on its next frame.
+TEST_F(AnimationTest, AnAnimatorGivenItsStatesAfterItWasSwitchedOnStartsInTheFirst) {
+    LoadScene([](Scene& s) { s.CreateObject("Root"); });
+    Run(0.1f);
+    SceneObject& bird = ActiveScene().CreateObject("Bird");
+    auto& a = bird.AddComponent<Animator>();
+    a.states = {"Choose", "Flap"};
+    a.transitions = {{"Choose", "Flap", "Num", 1, false}};
+    Run(0.1f);
+    EXPECT_EQ(a.state, "Choose");
+    a.SetInteger("Num", 1);
+    EXPECT_EQ(a.state, "Flap");
+}
+
 }  // namespace
 }  // namespace patrol

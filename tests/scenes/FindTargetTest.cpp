@@ -11,6 +11,7 @@
 #include "platform/Render.h"
 #include "platform/SceneObject.h"
 #include "platform/TargetPointer.h"
+#include "platform/Ui.h"
 #include "tests/scenes/GamePlaySceneFixture.h"
 
 namespace patrol {
@@ -124,9 +125,31 @@ TEST_F(FindTargetTest, AMarkerStandsOverTheZoneAndAnArrowPointsToItOffScreen) {
         Frames(120);  // the chase camera swings round behind the turned vehicle
         EXPECT_TRUE(pointer.shown);
         EXPECT_NEAR(pointer.metres, 60.f, 1.f);
-        // Behind the player: the arrow stands at the screen's lower edge and points down.
-        EXPECT_LT(pointer.at.y, 720.f * 0.2f);
+        // Behind the player: the arrow stands low on the screen and points down.
+        EXPECT_LT(pointer.at.y, 720.f * 0.35f);
         EXPECT_LT(std::sin(pointer.angleDegrees * Quaternion::kDegToRad), -0.7f);
+        // Wherever the zone lies, the arrow and its distance stay clear of the HUD's buttons.
+        for (int turn = 0; turn < 360; turn += 30) {
+            SCOPED_TRACE("turned " + std::to_string(turn));
+            auto* body = c.mainPlayer->GetComponent<Rigidbody>();
+            body->SetKinematic(true);
+            body->SetRotation(Quaternion::Euler(0.f, static_cast<float>(turn), 0.f));
+            Frames(120);
+            if (!pointer.shown) continue;
+            for (const char* name : {"RespawnButton", "CameraButton", "PauseButton", "Gas", "Brake",
+                                     "Left", "Right", "Map", "TimerText"}) {
+                const SceneObject* o = ActiveScene().Find(name);
+                if (!o || !o->ActiveInHierarchy()) continue;
+                auto box = o->GetComponent<UiRect>()->ScreenBox();
+                constexpr float kArrowReach = 40.f;  // px, the arrow and its label around `at`
+                const bool clear = pointer.at.x + kArrowReach < box.min.x ||
+                                   pointer.at.x - kArrowReach > box.max.x ||
+                                   pointer.at.y + kArrowReach < box.min.y ||
+                                   pointer.at.y - kArrowReach > box.max.y;
+                EXPECT_TRUE(clear)
+                    << "under " << name << " at " << pointer.at.x << ", " << pointer.at.y;
+            }
+        }
     }
 }
 

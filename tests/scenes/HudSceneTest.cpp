@@ -5,6 +5,7 @@
 #include "core/Manager.h"
 #include "gameplay/PoliceGamePlay.h"
 #include "platform/Engine.h"
+#include "platform/Input.h"
 #include "platform/Physics.h"
 #include "platform/SceneObject.h"
 #include "platform/Ui.h"
@@ -59,10 +60,31 @@ TEST_F(HudSceneTest, TheShadeUnderThePausePanelTakesTheClicksMeantForTheHud) {
         EXPECT_EQ(c.Phase(), "paused");
     }
     Click("PausePanel/Resume");
-    Seconds(1.5);
+    Seconds(0.1);
     EXPECT_EQ(c.Phase(), "playing");
+    // The panel still shrinks away, but the clicks are the HUD's again at once.
     Click("RespawnButton");
     EXPECT_NEAR(t.position().x, start.x, 0.01f);
+}
+
+// The bar fills up while the game is paused in the zone: resuming leaves the vehicle frozen
+// and the controls away, and W drives nothing under the result.
+TEST_F(HudSceneTest, AMissionWonWhilePausedStaysWonOnResume) {
+    PoliceGamePlay& c = Load(1, 1);
+    c.StartLevel();
+    Frames(2);
+    Click("PauseButton");
+    c.parkingBar->SetActive(true);  // the car stands in the zone
+    Seconds(3);
+    ASSERT_TRUE(Manager::Instance().levelComplete);
+    c.Resume();
+    engine->Input().SetKey("W", true);
+    const Vector3 at = c.mainPlayer->transform().position();
+    Seconds(2);
+    engine->Input().SetKey("W", false);
+    EXPECT_TRUE(c.mainPlayer->GetComponent<Rigidbody>()->isKinematic());
+    EXPECT_LT(Vector3::Distance(c.mainPlayer->transform().position(), at), 0.01f);
+    EXPECT_EQ(c.controlBt->transform().localScale().x, 0.f) << "the controls stay away";
 }
 
 // Over a result, the HUD's buttons beside the panel are shaded off too.

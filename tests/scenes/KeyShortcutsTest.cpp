@@ -62,6 +62,39 @@ TEST_F(KeyShortcutsTest, AMissionIsStartedPausedResumedAndReplayedFromTheKeys) {
     }
 }
 
+// Escape to resume and Escape again while the panel still shrinks: the mission is paused with its
+// panel up, and another Escape resumes it as ever.
+TEST_F(KeyShortcutsTest, PausingAgainWhileThePausePanelShrinksKeepsItUp) {
+    PoliceGamePlay& c = Load(1, 1);
+    Tap("Space");
+    Tap("Escape");
+    Seconds(1.2);
+    Tap("Escape");
+    Seconds(0.5);
+    ASSERT_EQ(c.Phase(), "playing");
+    Tap("Escape");
+    Seconds(2);
+    EXPECT_EQ(c.Phase(), "paused");
+    EXPECT_TRUE(c.pausePanel->ActiveInHierarchy());
+    EXPECT_NEAR(c.pausePanel->transform().localScale().x, 1.f, 1e-3f);
+    Tap("Escape");
+    Seconds(1.5);
+    EXPECT_EQ(c.Phase(), "playing");
+    EXPECT_FALSE(c.pausePanel->ActiveInHierarchy());
+}
+
+// The result panel answers the first Space while it still grows.
+TEST_F(KeyShortcutsTest, TheFirstSpaceOnAGrowingResultPanelPressesIt) {
+    PoliceGamePlay& c = Load(1, 1);
+    Tap("Space");
+    c.LevelComplete();
+    Seconds(0.1);
+    ASSERT_LT(c.levelCompletePanel->transform().localScale().x, 0.5f);
+    Tap("Space");  // Next
+    Frames(2);
+    EXPECT_EQ(SceneName(), "PoliceLevelSelection");
+}
+
 TEST_F(KeyShortcutsTest, CCyclesTheCameraViews) {
     PoliceGamePlay& c = Load(1, 1);
     Tap("Return");
