@@ -98,6 +98,7 @@ struct Settings::Store {
     std::map<std::string, Op, std::less<>> kept;  // what the file has not taken, last op per key
     std::string reason;                           // why it takes no writes; "" while it does
     bool backUp = false;                          // a last good copy is due
+    bool retry = true;  // false: what is kept is never written (the store could not be read)
     std::thread thread;
 
     void Tell(Log::Level level, std::string line, std::string notice,
@@ -143,6 +144,7 @@ struct Settings::Store {
 
     // Tries the file again; on success everything kept goes into it in one transaction.
     WriteResult WriteBack() {
+        if (!retry) return Unsaved(reason, false);
         if (!file) {
             sf::RepairLeftovers(path);
             std::optional<sf::Failure> failure;
@@ -180,7 +182,7 @@ struct Settings::Store {
         for (;;) {
             const bool saving = reason.empty();
             const auto ready = [&] { return stop || !queue.empty(); };
-            if (saving)
+            if (saving || !retry)
                 wake.wait(lock, ready);
             else
                 wake.wait_for(lock, std::chrono::milliseconds(kRetryMs), ready);
@@ -267,19 +269,25 @@ void Settings::Open() {
         return;
     }
     if (failure->Damaged()) return Recover();
-    s.values = sf::ReadWhatCan(path_);
+    std::optional<sf::Values> read = sf::ReadWhatCan(path_);
+    // Progress made on defaults must not be written over a store that is there but could not
+    // be read: then this run stays in memory to the end.
+    std::error_code ec;
+    s.retry = read.has_value() || (!fs::exists(path_, ec) && !ec);
+    s.values = read.value_or(sf::Values{});
     KeepInMemory(sf::ReasonFor(*failure, path_), failure->message, blocker);
 }
 
 void Settings::Recover() {
     Store& s = *store_;
-    sf::Values kept = sf::ReadWhatCan(path_);
+    sf::Values kept = sf::ReadWhatCan(path_).value_or(sf::Values{});
     std::string outcome = "kept the " + std::to_string(kept.size()) + " key(s) that could be read";
     if (kept.empty()) {
         fs::path lastGood = path_;
         lastGood += kLastGoodSuffix;
         std::error_code ec;
-        if (fs::is_regular_file(lastGood, ec)) kept = sf::ReadWhatCan(lastGood);
+        if (fs::is_regular_file(lastGood, ec))
+            kept = sf::ReadWhatCan(lastGood).value_or(sf::Values{});
         outcome = kept.empty()
                       ? "nothing could be read of it, and no last good copy either; "
                         "started with defaults"

@@ -157,13 +157,13 @@ std::string UriPath(const fs::path& file) {
     return out;
 }
 
-// Reads rows of `select` (key, int_value, text_value) into `out` until one cannot be read.
-void ReadRows(sqlite3* db, Values& out) {
+// Reads the settings rows into `out` until one cannot be read; false when the table cannot.
+bool ReadRows(sqlite3* db, Values& out) {
     sqlite3_stmt* stmt = nullptr;
     if (sqlite3_prepare_v2(db, "SELECT key, int_value, text_value FROM settings", -1, &stmt,
                            nullptr) != SQLITE_OK) {
         sqlite3_finalize(stmt);
-        return;
+        return false;
     }
     while (sqlite3_step(stmt) == SQLITE_ROW) {
         if (sqlite3_column_type(stmt, 0) == SQLITE_NULL) continue;
@@ -185,6 +185,7 @@ void ReadRows(sqlite3* db, Values& out) {
             std::move(v);
     }
     sqlite3_finalize(stmt);
+    return true;
 }
 
 bool SyncFile(const fs::path& file) {
@@ -332,20 +333,21 @@ std::string File::BackUpTo(const fs::path& target) {
     sqlite3* copy = nullptr;
     std::string error;
     // Unsynced while it is made: one sync of the whole file before the rename does.
+    sqlite3_backup* backup = nullptr;
     if (sqlite3_open_v2(temporary.c_str(), &copy, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
-                        nullptr) != SQLITE_OK ||
-        sqlite3_exec(copy, "PRAGMA synchronous=OFF", nullptr, nullptr, nullptr) != SQLITE_OK) {
+                        nullptr) == SQLITE_OK &&
+        sqlite3_exec(copy, "PRAGMA synchronous=OFF", nullptr, nullptr, nullptr) == SQLITE_OK)
+        backup = sqlite3_backup_init(copy, "main", impl_->handle, "main");
+    if (!backup) {
         error = sqlite3_errmsg(copy);
-    } else if (sqlite3_backup* b = sqlite3_backup_init(copy, "main", impl_->handle, "main")) {
-        const int rc = sqlite3_backup_step(b, -1);
-        sqlite3_backup_finish(b);
+    } else {
+        const int rc = sqlite3_backup_step(backup, -1);
+        sqlite3_backup_finish(backup);
         if (rc != SQLITE_DONE) error = sqlite3_errstr(rc);
         // A plain journal: the copy is read on its own, with no -wal or -shm beside it.
         else if (sqlite3_exec(copy, "PRAGMA journal_mode=DELETE", nullptr, nullptr, nullptr) !=
                  SQLITE_OK)
             error = sqlite3_errmsg(copy);
-    } else {
-        error = sqlite3_errmsg(copy);
     }
     sqlite3_close(copy);
     if (error.empty() && !SyncFile(temporary)) error = "cannot sync " + temporary.string();
@@ -360,8 +362,8 @@ std::string File::BackUpTo(const fs::path& target) {
     return error;
 }
 
-Values ReadWhatCan(const fs::path& file) {
-    Values best;
+std::optional<Values> ReadWhatCan(const fs::path& file) {
+    std::optional<Values> best;
     // Read-only first (it sees the -wal); immutable when the folder lets no index be made.
     for (const char* query : {"?mode=ro", "?immutable=1"}) {
         sqlite3* db = nullptr;
@@ -369,11 +371,10 @@ Values ReadWhatCan(const fs::path& file) {
         if (sqlite3_open_v2(uri.c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr) ==
             SQLITE_OK) {
             Values got;
-            ReadRows(db, got);
-            if (got.size() > best.size()) best = std::move(got);
+            if (ReadRows(db, got) && (!best || got.size() > best->size())) best = std::move(got);
         }
         sqlite3_close(db);
-        if (!best.empty()) break;
+        if (best && !best->empty()) break;
     }
     return best;
 }

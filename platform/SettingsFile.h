@@ -69,8 +69,9 @@ private:
 };
 
 // What can be read of a file that may be damaged or write-protected, without writing to it:
-// every row up to the first one SQLite cannot read. Empty when nothing can be read.
-Values ReadWhatCan(const std::filesystem::path& file);
+// every row up to the first one SQLite cannot read. None when its settings table cannot be
+// read at all.
+std::optional<Values> ReadWhatCan(const std::filesystem::path& file);
 
 // -wal and -shm files a write-protected run left behind keep a writable store read-only:
 // give them the store's own mode when we may. Returns the name of one that still blocks, or "".

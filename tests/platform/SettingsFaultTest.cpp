@@ -434,6 +434,27 @@ TEST_F(SettingsFaultTest, AFrameThreadWriteDoesNotWaitForTheFileButTheConsoleDoe
     EXPECT_EQ(reader.Read("Coins"), 8) << "ok comes once the write is in the file";
 }
 
+// The run played on defaults; writing that over the real progress would lose it.
+TEST_F(SettingsFaultTest, AStoreThatCouldNotBeReadIsNotWrittenOverWhenItOpensUp) {
+    WriteSeed(dir.Path());
+    Expect(test::RunInChild([&]() -> std::string {
+        if (auto e = test::DropRootOwning(dir.Path().string()); !e.empty()) return e;
+        if (auto e = Chmod(dir.Path(), 0); !e.empty()) return e;
+        {
+            auto e = Start(dir.Path());
+            if (e->Settings().UnsavedReason() != "no access") return "not unreadable at first";
+            e->Settings().SetIntValue("Coins", 43);
+            if (auto c = Chmod(dir.Path(), 0700); !c.empty()) return c;
+            if (e->Settings().SetIntValue("Mode", 2).stored) return "a later write was stored";
+            if (e->Settings().GetIntValue("Coins") != 43) return "the run lost its own value";
+        }
+        auto e = Start(dir.Path());
+        if (e->Settings().GetIntValue("Coins") != 42)
+            return "Coins is " + std::to_string(e->Settings().GetIntValue("Coins"));
+        return {};
+    }));
+}
+
 // A run on a write-protected store leaves its -wal and -shm write-protected too.
 TEST_F(SettingsFaultTest, AStoreThatWasReadOnlyOnceTakesWritesOnceItIsWritable) {
     WriteSeed(dir.Path());
