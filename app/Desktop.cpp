@@ -143,14 +143,14 @@ public:
             noticeSerial_ = engine_.App().NoticeSerial();
             noticeUntil_ = played_ + Application::kNoticeSeconds;
         }
-        Draw();
+        const bool drawn = Draw();
         audio_.Mix(engine_.Audio(), dt);
         // Busy time ends when the GL work is done; the swap may wait for the display.
         if (stats_) glFinish();
         const Uint64 done = SDL_GetPerformanceCounter();
         lastBusyMs_ = Seconds(start, done) * 1000.0;
         CountFps(done);
-        SDL_GL_SwapWindow(sdl_.window);
+        if (drawn) SDL_GL_SwapWindow(sdl_.window);
         if (capped) {
             // Without vsync, keep to about 60 frames a second.
             const double spent = Seconds(start, SDL_GetPerformanceCounter());
@@ -160,6 +160,7 @@ public:
 
     // Draws the current state again and saves it; the game does not move on.
     bool Screenshot(const std::string& path) {
+        renderer_.Invalidate();
         Draw();
         int width = 0, height = 0;
         SDL_GL_GetDrawableSize(sdl_.window, &width, &height);
@@ -257,7 +258,8 @@ private:
         }
     }
 
-    void Draw() {
+    // True when a new picture was drawn (to be swapped in).
+    bool Draw() {
         int width = 0, height = 0;
         SDL_GL_GetDrawableSize(sdl_.window, &width, &height);
         const std::string viewer = ViewerLine();
@@ -284,7 +286,7 @@ private:
         renderer_.SetHovered(hovered, onAdClose);
         renderer_.SetFocused(focus_.Focused());
         cursors_.Point(hovered != nullptr || onAdClose);
-        renderer_.Draw(engine_.Scenes().Active(), width, height);
+        return renderer_.Draw(engine_.Scenes().Active(), width, height);
     }
 
     void CountFps(Uint64 now) {
@@ -360,6 +362,9 @@ private:
     }
 
     void WindowEvent(Uint8 event, int width, int height) {
+        // What the window showed may be gone: draw it again.
+        if (event == SDL_WINDOWEVENT_EXPOSED || event == SDL_WINDOWEVENT_SIZE_CHANGED)
+            renderer_.Invalidate();
         switch (event) {
             case SDL_WINDOWEVENT_LEAVE:
                 mouse_.reset();

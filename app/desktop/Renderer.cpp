@@ -39,8 +39,11 @@ struct Renderer::Impl {
     std::string notice;
     float time = 0.f;  // s, for the water, the glow and the rain
 
+    bool shown = false;  // a drawn frame is on the screen, and nothing since asks for another
+
     void DrawWorld(const RenderRegistry& registry, const Camera& camera, int width, int height);
-    void DrawUi(const RenderRegistry& registry, int width, int height);
+    // Records the UI; true when it is the frame recorded last time.
+    bool RecordUi(const RenderRegistry& registry, int width, int height);
 };
 
 UiFit UiFit::For(int windowWidth, int windowHeight) {
@@ -102,18 +105,27 @@ void Renderer::Scroll(float notches) {
     impl_->ui->Scroll(notches);
 }
 
-void Renderer::Draw(Scene* scene, int width, int height) {
+void Renderer::Invalidate() {
+    impl_->shown = false;
+}
+
+bool Renderer::Draw(Scene* scene, int width, int height) {
     Impl& r = *impl_;
     Engine* engine = Engine::TryGet();
     if (engine) r.time = static_cast<float>(std::fmod(engine->Clock().unscaledTime, 3600.0));
+    const Camera* camera = scene && engine ? Camera::Drawn(*scene) : nullptr;
+    // A screen without a world whose UI is the very one on show is left as it is.
+    const bool sameUi = scene && engine && r.RecordUi(engine->Render(), width, height);
+    if (!camera && sameUi && r.shown) return false;
     glViewport(0, 0, width, height);
     glDepthMask(GL_TRUE);
     glClearColor(0.08f, 0.1f, 0.14f, 1.f);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    if (!scene || !engine) return;
-    const RenderRegistry& registry = engine->Render();
-    if (const Camera* camera = Camera::Drawn(*scene)) r.DrawWorld(registry, *camera, width, height);
-    r.DrawUi(registry, width, height);
+    r.shown = true;
+    if (!scene || !engine) return true;
+    if (camera) r.DrawWorld(engine->Render(), *camera, width, height);
+    r.ui->Execute();
+    return true;
 }
 
 void Renderer::Impl::DrawWorld(const RenderRegistry& registry, const Camera& camera, int width,
@@ -135,7 +147,7 @@ void Renderer::Impl::DrawWorld(const RenderRegistry& registry, const Camera& cam
 
 // Canvases from the lowest sorting order up (creation order among equals), each tree in
 // sibling order; then the layers (the ads), the notice and the frame-rate line.
-void Renderer::Impl::DrawUi(const RenderRegistry& registry, int width, int height) {
+bool Renderer::Impl::RecordUi(const RenderRegistry& registry, int width, int height) {
     std::vector<Canvas*> canvases = registry.Canvases();
     std::stable_sort(canvases.begin(), canvases.end(),
                      [](Canvas* a, Canvas* b) { return a->sortingOrder < b->sortingOrder; });
@@ -145,7 +157,7 @@ void Renderer::Impl::DrawUi(const RenderRegistry& registry, int width, int heigh
     for (UiLayer* layer : layers) layer->Paint(*ui);
     ui->DrawNotice(notice);
     ui->DrawOverlay(overlay);
-    ui->End();
+    return ui->End();
 }
 
 }  // namespace patrol

@@ -40,8 +40,12 @@ public:
     const char* Error() const;
 
     // The frame: the world through the drawn camera (shadow map, solid meshes, sky, blob
-    // shadows and see-through meshes, rain), then the UI canvases and the layers.
-    void Draw(Scene* scene, int windowWidth, int windowHeight);
+    // shadows and see-through meshes, rain), then the UI canvases and the layers. False when
+    // nothing was drawn because the picture on show is still the right one (a screen without
+    // a world whose UI did not change): the caller then keeps it up and does not swap.
+    bool Draw(Scene* scene, int windowWidth, int windowHeight);
+    // The next Draw draws even an unchanged picture (the window was uncovered, a screenshot).
+    void Invalidate();
     // Read at the start of every Draw; change them at any time.
     RenderKnobs& Knobs();
     // Painted over the canvases every frame, in the order added; must outlive the renderer's

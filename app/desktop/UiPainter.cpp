@@ -114,6 +114,13 @@ UiPainter::~UiPainter() {
     TTF_Quit();
 }
 
+bool UiPainter::Brush::operator==(const Brush& o) const {
+    return color.r == o.color.r && color.g == o.color.g && color.b == o.color.b &&
+           color.a == o.color.a && textured == o.textured && sizeX == o.sizeX && sizeY == o.sizeY &&
+           radius == o.radius && shade == o.shade && texture == o.texture && scissor == o.scissor &&
+           std::equal(scissorBox, scissorBox + 4, o.scissorBox);
+}
+
 void UiPainter::Begin(const UiFit& fit, int windowWidth, int windowHeight) {
     ++frame_;
     fit_ = fit;
@@ -124,6 +131,28 @@ void UiPainter::Begin(const UiFit& fit, int windowWidth, int windowHeight) {
         for (const Text* t : overflowing_) scrolls_[t] -= pendingScroll_ * 40.f;
     pendingScroll_ = 0.f;
     overflowing_.clear();
+    std::swap(vertices_, lastVertices_);
+    std::swap(commands_, lastCommands_);
+    vertices_.clear();
+    commands_.clear();
+    brush_ = {};
+}
+
+bool UiPainter::End() {
+    if (frame_ % 60 == 0) Evict();
+    const bool same = vertices_ == lastVertices_ && commands_ == lastCommands_ &&
+                      textureSerial_ == lastTextureSerial_ && windowWidth_ == lastWidth_ &&
+                      windowHeight_ == lastHeight_ && fit_.scale == lastFit_.scale &&
+                      fit_.offsetX == lastFit_.offsetX && fit_.offsetY == lastFit_.offsetY;
+    lastTextureSerial_ = textureSerial_;
+    lastWidth_ = windowWidth_;
+    lastHeight_ = windowHeight_;
+    lastFit_ = fit_;
+    return same;
+}
+
+void UiPainter::Execute() {
+    const UiFit& fit = fit_;
     glViewport(static_cast<GLint>(std::lround(fit.offsetX)),
                static_cast<GLint>(std::lround(fit.offsetY)),
                static_cast<GLsizei>(std::lround(Canvas::kReferenceWidth * fit.scale)),
@@ -140,30 +169,45 @@ void UiPainter::Begin(const UiFit& fit, int windowWidth, int windowHeight) {
     const gl::Mat4 ortho = gl::Ortho(Canvas::kReferenceWidth, Canvas::kReferenceHeight);
     glUniformMatrix4fv(projLoc_, 1, GL_FALSE, ortho.data());
     glUniform1f(pixelLoc_, 1.f / std::max(fit.scale, 0.01f));
-}
-
-void UiPainter::End() {
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices_.size() * sizeof(float)),
+                 vertices_.data(), GL_STREAM_DRAW);
+    for (const Command& c : commands_) {
+        const Brush& b = c.brush;
+        glUniform4f(colorLoc_, b.color.r, b.color.g, b.color.b, b.color.a);
+        glUniform1i(texturedLoc_, b.textured);
+        glUniform2f(sizeLoc_, b.sizeX, b.sizeY);
+        glUniform1f(radiusLoc_, b.radius);
+        glUniform1f(shadeLoc_, b.shade);
+        if (b.textured) glBindTexture(GL_TEXTURE_2D, b.texture);
+        if (b.scissor) {
+            glEnable(GL_SCISSOR_TEST);
+            glScissor(b.scissorBox[0], b.scissorBox[1], b.scissorBox[2], b.scissorBox[3]);
+        } else {
+            glDisable(GL_SCISSOR_TEST);
+        }
+        glDrawArrays(c.mode, c.first, c.count);
+    }
     glDisable(GL_SCISSOR_TEST);
     glViewport(0, 0, windowWidth_, windowHeight_);
-    if (frame_ % 60 == 0) Evict();
 }
 
 void UiPainter::Draw(const float* vertices, int count, GLenum mode) {
-    glBufferSubData(GL_ARRAY_BUFFER, 0,
-                    static_cast<GLsizeiptr>(static_cast<std::size_t>(count) * 4 * sizeof(float)),
-                    vertices);
-    glDrawArrays(mode, 0, count);
+    const auto first = static_cast<GLint>(vertices_.size() / 4);
+    vertices_.insert(vertices_.end(), vertices, vertices + static_cast<std::ptrdiff_t>(count) * 4);
+    commands_.push_back({brush_, mode, first, count});
 }
 
 void UiPainter::Rect(float x0, float y0, float x1, float y1, Color c, float radius, float shade) {
     if (x1 <= x0 || y1 <= y0 || c.a <= 0.f) return;
     const float v[] = {x0, y0, 0, 1, x1, y0, 1, 1, x1, y1, 1, 0,
                        x0, y0, 0, 1, x1, y1, 1, 0, x0, y1, 0, 0};
-    glUniform4f(colorLoc_, c.r, c.g, c.b, c.a);
-    glUniform1i(texturedLoc_, 0);
-    glUniform2f(sizeLoc_, x1 - x0, y1 - y0);
-    glUniform1f(radiusLoc_, std::min({radius, (x1 - x0) * 0.5f, (y1 - y0) * 0.5f}));
-    glUniform1f(shadeLoc_, shade);
+    brush_.color = c;
+    brush_.textured = 0;
+    brush_.sizeX = x1 - x0;
+    brush_.sizeY = y1 - y0;
+    brush_.radius = std::min({radius, (x1 - x0) * 0.5f, (y1 - y0) * 0.5f});
+    brush_.shade = shade;
+    brush_.texture = 0;
     Draw(v, 6, GL_TRIANGLES);
 }
 
@@ -171,11 +215,11 @@ void UiPainter::Picture(float x0, float y0, float x1, float y1, GLuint texture, 
     if (x1 <= x0 || y1 <= y0) return;
     const float v[] = {x0, y0, 0, 1, x1, y0, 1, 1, x1, y1, 1, 0,
                        x0, y0, 0, 1, x1, y1, 1, 0, x0, y1, 0, 0};
-    glUniform4f(colorLoc_, tint.r, tint.g, tint.b, tint.a);
-    glUniform1i(texturedLoc_, 1);
-    glUniform1f(radiusLoc_, 0.f);
-    glUniform1f(shadeLoc_, 0.f);
-    glBindTexture(GL_TEXTURE_2D, texture);
+    brush_.color = tint;
+    brush_.textured = 1;
+    brush_.radius = 0.f;
+    brush_.shade = 0.f;
+    brush_.texture = texture;
     Draw(v, 6, GL_TRIANGLES);
 }
 
@@ -185,10 +229,11 @@ void UiPainter::Polygon(const std::vector<Vector2>& points, Color c) {
     const std::size_t count = std::min<std::size_t>(points.size(), 1000);
     v.reserve(count * 4);
     for (std::size_t i = 0; i < count; ++i) v.insert(v.end(), {points[i].x, points[i].y, 0, 0});
-    glUniform4f(colorLoc_, c.r, c.g, c.b, c.a);
-    glUniform1i(texturedLoc_, 0);
-    glUniform1f(radiusLoc_, 0.f);
-    glUniform1f(shadeLoc_, 0.f);
+    brush_.color = c;
+    brush_.textured = 0;
+    brush_.radius = 0.f;
+    brush_.shade = 0.f;
+    brush_.texture = 0;
     Draw(v.data(), static_cast<int>(count), GL_TRIANGLE_FAN);
 }
 
@@ -225,6 +270,7 @@ const UiPainter::TextTexture* UiPainter::Render(const std::string& text, int siz
     t.height = rgba->h;
     t.lastUsed = frame_;
     glGenTextures(1, &t.id);
+    ++textureSerial_;
     glBindTexture(GL_TEXTURE_2D, t.id);
     glPixelStorei(GL_UNPACK_ROW_LENGTH, rgba->pitch / 4);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, rgba->w, rgba->h, 0, GL_RGBA, GL_UNSIGNED_BYTE,
@@ -261,6 +307,7 @@ GLuint UiPainter::PictureTexture(const std::shared_ptr<const Sprite>& sprite) {
     }
     GLuint id = 0;
     glGenTextures(1, &id);
+    ++textureSerial_;
     glBindTexture(GL_TEXTURE_2D, id);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, tex->width(), tex->height(), 0, GL_RGBA,
@@ -336,10 +383,11 @@ void UiPainter::DrawFocusRing(const SceneObject& o, const UiRect::Box& box) {
             const Vector2 a = inner[i % inner.size()], b = outer[i % outer.size()];
             v.insert(v.end(), {a.x, a.y, 0.f, 0.f, b.x, b.y, 0.f, 0.f});
         }
-        glUniform4f(colorLoc_, color.r, color.g, color.b, color.a);
-        glUniform1i(texturedLoc_, 0);
-        glUniform1f(radiusLoc_, 0.f);
-        glUniform1f(shadeLoc_, 0.f);
+        brush_.color = color;
+        brush_.textured = 0;
+        brush_.radius = 0.f;
+        brush_.shade = 0.f;
+        brush_.texture = 0;
         Draw(v.data(), static_cast<int>(v.size() / 4), GL_TRIANGLE_STRIP);
     };
     band(3.f, 8.f, kRing);
@@ -464,13 +512,14 @@ void UiPainter::DrawText(Text& text, float x0, float y0, float x1, float y1, flo
     overflowing_.push_back(&text);
     float& offset = scrolls_[&text];
     offset = std::clamp(offset, 0.f, h - boxH);
-    glEnable(GL_SCISSOR_TEST);
-    glScissor(static_cast<GLint>(fit_.offsetX + x0 * fit_.scale),
-              static_cast<GLint>(fit_.offsetY + y0 * fit_.scale),
-              static_cast<GLsizei>(boxW * fit_.scale), static_cast<GLsizei>(boxH * fit_.scale));
+    brush_.scissor = true;
+    brush_.scissorBox[0] = static_cast<GLint>(fit_.offsetX + x0 * fit_.scale);
+    brush_.scissorBox[1] = static_cast<GLint>(fit_.offsetY + y0 * fit_.scale);
+    brush_.scissorBox[2] = static_cast<GLsizei>(boxW * fit_.scale);
+    brush_.scissorBox[3] = static_cast<GLsizei>(boxH * fit_.scale);
     const float top = y1 + offset;
     Picture(cx - w / 2, top - h, cx + w / 2, top, t->id, text.color);
-    glDisable(GL_SCISSOR_TEST);
+    brush_.scissor = false;
     const float track = boxH, handle = std::max(boxH * boxH / h, 24.f);
     const float handleTop = y1 - (track - handle) * (offset / std::max(h - boxH, 1.f));
     Rect(x1 - 6.f, y0, x1, y1, {0.f, 0.f, 0.f, 0.15f}, 3.f);

@@ -40,8 +40,12 @@ public:
 
     const std::string& Error() const { return error_; }
 
+    // A frame of UI is recorded between Begin and End, then drawn by Execute. End says
+    // whether it is the very frame drawn last time (the same draws, the same pictures), so
+    // a still screen need not be shaded again.
     void Begin(const UiFit& fit, int windowWidth, int windowHeight);
-    void End();
+    bool End();
+    void Execute();
 
     void DrawCanvas(Canvas& canvas);
     // `pageOver`: a full-screen page lies over the screen; only a full-screen ad is drawn.
@@ -95,6 +99,33 @@ private:
     GLuint PictureTexture(const std::shared_ptr<const Sprite>& sprite);
     void Draw(const float* vertices, int count, GLenum mode);
     void Evict();
+
+    // The uniforms of one recorded draw.
+    struct Brush {
+        Color color;
+        int textured = 0;
+        float sizeX = 0.f, sizeY = 0.f;  // canvas px
+        float radius = 0.f, shade = 0.f;
+        GLuint texture = 0;
+        bool scissor = false;
+        GLint scissorBox[4] = {0, 0, 0, 0};  // window px
+        bool operator==(const Brush& o) const;
+    };
+    struct Command {
+        Brush brush;
+        GLenum mode;
+        GLint first;
+        GLsizei count;
+        bool operator==(const Command& o) const {
+            return mode == o.mode && first == o.first && count == o.count && brush == o.brush;
+        }
+    };
+    Brush brush_;
+    std::vector<float> vertices_, lastVertices_;
+    std::vector<Command> commands_, lastCommands_;
+    int textureSerial_ = 0, lastTextureSerial_ = -1;  // bumped with every texture made
+    UiFit lastFit_;
+    int lastWidth_ = -1, lastHeight_ = -1;
 
     std::string error_;
     GLuint program_ = 0;
