@@ -280,7 +280,7 @@ private:
                 hovered = HoverTarget(engine_.Ui(), at);
         }
         focus_.Check(engine_);
-        if (AdCovers()) focus_.Drop();
+        if (AdCovers()) focus_.Rest();  // back on its button once the ad is gone
         // One highlight at a time: the keys took over from the resting mouse.
         if (focus_.Focused()) hovered = nullptr;
         renderer_.SetHovered(hovered, onAdClose);

@@ -74,7 +74,7 @@ class FortuneWheelManager : public Component {
 
     // What a turn paid, in words, in TurnPrizeText for kPrizeSeconds: every game says it the
     // same way.
-    static constexpr float kPrizeSeconds = 3.f;
+    static constexpr float kPrizeSeconds = 5.f;  // outlasts an interstitial's loading panel
     Ref<Text> TurnPrizeText;
     Ref<SceneObject> TurnPrizePanel;  // shown with the text when set (its backing)
     // Played with it through the AudioSource on this object: a prize, or none.

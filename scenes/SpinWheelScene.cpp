@@ -55,7 +55,7 @@ constexpr Vector2 kGemsPosition{350.f, 318.f};
 constexpr Vector2 kBalanceSize{190.f, 52.f};
 constexpr int kBalanceFontSize = 28;
 constexpr Vector2 kTriesPosition{480.f, 200.f};
-constexpr Vector2 kPricePosition{-480.f, 190.f};  // in the game's group, across from the tries
+constexpr Vector2 kPricePosition{-480.f, 50.f};  // in the game's group, left of the game
 constexpr Vector2 kPrizeBannerSize{600.f, 64.f};
 constexpr Vector2 kDeltaPosition{-90.f, 262.f};
 

@@ -72,6 +72,12 @@ public:
         focused_ = nullptr;
         waiting_ = nullptr;
     }
+    // Hides the ring for now (something covers the screen), to come back on the same button
+    // at the first Check that finds it pressable.
+    void Rest() {
+        if (focused_) waiting_ = focused_;
+        focused_ = nullptr;
+    }
     // Once a frame: a focus whose button went away or whose screen changed is dropped; when
     // its own press put another button in its place, the focus moves onto that one. A button
     // still shown but disabled or covered for now (a spin in progress) keeps the ring waiting

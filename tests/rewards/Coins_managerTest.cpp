@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <set>
 #include <string>
 #include <vector>
 
+#include "core/StoredKeys.h"
 #include "platform/SceneObject.h"
+#include "platform/Settings.h"
 #include "rewards/Coins_manager.h"
 #include "rewards/FortuneWheelManager.h"
 #include "tests/rewards/RewardSceneFixture.h"
@@ -217,6 +220,53 @@ TEST_F(Coins_managerTest, ATurnStartsOnlyWhenTheCoinsCoverItsCost) {
         EXPECT_GE(Wallet().coins, 0);
         EXPECT_EQ(Settings::GetInt("Coins"), Wallet().coins);
     }
+}
+
+// At the top of the int range a prize could not be held: the turn is refused before anything
+// is charged and the player is told (653 coins were dropped silently), and a prize paid
+// outside a turn that meets the limit says so in the log.
+TEST_F(Coins_managerTest, AFullPurseRefusesTheTurnAndSaysSo) {
+    const int top = std::numeric_limits<int>::max();
+    struct Row {
+        const char* name;
+        Balances start;
+        bool refused;
+    };
+    const Row rows[] = {
+        {"coins at the limit", {top, 0, 0}, true},
+        {"coins a small prize below it", {top - 653, 0, 0}, true},
+        {"coins with room for any prize", {top - 1499 - 300, 0, 0}, false},
+        {"diamonds at the limit", {5000, top - 5, 0}, true},
+        {"gems at the limit", {5000, 0, top}, true},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        Settings::SetString(StoredKey::kPendingPrize, "");  // the last row's spin is not paid
+        Visit(0, row.start);
+        Press("WelcomePanel/Box/Go");
+        Press("FortuneWheel/SpinButton");
+        EXPECT_EQ(Shown("Purse_Full"), row.refused);
+        if (row.refused) {
+            EXPECT_EQ(Stored(), row.start) << "nothing charged";
+            EXPECT_FALSE(Display()._isStarted);
+            EXPECT_EQ(Count(NewLog(), "E Coins_manager: the purse is full (Coins " +
+                                          std::to_string(row.start.coins) + ", Diamonds " +
+                                          std::to_string(row.start.diamonds) + ", Gems " +
+                                          std::to_string(row.start.gems) +
+                                          "): no turn until some are spent"),
+                      1);
+        } else {
+            EXPECT_EQ(Stored().coins, row.start.coins - 300);
+        }
+    }
+    Visit(0, {top - 50, 0, 0});
+    NewLog();
+    Wallet().OnWinCoins();
+    EXPECT_EQ(Held().coins, top);
+    bool said = false;
+    for (const auto& line : NewLog())
+        said = said || line.find("Coins is at its limit") != std::string::npos;
+    EXPECT_TRUE(said);
 }
 
 }  // namespace

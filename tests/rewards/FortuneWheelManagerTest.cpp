@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/SceneObject.h"
+#include "platform/Ui.h"
 #include "rewards/Coins_manager.h"
 #include "rewards/FortuneWheelManager.h"
 #include "tests/rewards/RewardSceneFixture.h"
@@ -154,6 +155,27 @@ TEST_F(FortuneWheelManagerTest, TheButtonIsLockedWhileSpinningOrShortOfCoins) {
     Frames(1);
     EXPECT_FALSE(Display().TurnButton->interactable);
     EXPECT_FLOAT_EQ(Object("FortuneWheel/SpinButton").GetComponent<Image>()->color.a, 0.5f);
+}
+
+// Two clicks on SPIN within one frame (the button greys out only on the next) are one spin: one
+// price, one try, one prize (they were 600 coins and one try for one spin).
+TEST_F(FortuneWheelManagerTest, TwoClicksInOneFrameAreOneSpin) {
+    Visit(kFortuneWheel, {5000, 0, 0});
+    Press("WelcomePanel/Box/Go");
+    const UiRect::Box box = Object("FortuneWheel/SpinButton").GetComponent<UiRect>()->ScreenBox();
+    const Vector2 at = (box.min + box.max) * 0.5f;
+    for (int click = 0; click < 2; ++click) {
+        engine->Ui().QueuePointer(UiSystem::PointerAction::Down, at);
+        engine->Ui().QueuePointer(UiSystem::PointerAction::Up, at);
+    }
+    Frames(1);
+    EXPECT_EQ(Stored().coins, 4700);
+    FinishSpin();
+    Seconds(1.0);
+    EXPECT_EQ(Tries().Tries, 2);
+    EXPECT_EQ(Display().SpinCount, 1);
+    EXPECT_EQ(Stored().coins,
+              4700 + FortuneWheelManager::PrizeForAngle(static_cast<int>(Display()._startAngle)));
 }
 
 // Killing the game in the middle of a spin keeps the paid price, and the prize the spin drew

@@ -2,9 +2,13 @@
 
 #include <map>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "platform/Audio.h"
 #include "platform/Engine.h"
+#include "rewards/FortuneWheelManager.h"
+#include "rewards/PendingPrize.h"
 #include "tests/rewards/RewardSceneFixture.h"
 
 namespace patrol {
@@ -69,6 +73,65 @@ TEST_F(RewardSoundsTest, EveryTurnClicksTicksStopsAndSaysItsPrize) {
                         ->GetComponent<AudioSource>()
                         ->isPlaying());
     }
+}
+
+// Every game the same way: its price on screen before the turn, and after it, in one banner,
+// what the turn paid (the wheels and reels showed only the balance counting up, a won chest a
+// blank box).
+TEST_F(RewardSoundsTest, EveryGameShowsItsPriceAndThenItsPrize) {
+    struct Row {
+        int game;
+        const char* group;
+        const char* start;
+        int cost;
+    };
+    const Row rows[] = {
+        {0, "FortuneWheel", "FortuneWheel/SpinButton", 300},
+        {1, "PrizeWheel", "PrizeWheel/SpinButton", 300},
+        {2, "CoinsWheel", "CoinsWheel/SpinButton", 300},
+        {3, "TreasureHunt", "Chest0", 300},
+        {4, "TwoReels", "TwoReels/SpinButton", 50},
+        {5, "DiamondWheel", "DiamondWheel/SpinButton", 300},
+        {6, "LuckyWheel", "LuckyWheel/SpinButton", 300},
+        {7, "StarWheel", "StarWheel/SpinButton", 300},
+    };
+    for (const Row& row : rows)
+        for (std::uint64_t seed : {2u, 5u, 9u}) {
+            SCOPED_TRACE(std::string(row.group) + " seed " + std::to_string(seed));
+            Visit(row.game, {5000, 0, 0}, seed);
+            EXPECT_EQ(TextOf(std::string(row.group) + "/PriceText"),
+                      "PRICE  " + std::to_string(row.cost) + " COINS");
+            EXPECT_FALSE(Shown("TurnPrize"));
+            Press(row.start);
+            std::string said;
+            for (int f = 0; f < 60 * 12 && said.empty(); ++f) {
+                if (Shown("TurnPrize")) said = TextOf("TurnPrize/Text");
+                Frames(1);
+            }
+            Seconds(2.0);  // the reels are judged a second after they stop
+            const Balances now = Held();
+            const std::string paid = FortuneWheelManager::PrizeWords(
+                {pending_prize::Coins(now.coins - (5000 - row.cost)),
+                 pending_prize::Diamonds(now.diamonds), pending_prize::Gems(now.gems)});
+            EXPECT_EQ(said, paid);
+        }
+}
+
+TEST(PrizeWordsTest, APrizeIsSaidInWords) {
+    using pending_prize::Coins;
+    using pending_prize::Diamonds;
+    using pending_prize::Gems;
+    const std::pair<std::vector<PrizePart>, const char*> rows[] = {
+        {{}, "NO PRIZE THIS TIME"},
+        {{Coins(0)}, "NO PRIZE THIS TIME"},
+        {{Coins(734)}, "YOU WON 734 COINS"},
+        {{Coins(1)}, "YOU WON 1 COIN"},
+        {{Diamonds(1)}, "YOU WON 1 DIAMOND"},
+        {{Coins(100), Diamonds(10), Gems(10)}, "YOU WON 100 COINS + 10 DIAMONDS + 10 GEMS"},
+        {{Gems(10), Coins(5), Coins(5)}, "YOU WON 10 COINS + 10 GEMS"},
+    };
+    for (const auto& [prize, words] : rows)
+        EXPECT_EQ(FortuneWheelManager::PrizeWords(prize), words);
 }
 
 }  // namespace
