@@ -9,7 +9,7 @@ packages=(
   nlohmann-json3-dev libcli11-dev
   libgtest-dev libgmock-dev libbenchmark-dev libmcrypt-dev
   clang-14 clang-format-14 clang-tidy-14 libclang-rt-14-dev
-  dpkg-dev file desktop-file-utils strace
+  dpkg-dev file desktop-file-utils strace lintian appstream man-db
   xvfb xauth
 )
 missing=()
