@@ -9,7 +9,9 @@ starts=${2:-20}
 dir=$(mktemp -d)
 trap 'rm -rf "$dir"; [ -n "${pid:-}" ] && kill "$pid" 2>/dev/null' EXIT
 if ! command -v xvfb-run >/dev/null; then echo "no xvfb-run, skipping"; exit 77; fi
-export SDL_AUDIODRIVER=dummy LP_NUM_THREADS=2
+# One malloc arena: per-thread arenas of the GL driver make resident size jump by megabytes
+# from one moment to the next without anything kept.
+export SDL_AUDIODRIVER=dummy LP_NUM_THREADS=2 MALLOC_ARENA_MAX=1
 failed=0
 
 {
