@@ -149,7 +149,12 @@ bool Autopilot::Drive(PoliceGamePlay& c, float limit) {
     if (route.size() < 2 || !vehicle) return false;
     int stuckFrames = 0, backFrames = 0;
     std::size_t seg = 0;  // the route leg the vehicle is on: route[seg] to route[seg + 1]
-    Scene& scene = c.Owner().GetScene();
+    // The traffic is built with the scene and never added to, so its cars are gathered once a
+    // mission: a look through every object of the scene each frame cost more than the rest of
+    // the pilot's look. Each frame asks only whether a car is still out.
+    std::vector<Ref<SceneObject>> traffic;
+    for (const auto& o : c.Owner().GetScene().Objects())
+        if (o->CompareTag("TrafficCar")) traffic.emplace_back(o.get());
     for (int i = 0; i < static_cast<int>(limit * 60.f) && !Deciding(c); ++i) {
         const Transform& t = c.mainPlayer->transform();
         const Vector3 p = t.position();
@@ -198,8 +203,14 @@ bool Autopilot::Drive(PoliceGamePlay& c, float limit) {
         const Vector3 lookAhead = p + forward.Normalized() * 12.f;
         bool yield = false;
         if (onGround)
-            for (SceneObject* car : scene.FindAllWithTag("TrafficCar"))
-                if (Flat(car->transform().position(), lookAhead) < 30.f) yield = true;
+            for (const Ref<SceneObject>& ref : traffic) {
+                const SceneObject* car = ref.Get();
+                if (car && car->ActiveInHierarchy() &&
+                    Flat(car->transform().position(), lookAhead) < 30.f) {
+                    yield = true;
+                    break;
+                }
+            }
         if (yield || (last && distance < 0.6f)) want = 0.f;
         // The brake pedal reverses once the vehicle stands, so it is let go near a standstill;
         // a roll backwards is held with the gas.
