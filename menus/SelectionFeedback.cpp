@@ -52,7 +52,7 @@ void LevelScreenFeedback::Pressed(int level) {
     messageLeft_ = pressedMessage_.empty() ? 0.f : kMessageSeconds;
 }
 
-void LevelScreenFeedback::OnFrame() {
+void LevelScreenFeedback::ShowProgress() {
     const int mode = Settings::GetInt(StoredKey::kMode, 0);
     if (title)
         title->text = LevelProgress::KeysFor(mode)
@@ -62,10 +62,21 @@ void LevelScreenFeedback::OnFrame() {
     const int lock = SelectionFeedback::Lock(mode);
     for (std::size_t i = 0; i < wonMarks.size(); ++i)
         if (wonMarks[i]) wonMarks[i]->SetActive(static_cast<int>(i) + 1 < lock);
+    modeMessage_ = SelectionFeedback::WhatOpensMode(mode);
+}
+
+void LevelScreenFeedback::OnFrame() {
+    // The store changes only by a write, so what it says is read again only after one.
+    if (const std::uint64_t revision = Settings::Revision();
+        !shown_ || revision != shownRevision_) {
+        shown_ = true;
+        shownRevision_ = revision;
+        ShowProgress();
+    }
     if (messageLeft_ > 0.f) messageLeft_ -= Time::deltaTime();
-    if (message)
-        message->text =
-            messageLeft_ > 0.f ? pressedMessage_ : SelectionFeedback::WhatOpensMode(mode);
+    if (!message) return;
+    const std::string& want = messageLeft_ > 0.f ? pressedMessage_ : modeMessage_;
+    if (message->text != want) message->text = want;
 }
 
 }  // namespace patrol

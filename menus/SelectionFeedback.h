@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -51,8 +52,14 @@ class LevelScreenFeedback : public Component {
     void OnFrame() override;
 
 private:
+    // Shows what the store says; OnFrame calls it once and then only after a write.
+    void ShowProgress();
+
     float messageLeft_ = 0.f;  // s the pressed-level message stays up
     std::string pressedMessage_;
+    std::string modeMessage_;  // what opens the stored mode, as last read
+    std::uint64_t shownRevision_ = 0;
+    bool shown_ = false;  // the store has been read at least once
 };
 
 }  // namespace patrol

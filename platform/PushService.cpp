@@ -1,14 +1,21 @@
 #include "platform/PushService.h"
 
 #include <fcntl.h>
+#include <poll.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#ifdef __linux__
+#include <sys/eventfd.h>
+#include <sys/inotify.h>
+#endif
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <cstring>
 #include <nlohmann/json.hpp>
 #include <random>
+#include <thread>
 
 #include "platform/Log.h"
 #include "platform/Utf8.h"
@@ -39,7 +46,114 @@ std::string NewToken() {
 }
 }  // namespace
 
-PushService::PushService(fs::path inboxDir) : inboxDir_(std::move(inboxDir)), token_(NewToken()) {}
+// The inbox's change notices. A thread of its own waits on them, so no frame asks the system
+// anything; it only raises a flag that the main thread takes in Advance. A *.json name moved in
+// or closed after writing raises it, and so does one created as anything but a file that is
+// still being written (a link, a pipe, a folder, a second name of a whole file), which the scan
+// then moves aside.
+class PushService::Notices {
+public:
+    // Null where the system gives no notices for the folder.
+    static std::unique_ptr<Notices> Start(const fs::path& folder, std::string* why) {
+#ifdef __linux__
+        const int fd = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+        if (fd < 0) {
+            *why = std::strerror(errno);
+            return nullptr;
+        }
+        if (inotify_add_watch(fd, folder.c_str(),
+                              IN_MOVED_TO | IN_CLOSE_WRITE | IN_CREATE | IN_ONLYDIR) < 0) {
+            *why = std::strerror(errno);
+            close(fd);
+            return nullptr;
+        }
+        const int stop = eventfd(0, EFD_CLOEXEC);
+        if (stop < 0) {
+            *why = std::strerror(errno);
+            close(fd);
+            return nullptr;
+        }
+        return std::unique_ptr<Notices>(new Notices(folder, fd, stop));
+#else
+        (void)folder;
+        *why = "no change notices on this system";
+        return nullptr;
+#endif
+    }
+
+    ~Notices() {
+#ifdef __linux__
+        const std::uint64_t one = 1;
+        [[maybe_unused]] const ssize_t n = write(stop_, &one, sizeof one);
+        thread_.join();
+        close(stop_);
+        close(fd_);
+#endif
+    }
+    Notices(const Notices&) = delete;
+    Notices& operator=(const Notices&) = delete;
+
+    // True once after something arrived (or the notices were lost, so only a scan can tell).
+    bool TakeArrival() {
+        return arrived_.load(std::memory_order_relaxed) &&
+               arrived_.exchange(false, std::memory_order_acquire);
+    }
+
+private:
+#ifdef __linux__
+    Notices(fs::path folder, int fd, int stop)
+        : folder_(std::move(folder)), fd_(fd), stop_(stop), thread_([this] { Run(); }) {}
+
+    void Run() {
+        alignas(inotify_event) char buffer[4096];
+        while (true) {
+            pollfd waits[2] = {{fd_, POLLIN, 0}, {stop_, POLLIN, 0}};
+            if (poll(waits, 2, -1) < 0) {
+                if (errno == EINTR) continue;
+                Raise();
+                return;
+            }
+            if (waits[1].revents) return;
+            const ssize_t n = read(fd_, buffer, sizeof buffer);
+            if (n <= 0) continue;
+            for (ssize_t at = 0; at < n;) {
+                const auto* e = reinterpret_cast<const inotify_event*>(buffer + at);
+                at += static_cast<ssize_t>(sizeof(inotify_event) + e->len);
+                if (e->mask & (IN_Q_OVERFLOW | IN_IGNORED)) {
+                    Raise();
+                    continue;
+                }
+                const std::string_view name(e->len ? e->name : "");
+                if (!name.ends_with(".json")) continue;
+                if ((e->mask & IN_CREATE) && !(e->mask & IN_ISDIR) && BeingWritten(name)) continue;
+                Raise();
+            }
+        }
+    }
+    // A plain file with one name that was just created: its writer has yet to close it.
+    bool BeingWritten(std::string_view name) const {
+        struct stat info {};
+        const fs::path file = folder_ / std::string(name);
+        return lstat(file.c_str(), &info) == 0 && S_ISREG(info.st_mode) && info.st_nlink == 1;
+    }
+    void Raise() {
+        arrived_.store(true, std::memory_order_release);
+    }
+
+    fs::path folder_;
+    int fd_;
+    int stop_;
+    std::atomic<bool> arrived_{false};
+    std::thread thread_;
+#else
+    std::atomic<bool> arrived_{false};
+#endif
+};
+
+PushService::PushService(fs::path inboxDir, Watch watch)
+    : inboxDir_(std::move(inboxDir)), token_(NewToken()), watch_(watch) {}
+
+PushService::~PushService() = default;
 
 void PushService::CheckAndFixDependenciesAsync(Continuation continuation) {
     DependencyStatus status = DependencyStatus::Available;
@@ -65,6 +179,8 @@ PushService::SubscriptionId PushService::SubscribeTokenReceived(TokenHandler han
 PushService::SubscriptionId PushService::SubscribeMessageReceived(MessageHandler handler) {
     const SubscriptionId id = nextId_++;
     messageHandlers_.emplace_back(id, std::move(handler));
+    // What arrived while nobody listened was announced to nobody: look once.
+    scanPending_ = true;
     return id;
 }
 
@@ -153,9 +269,31 @@ void PushService::Advance() {
         }
     }
 
-    if (--framesToPoll_ > 0) return;
+    if (ScanDue()) PollInbox();
+}
+
+bool PushService::ScanDue() {
+    if (inboxDir_.empty() || messageHandlers_.empty()) return false;
+    if (!started_) {
+        // The watch starts before the first scan, so a file that lands between the two is
+        // either seen by the scan or announced after it.
+        started_ = true;
+        std::string why;
+        if (watch_ == Watch::Notices) notices_ = Notices::Start(inboxDir_, &why);
+        if (!notices_)
+            Log::Info("push: the inbox is scanned every " + std::to_string(kPollFrames) +
+                      " frames" +
+                      (why.empty() ? std::string() : " (no change notices: " + why + ")"));
+    }
+    if (notices_) {
+        const bool arrived = notices_->TakeArrival();
+        const bool due = scanPending_ || arrived;
+        scanPending_ = false;
+        return due;
+    }
+    if (--framesToPoll_ > 0) return false;
     framesToPoll_ = kPollFrames;
-    PollInbox();
+    return true;
 }
 
 void PushService::Reject(const fs::path& file, const std::string& rawReason) {
@@ -251,7 +389,10 @@ std::size_t PushService::PollInbox() {
             Reject(file, parsed.error);
             continue;
         }
-        if (!HasMessageHandlers()) break;  // a handler unsubscribed; the rest waits
+        if (!HasMessageHandlers()) {
+            scanPending_ = true;  // a handler unsubscribed; the rest waits for the next one
+            break;
+        }
         std::error_code removeError;
         fs::remove(file, removeError);
         if (removeError) {

@@ -80,6 +80,7 @@ struct Settings::Store {
     // The caller's thread only.
     sf::Values values;
     std::uint64_t lastQueued = 0;
+    std::uint64_t revision = 0;  // changes of `values` since the store opened
 
     // Shared, under `mutex`.
     std::mutex mutex;
@@ -384,6 +385,7 @@ WriteResult Settings::Enqueue(const Changes& changes, bool wait) {
     DeliverReports();
     Store& s = *store_;
     for (const Op& op : changes.Ops()) sf::ApplyToValues(s.values, op);
+    if (!changes.Empty()) ++s.revision;
     if (!s.thread.joinable()) return {};
     if (changes.Empty())
         return unsavedReason_.empty() ? WriteResult{} : Unsaved(unsavedReason_, false);
@@ -454,6 +456,13 @@ char Settings::KindOf(std::string_view key) const {
     if (it == store_->values.end()) return 0;
     if (it->second.text) return 's';
     return it->second.intColumn ? 'i' : 0;
+}
+
+std::uint64_t Settings::RevisionValue() const {
+    return store_->revision;
+}
+std::uint64_t Settings::Revision() {
+    return Engine::Get().Settings().RevisionValue();
 }
 
 int Settings::GetInt(std::string_view key, int defaultValue) {

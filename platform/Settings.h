@@ -64,6 +64,9 @@ public:
     std::string GetStringValue(std::string_view key, std::string_view defaultValue = "") const;
     // What kind the key holds, for the console: 'i', 's' or 0 when absent.
     char KindOf(std::string_view key) const;
+    // Moves on with every write or group of writes, so a screen can read what it shows once
+    // and again only when this has changed.
+    std::uint64_t RevisionValue() const;
 
     // Several writes that reach the store together, in one SQLite transaction: after a crash
     // the file holds all of them or none. Built on the stack and handed to Commit; the writes
@@ -127,6 +130,7 @@ public:
     static std::string GetString(std::string_view key, std::string_view defaultValue = "");
     static WriteResult SetString(std::string_view key, std::string_view value);
     static WriteResult Commit(const Changes& changes);
+    static std::uint64_t Revision();
 
     // Called after each commit that reached the file on disk (a single write or a group of
     // Changes is one commit), with its index: 1 for the first commit of the process, counted

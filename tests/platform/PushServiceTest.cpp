@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <chrono>
+#include <fstream>
 #include <functional>
+#include <thread>
 
 #include "platform/PushService.h"
 #include "tests/services/ServiceFixture.h"
@@ -25,6 +28,16 @@ protected:
     void Drop(const std::string& name, const std::string& json) {
         fs::create_directories(inbox());
         WriteFile(inbox() / name, json);
+    }
+    // The change notices come from a thread of their own: Advance until `done`, for at most two
+    // seconds of wall time.
+    static bool AdvanceUntil(PushService& push, const std::function<bool()>& done) {
+        const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+        while (!done() && std::chrono::steady_clock::now() < giveUp) {
+            push.Advance();
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        return done();
     }
 };
 
@@ -197,6 +210,54 @@ TEST_F(PushServiceTest, TokenArrivesOnceAndUnsubscribedHandlersHearNothing) {
     EXPECT_EQ(tokens[0].size(), 32u);
     EXPECT_FALSE(push.HasMessageHandlers());
     EXPECT_FALSE(push.Deliver(PushMessage{}));
+}
+
+// Watched by change notices: one scan when a handler is there, then only what arrives. A file
+// renamed in is delivered; one still being written is left alone until its writer closes it,
+// not read half-written and thrown out.
+TEST_F(PushServiceTest, ArrivalsAreDeliveredWhenTheSystemReportsThem) {
+    Drop("0-waiting.json", R"({"sender": "before"})");
+    PushService push(inbox());
+    Record(push);
+    push.Advance();
+    ASSERT_TRUE(push.WatchingForChanges());
+    ASSERT_EQ(received.size(), 1u) << "what waited is delivered by the first scan";
+
+    WriteFile(inbox() / "1.tmp", R"({"sender": "renamed"})");
+    fs::rename(inbox() / "1.tmp", inbox() / "1-renamed.json");
+    ASSERT_TRUE(AdvanceUntil(push, [&] { return received.size() == 2; }));
+    EXPECT_EQ(received[1].from, "renamed");
+
+    {
+        std::ofstream slow(inbox() / "2-slow.json");
+        slow << R"({"sender": )" << std::flush;
+        for (int i = 0; i < 20; ++i) {
+            push.Advance();
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+        EXPECT_EQ(received.size(), 2u);
+        EXPECT_FALSE(fs::exists(inbox() / "rejected" / "2-slow.json"))
+            << "a file still being written was read";
+        slow << R"("slow"})";
+    }
+    ASSERT_TRUE(AdvanceUntil(push, [&] { return received.size() == 3; }));
+    EXPECT_EQ(received[2].from, "slow");
+    EXPECT_TRUE(ErrorTexts().empty());
+}
+
+// Without notices the inbox is scanned every kPollFrames frames.
+TEST_F(PushServiceTest, WithoutNoticesTheInboxIsScannedOnATimer) {
+    fs::create_directories(inbox());
+    PushService push(inbox(), PushService::Watch::Timer);
+    Record(push);
+    push.Advance();
+    EXPECT_FALSE(push.WatchingForChanges());
+    Drop("m.json", R"({"sender": "timer"})");
+    for (int i = 0; i < PushService::kPollFrames - 1; ++i) push.Advance();
+    EXPECT_TRUE(received.empty()) << "scanned before the timer was due";
+    push.Advance();
+    ASSERT_EQ(received.size(), 1u);
+    EXPECT_EQ(received[0].from, "timer");
 }
 
 }  // namespace

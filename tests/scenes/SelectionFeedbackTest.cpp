@@ -106,5 +106,28 @@ TEST_F(SelectionFeedbackTest, TheLevelScreenNamesItsModeMarksWonLevelsAndExplain
     EXPECT_EQ(Settings::GetInt("LevelLock3", 0), 0);
 }
 
+// The level screen reads the store once, then again after each write: progress written while it
+// is up (the console, another screen's component) shows on the next frame.
+TEST_F(SelectionFeedbackTest, TheLevelScreenShowsAWriteMadeWhileItIsUp) {
+    Settings::SetInt("Mode", 1);
+    Settings::SetInt("LevelLock", 2);
+    Open("PoliceLevelSelection");
+    EXPECT_TRUE(Shown("Level1/Won1"));
+    EXPECT_FALSE(Shown("Level2/Won2"));
+    Frames(3);
+    EXPECT_FALSE(Shown("Level2/Won2"));
+
+    Settings::SetInt("LevelLock", 4);
+    Frames(1);
+    EXPECT_TRUE(Shown("Level2/Won2"));
+    EXPECT_TRUE(Shown("Level3/Won3"));
+    EXPECT_FALSE(Shown("Level4/Won4"));
+
+    Settings::SetInt("Mode", 3);
+    Frames(1);
+    EXPECT_EQ(Label("Title"), "MODE 3  -  SELECT LEVEL");
+    EXPECT_EQ(Label("LockMessage"), "Win level 9 of mode 2 to open mode 3");
+}
+
 }  // namespace
 }  // namespace patrol

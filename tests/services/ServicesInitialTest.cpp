@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <functional>
 #include <sstream>
+#include <thread>
 
 #include "app/Console.h"
 #include "app/Game.h"
@@ -26,6 +29,16 @@ protected:
     }
     PushService& Push() { return engine->Push(); }
     std::vector<std::string> Events() { return engine->Analytics().TakeNew(); }
+    // The inbox's change notices come from a thread of their own: frames run until `done`, for
+    // at most two seconds of wall time.
+    bool FramesUntil(const std::function<bool()>& done) {
+        const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+        while (!done() && std::chrono::steady_clock::now() < giveUp) {
+            Frames(1);
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        return done();
+    }
     static PushMessage Message(bool opened,
                                std::vector<std::pair<std::string, std::string>> entries) {
         PushMessage m;
@@ -105,8 +118,9 @@ TEST_F(ServicesInitialTest, InboxFilesArePickedUpOnTheMainThreadAndBadOnesChange
     ASSERT_TRUE(fs::is_directory(inbox));
     Settings::SetInt("Coins", 40);
     Events();
+    ASSERT_TRUE(Push().WatchingForChanges());
     WriteFile(inbox / "bad.json", R"({"sender": "x", "opened": "yes"})");
-    Frames(PushService::kPollFrames);
+    ASSERT_TRUE(FramesUntil([&] { return fs::exists(inbox / "rejected" / "bad.json"); }));
     EXPECT_TRUE(Events().empty());
     EXPECT_TRUE(engine->App().OpenedLinks().empty());
     EXPECT_TRUE(fs::exists(inbox / "rejected" / "bad.json"));
@@ -116,7 +130,7 @@ TEST_F(ServicesInitialTest, InboxFilesArePickedUpOnTheMainThreadAndBadOnesChange
     WriteFile(
         inbox / "good.json",
         R"({"sender": "x", "opened": true, "data": {"l": "https://patrolhaul.example.org"}})");
-    Frames(PushService::kPollFrames);
+    ASSERT_TRUE(FramesUntil([&] { return !fs::exists(inbox / "good.json"); }));
     EXPECT_EQ(Events(), (std::vector<std::string>{"Open_Notification_Opened", "Open_Click"}));
     EXPECT_EQ(engine->App().OpenedLinks(),
               std::vector<std::string>{"https://patrolhaul.example.org"});
