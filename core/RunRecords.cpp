@@ -1,5 +1,6 @@
 #include "core/RunRecords.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <optional>
@@ -71,6 +72,15 @@ Update AddWin(int mode, int level, int stars, float seconds) {
     if (u.after.stars != u.before.stars || u.after.bestMs != u.before.bestMs)
         u.stored = Settings::SetString(key, Format(u.after)).stored;
     return u;
+}
+
+int Milliseconds(float seconds) {
+    return std::max(1, static_cast<int>(std::lround(static_cast<double>(seconds) * 1000.0)));
+}
+
+std::string ShownSeconds(int milliseconds) {
+    const int tenths = (milliseconds + 50) / 100;
+    return std::to_string(tenths / 10) + "." + std::to_string(tenths % 10) + " s";
 }
 
 int ModeStars(int mode) {

@@ -38,6 +38,11 @@ struct Update {
 // A win of `stars` in `seconds`: keeps the most stars and the shortest time.
 Update AddWin(int mode, int level, int stars, float seconds);
 
+// A run's time as a record keeps it, and as the screens show it ("13.0 s"), from the same
+// rounding so that a time and a best time read alike.
+int Milliseconds(float seconds);
+std::string ShownSeconds(int milliseconds);
+
 // Stars of the mode's levels together, out of kMaxStars per level.
 int ModeStars(int mode);
 

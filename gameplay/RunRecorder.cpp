@@ -42,12 +42,6 @@ PoliceGamePlay* Mission(Engine& engine) {
     return c;
 }
 
-std::string Seconds(float s) {
-    char text[32];
-    std::snprintf(text, sizeof text, "%.1f s", static_cast<double>(s));
-    return text;
-}
-
 void SetText(SceneObject* panel, std::string_view child, const std::string& text) {
     SceneObject* o = panel ? panel->FindChild(child) : nullptr;
     if (Text* t = o ? o->GetComponent<Text>() : nullptr) t->text = text;
@@ -175,6 +169,9 @@ void Call(Engine& engine, const std::vector<std::string>& calls) {
 }  // namespace
 
 void RunRecorder::BeforeFrame(Engine& engine, float unscaledSeconds) {
+    // A "Watch best" pressed between frames (the console's press) is taken here, before the
+    // load it asked for; one pressed inside a frame is taken when that frame ends.
+    if (auto watch = RunRecords::TakeWatchRequest()) Replay(std::move(*watch));
     if (state_ == State::Armed && engine.Scenes().LoadPending()) {
         // The replay starts where its recording started: the same clock and random rolls.
         Restore(engine.Clock(), replay_->clock);
@@ -303,9 +300,10 @@ void RunRecorder::ShowResults(PoliceGamePlay& mission, const RunFile& run, bool 
     SceneObject* panel = mission.levelCompletePanel.Get();
     const RunRecords::Record record = RunRecords::Get(run.mode, run.level);
     SetText(panel, "Stars", RunScore::StarText(run.stars));
-    SetText(panel, "RunTime", "Time " + Seconds(run.seconds));
+    SetText(panel, "RunTime",
+            "Time " + RunRecords::ShownSeconds(RunRecords::Milliseconds(run.seconds)));
     SetText(panel, "BestTime",
-            record.Won() ? "Best " + Seconds(static_cast<float>(record.bestMs) / 1000.f) : "");
+            record.Won() ? "Best " + RunRecords::ShownSeconds(record.bestMs) : "");
     SetText(panel, "NewBest", newBest ? "New best!" : "");
     if (SceneObject* watch = panel ? panel->FindChild("WatchBest") : nullptr)
         watch->SetActive(RunRecords::HasBestRun(run.mode, run.level));

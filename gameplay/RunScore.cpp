@@ -23,17 +23,18 @@ Kind KindOf(int mode, int level) {
 }
 
 Thresholds For(Kind kind) {
-    // From the autopilot's times (README: `--autopilot all`) and a person's first tries: the
-    // autopilot keeps about two thirds of a parking countdown, a careful person about half.
+    // `--autopilot all` keeps on average 89 % of a parking or animal countdown (82 % and 70 % at
+    // the least), 73 % of a truck run's and 75 % of the flight's. Three stars ask a person for
+    // about two thirds of the autopilot's margin, two stars for less than half of it.
     switch (kind) {
         case Kind::Park:
-            return {0.55f, 0.35f};
+            return {0.6f, 0.4f};
         case Kind::TruckRun:
-            return {0.45f, 0.25f};
+            return {0.5f, 0.3f};
         case Kind::Flight:
             return {0.5f, 0.3f};
         case Kind::Animal:
-            return {0.55f, 0.35f};
+            return {0.6f, 0.4f};
     }
     return {};
 }

@@ -25,7 +25,7 @@ int Stars(Kind kind, float timeLeft, float countdown, int hits);
 
 // Bumps slower than this (m/s, across the ground) are not hits: a wheel brushing a kerb, an
 // animal's step onto a deck, a landing.
-constexpr float kHitSpeed = 2.5f;
+constexpr float kHitSpeed = 4.f;
 
 // "★★☆" for 2 of 3.
 std::string StarText(int stars);

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "menus/LevelController.h"
+#include "menus/RunStars.h"
 #include "menus/SelectionFeedback.h"
 #include "scenes/SceneCatalogue.h"
 #include "scenes/SceneHelpers.h"
@@ -37,6 +38,10 @@ constexpr Vector2 kMessagePosition{0.f, -200.f};  // what opens a locked mode or
 constexpr Vector2 kWonPosition{-70.f, -80.f};     // the mark of a won level, bottom left
 constexpr Vector2 kWonSize{80.f, 36.f};
 constexpr Color kWonColor{0.15f, 0.6f, 0.25f, 0.95f};
+constexpr Vector2 kStarsPosition{0.f, -40.f};  // a won level's stars, under its number
+constexpr Vector2 kStarsSize{220.f, 44.f};
+constexpr Vector2 kWatchOffset{0.f, -150.f};  // "Watch best", under its level's button
+constexpr Vector2 kWatchSize{200.f, 52.f};
 constexpr Vector2 kPreviousPagePosition{-580.f, kLevelY};
 constexpr Vector2 kNextPagePosition{580.f, kLevelY};
 constexpr Vector2 kArrowSize{90.f, 120.f};
@@ -93,6 +98,7 @@ void BuildLevelSelectionScene(Scene& scene) {
 
     SceneObject& content = ui::Group(scene, canvas, "Content");
     levels.content = content;
+    auto& runs = controller.AddComponent<LevelStars>();
     for (int n = 1; n <= kLevels; ++n) {
         const int page = (n - 1) / kLevelsPerPage;
         const float x = static_cast<float>(page) * kPageWidth +
@@ -114,6 +120,15 @@ void BuildLevelSelectionScene(Scene& scene) {
                                         kLockPosition, kLockSize, kLockColor);
         ui::Label(scene, lock, "LockText", "LOCKED", {}, kLockSize, 16);
         levels.locks.push_back(lock);
+        SceneObject& stars = ui::Label(scene, button, "Stars" + std::to_string(n), "",
+                                       kStarsPosition, kStarsSize, 34);
+        runs.stars.emplace_back(*stars.GetComponent<Text>());
+        SceneObject& watch =
+            ui::ButtonObject(scene, content, "WatchBest" + std::to_string(n), "Watch best",
+                             {x + kWatchOffset.x, kLevelY + kWatchOffset.y}, kWatchSize);
+        ui::Bind(watch, runs, "WatchBest", n);
+        watch.SetActive(false);
+        runs.watch.emplace_back(watch);
     }
 
     SceneObject& previous =

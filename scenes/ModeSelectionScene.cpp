@@ -5,6 +5,7 @@
 #include "core/LevelProgress.h"
 #include "menus/ModeSelection.h"
 #include "menus/PopUp.h"
+#include "menus/RunStars.h"
 #include "menus/SelectionFeedback.h"
 #include "menus/SliderMenu.h"
 #include "platform/Audio.h"
@@ -37,7 +38,8 @@ constexpr std::array<ModeCard, 5> kModes = {{
 constexpr float kCardsY = 20.f;
 constexpr Vector2 kDetailPosition{0.f, -80.f};  // the detail line under a card's caption
 constexpr Vector2 kCardSize{210.f, 260.f};
-constexpr Vector2 kBadgePosition{0.f, 20.f};  // the lock badge over a locked card
+constexpr Vector2 kStarsPosition{0.f, -112.f};  // the mode's stars, under the detail line
+constexpr Vector2 kBadgePosition{0.f, 20.f};    // the lock badge over a locked card
 constexpr Vector2 kBadgeSize{200.f, 150.f};
 constexpr Color kBadgeColor{0.05f, 0.05f, 0.08f, 0.82f};
 constexpr Vector2 kBadgeTitlePosition{0.f, 40.f};
@@ -106,10 +108,14 @@ void BuildModeSelectionScene(Scene& scene) {
     carousel.Transition_In = kFocusIn;
     carousel.Transition_Out = kFocusOut;
 
+    auto& modeStars = scene.CreateObject("ModeStars").AddComponent<ModeStars>();
     for (const ModeCard& m : kModes) {
         SceneObject& card = ui::ButtonObject(scene, cards, "Mode" + std::to_string(m.mode),
                                              m.caption, {m.x, 0.f}, kCardSize, m.colour);
         ui::Label(scene, card, "Detail", m.detail, kDetailPosition, {kCardSize.x, 40.f}, 20);
+        modeStars.totals.emplace_back(
+            *ui::Label(scene, card, "Stars", "", kStarsPosition, {kCardSize.x, 36.f}, 24)
+                 .GetComponent<Text>());
         ui::Bind(card, modes, "OnClick", m.mode);
         // Shown over the card until the mode opens.
         SceneObject& badge =

@@ -15,6 +15,7 @@ patrol_test_binary(patrol-tests-gameplay
     gameplay/LevelCatalogueTest.cpp
     gameplay/ParkingBarTest.cpp
     gameplay/PointerDownCheckTest.cpp
+    gameplay/RunScoreTest.cpp
     gameplay/PoliceGamePlayTest.cpp
     gameplay/TextReadingTest.cpp
     gameplay/TimerTest.cpp

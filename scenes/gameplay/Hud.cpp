@@ -15,6 +15,7 @@
 #include "gameplay/RespawnHint.h"
 #include "gameplay/TextReading.h"
 #include "gameplay/Timer.h"
+#include "gameplay/WatchBest.h"
 #include "menus/OptionsScreen.h"
 #include "platform/Audio.h"
 #include "platform/KeyboardAxes.h"
@@ -239,6 +240,31 @@ void BuildParkingBar(Scene& s, SceneObject& hud, PoliceGamePlay& c) {
     c.parkingBar = bar;
 }
 
+// The run's score on the win panel, filled by the recorder when the mission is decided.
+constexpr Vector2 kStarsPosition{0.f, 95.f};
+constexpr Vector2 kRunTimePosition{-170.f, 30.f};
+constexpr Vector2 kBestTimePosition{170.f, 30.f};
+constexpr Vector2 kNewBestPosition{0.f, -35.f};
+constexpr Vector2 kRunLineSize{320.f, 50.f};
+constexpr Vector2 kWatchBestPosition{0.f, -195.f};
+constexpr Vector2 kWatchBestSize{220.f, 52.f};
+constexpr Color kNewBestColor{1.f, 0.82f, 0.2f, 1.f};
+
+void BuildRunResults(Scene& s, SceneObject& panel) {
+    ui::Label(s, panel, "Stars", "", kStarsPosition, {400.f, 70.f}, 56)
+        .GetComponent<Text>()
+        ->color = kNewBestColor;
+    ui::Label(s, panel, "RunTime", "", kRunTimePosition, kRunLineSize, 30);
+    ui::Label(s, panel, "BestTime", "", kBestTimePosition, kRunLineSize, 30);
+    ui::Label(s, panel, "NewBest", "", kNewBestPosition, kRunLineSize, 32)
+        .GetComponent<Text>()
+        ->color = kNewBestColor;
+    SceneObject& watch =
+        ui::ButtonObject(s, panel, "WatchBest", "Watch best", kWatchBestPosition, kWatchBestSize);
+    ui::Bind(watch, watch.AddComponent<WatchBest>(), "Watch");
+    watch.SetActive(false);
+}
+
 void BuildPanels(Scene& s, PoliceGamePlay& c) {
     SceneObject& panels = ui::Canvas(s, "Panels", 10);
     // First, so that every panel lies over it.
@@ -263,6 +289,7 @@ void BuildPanels(Scene& s, PoliceGamePlay& c) {
     c.timeOverPanel = ActionPanel(s, panels, c, "TimeOverPanel", "Time is up", {kReplay, kHome});
     c.levelCompletePanel = ActionPanel(s, panels, c, "LevelCompletePanel", "Mission complete",
                                        {kNext, kReplay, kHome});
+    BuildRunResults(s, *c.levelCompletePanel);
     shade.panels = {c.pausePanel, c.gameOverPanel, c.timeOverPanel, c.levelCompletePanel};
     auto jingle = [](SceneObject* panel, AudioClip::Voice voice, float root) {
         auto& a = panel->AddComponent<AudioSource>();

@@ -7,11 +7,15 @@
 #include "app/Autopilot.h"
 #include "app/Game.h"
 #include "core/RunRecords.h"
+#include "core/StoredKeys.h"
 #include "gameplay/RunRecorder.h"
+#include "gameplay/RunScore.h"
 #include "platform/AtomicFile.h"
 #include "platform/Engine.h"
 #include "platform/ProcessState.h"
+#include "platform/SceneObject.h"
 #include "platform/Settings.h"
+#include "platform/Ui.h"
 #include "tests/support/EngineFixture.h"
 
 namespace patrol {
@@ -83,6 +87,39 @@ TEST_F(ReplayTest, ARunThatEndsOtherwiseFailsAndADamagedOneIsRefused) {
     ASSERT_TRUE(WriteFileAtomically(file(), bytes, error));
     EXPECT_EQ(Replay(printed), 2);
     EXPECT_EQ(printed, "");
+}
+
+// The level selection shows a won level's stars and its "Watch best"; the button plays the kept
+// run in the gameplay scene to the line it was recorded with, and the panel shows its score.
+TEST_F(ReplayTest, WatchBestFromTheLevelSelectionPlaysTheKeptRun) {
+    const std::string line = Record(1, 2, 1);
+    GameOptions o;
+    o.dataDir = data();
+    auto engine = StartGame(o);
+    Settings::SetInt(StoredKey::kMode, 1);
+    Settings::SetInt("LevelLock", 3);
+    engine->Scenes().LoadScene("PoliceLevelSelection");
+    engine->RunFrames(3);
+    auto text = [&](const char* name) {
+        SceneObject* found = engine->Scenes().Find(name);
+        const Text* t = found ? found->GetComponent<Text>() : nullptr;
+        return t ? t->text : std::string("(none)");
+    };
+    const int stars = RunRecords::Get(1, 2).stars;
+    ASSERT_GE(stars, 1);
+    EXPECT_EQ(text("Stars2"), RunScore::StarText(stars));
+    EXPECT_EQ(text("Stars3"), "");
+    SceneObject* watch = engine->Scenes().Find("WatchBest2");
+    ASSERT_TRUE(watch);
+    EXPECT_FALSE(engine->Scenes().Find("WatchBest3"));
+    engine->Ui().Press(*watch);
+    RunRecorder& recorder = *RunRecorder::Of(*engine);
+    for (int i = 0; i < 60 * 60 && !recorder.ReplayOver(); ++i)
+        engine->Frame(recorder.NextFrameSeconds());
+    EXPECT_EQ(recorder.ReplayLine(), line);
+    EXPECT_EQ(text("Stars"), RunScore::StarText(stars));
+    EXPECT_EQ(text("NewBest"), "");
+    EXPECT_EQ(Settings::GetInt("CurrentLevel"), 2);
 }
 
 }  // namespace
