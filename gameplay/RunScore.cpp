@@ -28,13 +28,11 @@ Thresholds For(Kind kind) {
     // about two thirds of the autopilot's margin, two stars for less than half of it.
     switch (kind) {
         case Kind::Park:
-            return {0.6f, 0.4f};
-        case Kind::TruckRun:
-            return {0.5f, 0.3f};
-        case Kind::Flight:
-            return {0.5f, 0.3f};
         case Kind::Animal:
             return {0.6f, 0.4f};
+        case Kind::TruckRun:
+        case Kind::Flight:
+            return {0.5f, 0.3f};
     }
     return {};
 }
