@@ -20,7 +20,8 @@ class VehicleController;
 // A material: a colour, named float properties and texture offsets. Shared by the renderers
 // and images that use it, so an effect that changes it changes them all. The desktop renderer
 // reads a few floats: "_Glow" (0 to 1, lit from within and pulsing: parking zones), "_Water"
-// (1: a rippling, reflective surface) and "_Shine" (0 to 1, specular strength; default 0.25).
+// (1: a rippling, reflective surface), "_Ground" (1 grass, 2 asphalt: patches and grain) and
+// "_Shine" (0 to 1, specular strength; default 0.25).
 struct Material {
     std::string name;
     Color color;

@@ -120,10 +120,15 @@ void MeshBatches::Gather(const RenderRegistry& registry, ShapeSet& shapes, const
             {0.f, 0.f, 0.25f, 0.f}};
         if (const Material* mat = m->material.get()) {
             in.color = mat->color;
-            in.params = {mat->GetFloat("_Glow"), mat->GetFloat("_Water"),
+            // The surface's kind: 1 water, 2 grass, 3 asphalt (ground textures drawn by the
+            // shader).
+            const float water = mat->GetFloat("_Water"), ground = mat->GetFloat("_Ground");
+            in.params = {mat->GetFloat("_Glow"),
+                         water > 0.f ? 1.f : (ground > 0.f ? 1.f + ground : 0.f),
                          mat->GetFloat("_Shine", 0.25f), 0.f};
         }
-        const bool seeThrough = in.color.a < 0.99f || in.params[0] > 0.f || in.params[1] > 0.f;
+        const bool seeThrough = in.color.a < 0.99f || in.params[0] > 0.f ||
+                                (in.params[1] > 0.5f && in.params[1] < 1.5f);
         int id = IndexOf(m->shape);
         if (!m->model.empty()) {
             const int model = shapes.Model(m->model, m->size);

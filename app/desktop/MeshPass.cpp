@@ -84,7 +84,13 @@ void main() {
     float alpha = vColor.a;
     float shine = vParams.z;
     float power = 24.0;
-    if (vParams.y > 0.5) {
+    if (vParams.y > 1.5) {
+        // Grass and asphalt: patches and grain from the world position, no picture to fetch.
+        float grain = vParams.y > 2.5 ? 2.5 : 0.6;
+        float h = fract(sin(dot(floor(worldPos.xz * grain), vec2(12.9898, 78.233))) * 43758.5453);
+        float patch = sin(worldPos.x * 0.045 + sin(worldPos.z * 0.03) * 2.0) * sin(worldPos.z * 0.05);
+        base *= vParams.y > 2.5 ? 0.96 + 0.05 * h : 0.92 + 0.06 * h + 0.1 * patch;
+    } else if (vParams.y > 0.5) {
         vec2 p = worldPos.xz;
         n = normalize(vec3(0.07 * sin(p.x * 0.35 + time * 1.7) + 0.05 * sin(p.y * 0.9 - time * 2.3),
                            1.0,
@@ -99,7 +105,7 @@ void main() {
     vec3 h = normalize(l + v);
     vec3 highlight = sunColor * shine * pow(max(dot(n, h), 0.0), power) * step(0.0, diffuse);
     vec3 colour = lit + highlight;
-    if (vParams.y > 0.5) {
+    if (vParams.y > 0.5 && vParams.y < 1.5) {
         float fresnel = pow(1.0 - max(dot(n, v), 0.0), 3.0);
         colour = mix(colour, skyColor, 0.25 + 0.6 * fresnel) + highlight;
         alpha = max(alpha, 0.85);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 namespace patrol {
 
@@ -455,6 +456,158 @@ void Row(MeshBuilder& m, Vector3 s, float carLength, bool limo) {
     }
 }
 
+// The road's box: its markings on top. Lanes run along the longer side; a square or an apron
+// gets its edge lines only.
+void Road(MeshBuilder& m, Vector3 s) {
+    const bool alongZ = s.z >= s.x;
+    const float width = alongZ ? s.x : s.z, length = alongZ ? s.z : s.x;
+    const Vector3 along = alongZ ? Z() : X(), across = alongZ ? X() : Z();
+    const float top = s.y * 0.5f + 0.004f;
+    m.Box({}, s, kit::Paint());
+    const Look white = Fixed({0.92f, 0.92f, 0.9f}, 0.2f);
+    const Look yellow = Fixed({0.95f, 0.75f, 0.15f}, 0.2f);
+    auto line = [&](float offset, float from, float to, const Look& look, float w = 0.15f) {
+        const Vector3 c = across * offset + along * ((from + to) * 0.5f) + Y(top);
+        m.Plate(c, Y(), along, to - from, w, look);
+    };
+    for (float side : {-1.f, 1.f})
+        line(side * (width * 0.5f - 0.35f), -length * 0.5f, length * 0.5f, white);
+    if (length < width * 2.5f) return;
+    const int lanes = std::max(2, static_cast<int>(width / 3.6f));
+    for (int i = 1; i < lanes; ++i) {
+        const float offset =
+            -width * 0.5f + width * static_cast<float>(i) / static_cast<float>(lanes);
+        if (i * 2 == lanes) {
+            line(offset - 0.12f, -length * 0.5f, length * 0.5f, yellow, 0.12f);
+            line(offset + 0.12f, -length * 0.5f, length * 0.5f, yellow, 0.12f);
+            continue;
+        }
+        for (float t = -length * 0.5f + 2.f; t + 3.f < length * 0.5f; t += 9.f)
+            line(offset, t, t + 3.f, white);
+    }
+}
+
+// Laid along z; the kerb on the road's side (+x), slabs with joints, a dark gutter.
+void Pavement(MeshBuilder& m, Vector3 s) {
+    m.Box({-0.15f, 0.f, 0.f}, {s.x - 0.3f, s.y, s.z}, kit::Paint());
+    m.BevelBox({s.x * 0.5f - 0.15f, 0.01f, 0.f}, {0.3f, s.y + 0.02f, s.z}, 0.05f,
+               Fixed({0.78f, 0.78f, 0.76f}, 0.2f));
+    const int joints = static_cast<int>(s.z / 1.5f);
+    for (int i = 1; i < joints; ++i) {
+        const float z = -s.z * 0.5f + s.z * static_cast<float>(i) / static_cast<float>(joints);
+        m.Plate({-0.15f, s.y * 0.5f + 0.003f, z}, Y(), X(), s.x - 0.35f, 0.04f, kit::Paint(0.8f));
+    }
+}
+
+// The pole stands at the box's back (-z); its arm reaches forward with the lamp at its end.
+void StreetLight(MeshBuilder& m, Vector3 s) {
+    const float h = s.y, back = -s.z * 0.5f + 0.25f;
+    m.Cylinder({0.f, 0.f, back}, Y(), 0.09f, h, 8, kit::Paint());
+    m.Cylinder({0.f, -h * 0.5f + 0.4f, back}, Y(), 0.16f, 0.8f, 8, kit::Paint(0.8f));
+    const float armY = h * 0.5f - 0.15f;
+    m.Box({0.f, armY, (back + s.z * 0.5f) * 0.5f}, {0.08f, 0.08f, s.z * 0.5f - back}, kit::Paint());
+    m.BevelBox({0.f, armY - 0.1f, s.z * 0.5f - 0.3f}, {0.35f, 0.14f, 0.6f}, 0.04f,
+               kit::Paint(0.7f));
+    m.Plate({0.f, armY - 0.175f, s.z * 0.5f - 0.3f}, Y(-1.f), X(), 0.28f, 0.5f,
+            kit::Lamp({1.f, 0.9f, 0.65f}, 0.9f));
+}
+
+// A block with rows of windows on every side (a few lit), a base and a roof edge.
+void Building(MeshBuilder& m, Vector3 s) {
+    m.Box({}, s, kit::Paint());
+    m.Box({0.f, s.y * 0.5f + 0.15f, 0.f}, {s.x + 0.3f, 0.3f, s.z + 0.3f}, kit::Paint(0.75f));
+    m.Box({0.f, -s.y * 0.5f + 0.5f, 0.f}, {s.x + 0.1f, 1.f, s.z + 0.1f}, kit::Paint(0.6f));
+    const int floors = std::max(1, static_cast<int>((s.y - 1.5f) / 3.2f));
+    const Look lit = kit::Lamp({1.f, 0.88f, 0.6f}, 0.35f);
+    std::uint32_t bits = static_cast<std::uint32_t>(s.x * 131.f + s.y * 17.f + s.z * 7.f);
+    for (int side = 0; side < 4; ++side) {
+        const bool onX = side < 2;
+        const float sign = side % 2 ? 1.f : -1.f;
+        const float facade = onX ? s.z : s.x, depth = onX ? s.x : s.z;
+        const Vector3 normal = onX ? X(sign) : Z(sign);
+        const Vector3 along = onX ? Z(sign) : X(-sign);
+        const int columns = std::max(1, static_cast<int>(facade / 3.f));
+        for (int f = 0; f < floors; ++f)
+            for (int c = 0; c < columns; ++c) {
+                const float y = -s.y * 0.5f + 2.4f + 3.2f * static_cast<float>(f);
+                const float t = -facade * 0.5f + facade * (static_cast<float>(c) + 0.5f) /
+                                                     static_cast<float>(columns);
+                const Vector3 at = normal * (depth * 0.5f + 0.01f) + along * t + Y(y);
+                bits = bits * 1103515245u + 12345u;
+                m.Plate(at, normal, along, 1.5f, 1.6f, (bits >> 16) % 7 == 0 ? lit : kGlass);
+            }
+    }
+}
+
+// A trunk with stacked crowns, narrowing upwards.
+void Tree(MeshBuilder& m, Vector3 s) {
+    const float h = s.y, r = std::min(s.x, s.z) * 0.5f;
+    m.Cylinder({0.f, -h * 0.5f + h * 0.2f, 0.f}, Y(), r * 0.12f, h * 0.4f, 6,
+               Fixed({0.36f, 0.25f, 0.15f}, 0.05f));
+    for (int i = 0; i < 3; ++i) {
+        const float k = 1.f - 0.25f * static_cast<float>(i);
+        const float y = -h * 0.5f + h * (0.42f + 0.19f * static_cast<float>(i));
+        m.BevelBox({0.f, y, 0.f}, {2.f * r * k, h * 0.26f, 2.f * r * k}, r * k * 0.45f,
+                   kit::Paint(0.9f + 0.07f * static_cast<float>(i)));
+    }
+}
+
+// Two rounded clumps.
+void Bush(MeshBuilder& m, Vector3 s) {
+    m.BevelBox({-s.x * 0.15f, 0.f, 0.f}, {s.x * 0.7f, s.y, s.z}, 0.35f * std::min(s.y, s.z),
+               kit::Paint());
+    m.BevelBox({s.x * 0.2f, -s.y * 0.1f, s.z * 0.05f}, {s.x * 0.6f, s.y * 0.8f, s.z * 0.8f},
+               0.3f * std::min(s.y, s.z), kit::Paint(1.1f));
+}
+
+// White bars across the road, along x.
+void Zebra(MeshBuilder& m, Vector3 s) {
+    const int bars = std::max(2, static_cast<int>(s.x / 1.f));
+    for (int i = 0; i < bars; ++i) {
+        const float x =
+            -s.x * 0.5f + s.x * (static_cast<float>(i) + 0.5f) / static_cast<float>(bars);
+        m.Plate({x, 0.f, 0.f}, Y(), Z(), s.z, s.x / static_cast<float>(bars) * 0.5f, kit::Paint());
+    }
+}
+
+// The top of the garage's opening: a beam with its name and the rolled-up door under it.
+void GarageFront(MeshBuilder& m, Vector3 s) {
+    m.BevelBox({0.f, s.y * 0.2f, 0.f}, {s.x, s.y * 0.6f, s.z}, 0.05f, kit::Paint());
+    m.Text("POLICE GARAGE", {0.f, s.y * 0.2f - s.y * 0.2f, s.z * 0.5f + 0.01f}, Z(), X(-1.f),
+           s.y * 0.4f, kNavy);
+    m.Cylinder({0.f, -s.y * 0.3f, 0.f}, X(), s.y * 0.2f, s.x * 0.96f, 10, kDarkSteel);
+    for (int i = 0; i < 8; ++i) {
+        const float x = -s.x * 0.5f + s.x * (static_cast<float>(i) + 0.5f) / 8.f;
+        m.Plate({x, -s.y * 0.42f, s.z * 0.5f + 0.01f}, Z(), X(-1.f), s.x / 16.f, s.y * 0.12f,
+                i % 2 ? kTrim : Fixed({0.95f, 0.75f, 0.1f}, 0.3f));
+    }
+}
+
+// A pad: the ring, the H and lamps round its edge.
+void Helipad(MeshBuilder& m, Vector3 s) {
+    m.Box({}, s, kit::Paint());
+    const float top = s.y * 0.5f + 0.004f, r = std::min(s.x, s.z) * 0.4f;
+    const Look yellow = Fixed({0.95f, 0.78f, 0.15f}, 0.2f),
+               white = Fixed({0.95f, 0.95f, 0.95f}, 0.2f);
+    constexpr int kSegments = 24;
+    for (int i = 0; i < kSegments; ++i) {
+        const float a = 2.f * kPi * (static_cast<float>(i) + 0.5f) / kSegments;
+        const Vector3 d{std::cos(a), 0.f, std::sin(a)};
+        m.Plate(d * r + Y(top), Y(), Vector3{-d.z, 0.f, d.x}, 2.f * kPi * r / kSegments + 0.05f,
+                0.5f, yellow);
+    }
+    const float hh = r * 0.55f;
+    for (float side : {-1.f, 1.f})
+        m.Plate({side * hh * 0.5f, top, 0.f}, Y(), Z(), hh * 1.4f, 0.9f, white);
+    m.Plate({0.f, top, 0.f}, Y(), X(), hh, 0.8f, white);
+    for (int i = 0; i < 12; ++i) {
+        const float a = 2.f * kPi * static_cast<float>(i) / 12.f;
+        const Vector3 d{std::cos(a), 0.f, std::sin(a)};
+        m.BevelBox(d * (std::min(s.x, s.z) * 0.48f) + Y(top + 0.06f), {0.25f, 0.12f, 0.25f}, 0.04f,
+                   kit::Lamp(i % 2 ? Vector3{0.2f, 1.f, 0.35f} : Vector3{1.f, 0.85f, 0.3f}, 0.9f));
+    }
+}
+
 }  // namespace
 
 bool BuildModel(std::string_view name, Vector3 s, MeshBuilder& m) {
@@ -511,6 +664,24 @@ bool BuildModel(std::string_view name, Vector3 s, MeshBuilder& m) {
         Ramp(m, s);
     } else if (name == "fence") {
         Fence(m, s);
+    } else if (name == "road") {
+        Road(m, s);
+    } else if (name == "pavement") {
+        Pavement(m, s);
+    } else if (name == "street-light") {
+        StreetLight(m, s);
+    } else if (name == "building") {
+        Building(m, s);
+    } else if (name == "tree") {
+        Tree(m, s);
+    } else if (name == "bush") {
+        Bush(m, s);
+    } else if (name == "zebra") {
+        Zebra(m, s);
+    } else if (name == "garage-front") {
+        GarageFront(m, s);
+    } else if (name == "helipad") {
+        Helipad(m, s);
     } else if (name == "rounded") {
         m.BevelBox({}, s, 0.34f * std::min({s.x, s.y, s.z}), kit::Paint());
     } else {

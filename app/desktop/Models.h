@@ -16,6 +16,8 @@ namespace patrol {
 // "load-limos", "load-animals" (an enclosed slatted box), "helicopter", "heli-nose",
 // "heli-hull", "tyre" (a cylinder shape's box: tread, sidewalls, rim). Carrier parts: "deck",
 // "rail", "ramp" (a ramp shape's box), "fence". Animals and soft things: "rounded".
+// The world: "road" (with its markings), "pavement" (kerb on local +x), "street-light" (arm
+// along +z), "building", "tree", "bush", "zebra", "garage-front", "helipad".
 // False when the name is not one of them (the plain shape is drawn instead).
 bool BuildModel(std::string_view name, Vector3 size, kit::MeshBuilder& out);
 

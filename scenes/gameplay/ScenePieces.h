@@ -74,6 +74,8 @@ void BuildHurdles(Scene& s, PoliceGamePlay& c);
 void BuildStunts(Scene& s, PoliceGamePlay& c);
 void BuildTraffic(Scene& s);
 void BuildAmbient(Scene& s);  // birds, wind wheels and signs; nothing reads them
+// Pavements, street lights, crossings, buildings, trees: drawn only, and only with a window.
+void BuildScenery(Scene& s);
 void BuildHud(Scene& s, PoliceGamePlay& c);
 
 }  // namespace gameplay_scene

@@ -41,12 +41,18 @@ SceneObject& Standing(Scene& s, std::string name, SceneObject* parent, Vector3 g
 
 void BuildGround(Scene& s, SceneObject& world, PoliceGamePlay& c) {
     const layout::Box& ground = layout::GroundArea();
-    DrawnBox(s, "Ground", &world, ground.center, ground.size, kGrass);
+    DrawnBox(s, "Ground", &world, ground.center, ground.size, kGrass)
+        .GetComponent<MeshRenderer>()
+        ->material->SetFloat("_Ground", 1.f);
     for (const layout::Box& r : layout::Roads())
-        DrawnBox(s, "Road", &world, r.center, r.size, kAsphalt, false);
+        Modelled(DrawnBox(s, "Road", &world, r.center, r.size, kAsphalt, false), "road")
+            .GetComponent<MeshRenderer>()
+            ->material->SetFloat("_Ground", 2.f);
     for (const Vector3& pad : layout::Helipads())
-        DrawnBox(s, "Helipad", &world, pad + Vector3{0.f, layout::kHelipadSize.y * 0.5f, 0.f},
-                 layout::kHelipadSize, kHelipadColor, false);
+        Modelled(
+            DrawnBox(s, "Helipad", &world, pad + Vector3{0.f, layout::kHelipadSize.y * 0.5f, 0.f},
+                     layout::kHelipadSize, kHelipadColor, false),
+            "helipad");
     SceneObject* firstWater = nullptr;
     for (const layout::Box& w : layout::WaterAreas()) {
         SceneObject& water = TriggerBox(s, "Water", &world, w.center, w.size, "Water");
@@ -154,6 +160,7 @@ void BuildWorld(Scene& s, PoliceGamePlay& c) {
     BuildWeather(s, c);
     BuildSounds(s, c);
     BuildDecor(s, c);
+    BuildScenery(s);
 }
 
 }  // namespace patrol::gameplay_scene

@@ -1,0 +1,276 @@
+// What the cities look like around the roads: pavements and kerbs, crossings, street lights,
+// buildings, trees and bushes. Only drawn: nothing here has a collider, a tag or a component
+// that reads the game, so play is the same with or without it. Headless shows nothing and
+// builds none of it.
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <initializer_list>
+#include <string>
+#include <vector>
+
+#include "platform/Application.h"
+#include "platform/Engine.h"
+#include "scenes/gameplay/GamePlayLayout.h"
+#include "scenes/gameplay/ScenePieces.h"
+
+namespace patrol::gameplay_scene {
+
+namespace {
+
+using layout::Box;
+
+constexpr float kPavementWidth = 3.f;     // m beside the road
+constexpr float kPavementHeight = 0.12f;  // m
+constexpr float kBuildingSetback = 4.f;   // m behind the pavement
+constexpr float kLampSpacing = 36.f;      // m between street lights on one side
+constexpr float kLampHeight = 7.5f;       // m
+constexpr float kMarkerClearance = 14.f;  // m kept free around every start, zone and carrier
+constexpr Color kPavement{0.62f, 0.62f, 0.6f, 1.f};
+constexpr Color kLampColor{0.35f, 0.37f, 0.4f, 1.f};
+constexpr Color kLeaves[] = {
+    {0.2f, 0.42f, 0.18f, 1.f}, {0.26f, 0.48f, 0.2f, 1.f}, {0.18f, 0.36f, 0.2f, 1.f}};
+constexpr Color kFacades[] = {{0.78f, 0.74f, 0.66f, 1.f}, {0.62f, 0.64f, 0.68f, 1.f},
+                              {0.72f, 0.55f, 0.45f, 1.f}, {0.85f, 0.82f, 0.76f, 1.f},
+                              {0.5f, 0.55f, 0.6f, 1.f},   {0.66f, 0.5f, 0.4f, 1.f}};
+constexpr Color kWhiteLines{0.95f, 0.95f, 0.95f, 1.f};
+
+// The two cities, x from and to (m): buildings stand only there; trees line the way between.
+struct City {
+    float x0, x1;
+};
+constexpr City kCities[] = {{-130.f, 90.f}, {320.f, 540.f}};
+
+// A small deterministic generator, so every start dresses the world alike.
+class Dice {
+public:
+    explicit Dice(std::uint32_t seed) : state_(seed) {}
+    float Next() {  // 0 to 1
+        state_ = state_ * 1664525u + 1013904223u;
+        return static_cast<float>(state_ >> 8) / 16777216.f;
+    }
+    float Between(float a, float b) { return a + (b - a) * Next(); }
+
+private:
+    std::uint32_t state_;
+};
+
+float Pick(Dice& dice, std::initializer_list<float> sizes) {
+    const auto n = static_cast<float>(sizes.size());
+    const auto i = static_cast<std::size_t>(std::min(dice.Next() * n, n - 1.f));
+    return *(sizes.begin() + i);
+}
+
+struct Rect {
+    float x0, z0, x1, z1;
+    bool Overlaps(const Rect& o) const { return x0 < o.x1 && o.x0 < x1 && z0 < o.z1 && o.z0 < z1; }
+};
+
+Rect Footprint(const Box& b, float grow) {
+    return {b.center.x - b.size.x * 0.5f - grow, b.center.z - b.size.z * 0.5f - grow,
+            b.center.x + b.size.x * 0.5f + grow, b.center.z + b.size.z * 0.5f + grow};
+}
+
+// Where nothing drawn may stand: roads with their pavements, water, pads, the garage, and the
+// ground around every marker the missions use.
+std::vector<Rect> KeepClear() {
+    std::vector<Rect> out;
+    for (const Box& r : layout::Roads()) out.push_back(Footprint(r, kPavementWidth + 1.f));
+    for (const Box& w : layout::WaterAreas()) out.push_back(Footprint(w, 3.f));
+    out.push_back(Footprint(layout::Garage(), 6.f));
+    auto around = [&](Vector3 p, float r) { out.push_back({p.x - r, p.z - r, p.x + r, p.z + r}); };
+    for (const Vector3& p : layout::Helipads()) around(p, layout::kHelipadSize.x * 0.5f + 8.f);
+    for (const Vector3& p : layout::GuardPosts()) around(p, 4.f);
+    for (int mode = 1; mode <= 5; ++mode) {
+        for (const auto& pose : layout::StartingPoints(mode))
+            around(pose.position, kMarkerClearance);
+        for (const auto& pose : layout::ParkingSpots(mode)) around(pose.position, kMarkerClearance);
+        for (const auto& pose : layout::CarrierSpots(mode)) around(pose.position, kMarkerClearance);
+    }
+    for (const auto& pose : layout::HelicopterSpots()) around(pose.position, kMarkerClearance);
+    for (const Vector3& p : layout::DecorRowFirstCity()) around(p, 4.f);
+    for (const Vector3& p : layout::DecorRowSecondCity()) around(p, 4.f);
+    return out;
+}
+
+bool Free(const std::vector<Rect>& taken, const Rect& r) {
+    return std::none_of(taken.begin(), taken.end(), [&](const Rect& t) { return t.Overlaps(r); });
+}
+
+bool InCity(float x) {
+    return std::any_of(std::begin(kCities), std::end(kCities),
+                       [&](const City& c) { return x >= c.x0 && x <= c.x1; });
+}
+
+SceneObject& Piece(Scene& s, SceneObject& root, const char* model, Vector3 at, Vector3 size,
+                   Color color, float yaw = 0.f) {
+    SceneObject& o = s.CreateObject(model, &root);
+    Place(o, at, yaw);
+    Draw(o, MeshRenderer::Shape::Box, size, color).model = model;
+    return o;
+}
+
+// A long road: the spans of one side's edge not crossed by another road, along its length.
+struct Span {
+    float from, to;  // m along the road's long axis
+};
+std::vector<Span> SideSpans(const Box& road, bool alongZ, float side) {
+    const float half = (alongZ ? road.size.z : road.size.x) * 0.5f;
+    const float c = alongZ ? road.center.z : road.center.x;
+    std::vector<Span> spans{{c - half, c + half}};
+    const float edge = (alongZ ? road.center.x : road.center.z) +
+                       side * ((alongZ ? road.size.x : road.size.z) * 0.5f + kPavementWidth * 0.5f);
+    for (const Box& other : layout::Roads()) {
+        if (&other == &road) continue;
+        const Rect o = Footprint(other, kPavementWidth);
+        const float across0 = alongZ ? o.x0 : o.z0, across1 = alongZ ? o.x1 : o.z1;
+        if (edge < across0 || edge > across1) continue;
+        const float cut0 = alongZ ? o.z0 : o.x0, cut1 = alongZ ? o.z1 : o.x1;
+        std::vector<Span> next;
+        for (const Span& sp : spans) {
+            if (cut1 <= sp.from || cut0 >= sp.to) {
+                next.push_back(sp);
+                continue;
+            }
+            if (cut0 > sp.from) next.push_back({sp.from, cut0});
+            if (cut1 < sp.to) next.push_back({cut1, sp.to});
+        }
+        spans = next;
+    }
+    return spans;
+}
+
+void Streets(Scene& s, SceneObject& root, std::vector<Rect>& taken, Dice& dice) {
+    for (const Box& road : layout::Roads()) {
+        const bool alongZ = road.size.z >= road.size.x;
+        const float width = alongZ ? road.size.x : road.size.z;
+        const float length = alongZ ? road.size.z : road.size.x;
+        if (length < width * 2.5f) continue;  // squares and aprons: no pavements along them
+        for (float side : {-1.f, 1.f}) {
+            const float across = (alongZ ? road.center.x : road.center.z) +
+                                 side * (width * 0.5f + kPavementWidth * 0.5f);
+            int lamp = 0;
+            for (const Span& sp : SideSpans(road, alongZ, side)) {
+                const float len = sp.to - sp.from;
+                if (len < 2.f) continue;
+                const float mid = (sp.from + sp.to) * 0.5f;
+                const Vector3 at = alongZ ? Vector3{across, kPavementHeight * 0.5f, mid}
+                                          : Vector3{mid, kPavementHeight * 0.5f, across};
+                // Laid along z and turned for a road along x, so "across" is always local x.
+                Piece(s, root, "pavement", at, {kPavementWidth, kPavementHeight, len}, kPavement,
+                      alongZ ? (side < 0 ? 0.f : 180.f) : (side < 0 ? -90.f : 90.f));
+                for (float t = sp.from + kLampSpacing * (side < 0 ? 0.25f : 0.75f); t < sp.to - 4.f;
+                     t += kLampSpacing, ++lamp) {
+                    const float x = alongZ ? across : t, z = alongZ ? t : across;
+                    if (!InCity(x) && lamp % 2) continue;
+                    // Its arm reaches out over the road.
+                    const float yaw = alongZ ? (side < 0 ? 90.f : -90.f) : (side < 0 ? 0.f : 180.f);
+                    Piece(s, root, "street-light", {x, kLampHeight * 0.5f, z},
+                          {0.5f, kLampHeight, 2.6f}, kLampColor, yaw);
+                }
+            }
+            // Buildings in a row behind the pavement, trees between the cities.
+            const float back = width * 0.5f + kPavementWidth + kBuildingSetback;
+            for (float t = -length * 0.5f + 6.f; t < length * 0.5f - 6.f;) {
+                const float along = (alongZ ? road.center.z : road.center.x) + t;
+                const float x = alongZ ? road.center.x : along;
+                if (InCity(x)) {
+                    // A few sizes, so buildings share their drawn models.
+                    const float w = Pick(dice, {10.f, 13.f, 16.f});
+                    const float d = Pick(dice, {10.f, 14.f});
+                    const float h = Pick(dice, {8.f, 11.f, 15.f, 20.f, 26.f});
+                    const float off =
+                        (alongZ ? road.center.x : road.center.z) + side * (back + d * 0.5f);
+                    const Vector3 at = alongZ ? Vector3{off, h * 0.5f, along + w * 0.5f}
+                                              : Vector3{along + w * 0.5f, h * 0.5f, off};
+                    const Vector3 size = alongZ ? Vector3{d, h, w} : Vector3{w, h, d};
+                    const Rect r{at.x - size.x * 0.5f, at.z - size.z * 0.5f, at.x + size.x * 0.5f,
+                                 at.z + size.z * 0.5f};
+                    if (Free(taken, r)) {
+                        Piece(s, root, "building", at, size,
+                              kFacades[static_cast<std::size_t>(dice.Next() * 5.99f)]);
+                        taken.push_back(r);
+                    }
+                    t += w + dice.Between(2.f, 6.f);
+                } else {
+                    const float off = (alongZ ? road.center.x : road.center.z) +
+                                      side * (back + dice.Between(0.f, 6.f));
+                    const Vector3 at = alongZ ? Vector3{off, 0.f, along} : Vector3{along, 0.f, off};
+                    const float h = Pick(dice, {5.f, 7.f, 9.f});
+                    const Rect r{at.x - 2.f, at.z - 2.f, at.x + 2.f, at.z + 2.f};
+                    if (Free(taken, r)) {
+                        Piece(s, root, "tree", at + Vector3{0.f, h * 0.5f, 0.f},
+                              {h * 0.55f, h, h * 0.55f},
+                              kLeaves[static_cast<std::size_t>(dice.Next() * 2.99f)],
+                              dice.Between(0.f, 360.f));
+                        taken.push_back(r);
+                    }
+                    t += dice.Between(10.f, 20.f);
+                }
+            }
+        }
+    }
+}
+
+// Zebra crossings on the narrower road before each junction.
+void Crossings(Scene& s, SceneObject& root) {
+    const auto& roads = layout::Roads();
+    for (const Box& a : roads)
+        for (const Box& b : roads) {
+            if (&a == &b) continue;
+            const bool aAlongZ = a.size.z >= a.size.x, bAlongZ = b.size.z >= b.size.x;
+            if (aAlongZ == bAlongZ || !aAlongZ) continue;  // a runs along z, b along x
+            if (a.size.z < a.size.x * 2.5f || b.size.x < b.size.z * 2.5f) continue;
+            if (!Footprint(a, 0.f).Overlaps(Footprint(b, 0.f))) continue;
+            for (float side : {-1.f, 1.f}) {
+                const float z = b.center.z + side * (b.size.z * 0.5f + 3.f);
+                if (z < a.center.z - a.size.z * 0.5f || z > a.center.z + a.size.z * 0.5f) continue;
+                Piece(s, root, "zebra", {a.center.x, 0.03f, z}, {a.size.x, 0.02f, 4.f},
+                      kWhiteLines);
+            }
+        }
+}
+
+// Trees and bushes on the open ground of both cities and between them.
+void Parks(Scene& s, SceneObject& root, std::vector<Rect>& taken, Dice& dice) {
+    const Box& ground = layout::GroundArea();
+    const float x0 = -160.f, x1 = 560.f, z0 = -80.f, z1 = 380.f;
+    for (int i = 0; i < 260; ++i) {
+        const float x = dice.Between(x0, x1), z = dice.Between(z0, z1);
+        const bool bush = dice.Next() < 0.4f;
+        const float r = bush ? 1.5f : 2.5f;
+        const Rect rect{x - r, z - r, x + r, z + r};
+        if (std::abs(x - ground.center.x) > ground.size.x * 0.5f - 10.f) continue;
+        if (!Free(taken, rect)) continue;
+        taken.push_back(rect);
+        if (bush) {
+            const float h = Pick(dice, {0.9f, 1.3f});
+            Piece(s, root, "bush", {x, h * 0.45f, z}, {h * 1.6f, h, h * 1.3f},
+                  kLeaves[static_cast<std::size_t>(dice.Next() * 2.99f)], dice.Between(0.f, 360.f));
+        } else {
+            const float h = Pick(dice, {5.f, 7.f, 9.f});
+            Piece(s, root, "tree", {x, h * 0.5f, z}, {h * 0.55f, h, h * 0.55f},
+                  kLeaves[static_cast<std::size_t>(dice.Next() * 2.99f)], dice.Between(0.f, 360.f));
+        }
+    }
+}
+
+}  // namespace
+
+void BuildScenery(Scene& s) {
+    if (Engine::Get().App().Headless()) return;
+    SceneObject& root = Group(s, "Scenery");
+    std::vector<Rect> taken = KeepClear();
+    Dice dice(20270102u);
+    Streets(s, root, taken, dice);
+    Crossings(s, root);
+    Parks(s, root, taken, dice);
+    // The garage's front: the rolled-up door under a lettered beam.
+    const Box& g = layout::Garage();
+    Piece(s, root, "garage-front",
+          {g.center.x, g.center.y + g.size.y * 0.5f - 0.7f, g.center.z + g.size.z * 0.5f - 0.2f},
+          {g.size.x, 1.4f, 0.8f}, {0.85f, 0.82f, 0.75f, 1.f});
+}
+
+}  // namespace patrol::gameplay_scene
