@@ -5,12 +5,14 @@
 
 #include "core/LevelProgress.h"
 #include "core/RunRecords.h"
+#include "gameplay/Ghost.h"
 #include "gameplay/PoliceGamePlay.h"
 #include "gameplay/RunScore.h"
 #include "gameplay/Timer.h"
 #include "platform/Application.h"
 #include "platform/AtomicFile.h"
 #include "platform/Log.h"
+#include "platform/PlayerOptions.h"
 #include "platform/Random.h"
 #include "platform/SceneObject.h"
 #include "platform/Settings.h"
@@ -213,6 +215,22 @@ void RunRecorder::StartRecording(Engine& engine, PoliceGamePlay& mission) {
     progress_ = Progress();
     sceneLoads_ = engine.Scenes().Loads();
     state_ = State::Recording;
+    StartGhost(engine, mission);
+}
+
+void RunRecorder::StartGhost(Engine& engine, PoliceGamePlay& mission) const {
+    if (!PlayerOptions::Current().ghost || dataDir_.empty() || !mission.mainPlayer) return;
+    if (!RunRecords::HasBestRun(run_.mode, run_.level)) return;
+    std::string error;
+    std::optional<RunFile> best = RunRecords::LoadBestRun(run_.mode, run_.level, error);
+    if (!best) {
+        Log::Error("RunRecorder: no ghost: the best run cannot be read: " + error);
+        return;
+    }
+    Scene* scene = engine.Scenes().Active();
+    SceneObject* label = scene ? scene->Find("GhostSplit") : nullptr;
+    Ghost::Spawn(*scene, *mission.mainPlayer, std::move(best->track),
+                 label ? Ref<Text>(label->GetComponent<Text>()) : Ref<Text>());
 }
 
 void RunRecorder::Sample(PoliceGamePlay& mission) {
@@ -276,7 +294,11 @@ void RunRecorder::FinishRecording(PoliceGamePlay& mission) {
     } else if (won) {
         lastNewBest_ = true;
     }
-    if (!recordTo_.empty()) writer_.Write(recordTo_, std::move(bytes));
+    // Written before anyone is told the mission's line: a script reading the line next finds
+    // the file complete.
+    std::string error;
+    if (!recordTo_.empty() && !WriteFileAtomically(recordTo_, bytes, error))
+        Log::Error("RunRecorder: cannot write " + recordTo_.string() + ": " + error);
     last_ = run_;
     if (won) ShowResults(mission, run_, lastNewBest_);
 }

@@ -119,6 +119,8 @@ private:
     void Sample(PoliceGamePlay& mission);
     void EndReplay(Engine& engine, PoliceGamePlay* mission);
     void ShowResults(PoliceGamePlay& mission, const RunFile& run, bool newBest) const;
+    // The best run's ghost beside the player, when the options want one and a best run is kept.
+    void StartGhost(Engine& engine, PoliceGamePlay& mission) const;
 
     std::filesystem::path dataDir_;
     std::filesystem::path recordTo_;

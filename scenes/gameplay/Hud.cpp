@@ -99,6 +99,10 @@ constexpr Vector2 kHintPosition{
 constexpr Vector2 kHintSize{620.f, 60.f};
 constexpr int kHintFontSize = 26;
 
+constexpr Vector2 kGhostSplitPosition{0.f, 265.f};  // under the countdown
+constexpr Vector2 kGhostSplitSize{300.f, 50.f};
+constexpr int kGhostSplitFontSize = 38;
+
 constexpr Vector2 kRespawnHintPosition{0.f, 120.f};
 constexpr Vector2 kRespawnHintSize{800.f, 60.f};
 constexpr int kRespawnHintFontSize = 34;
@@ -360,6 +364,9 @@ void BuildHud(Scene& s, PoliceGamePlay& c) {
     hint.AddComponent<IndicationText>();
     hint.SetActive(false);
     c.indicationText = hint;
+
+    // Ahead of or behind the best run's ghost, at its split points.
+    ui::Label(s, hud, "GhostSplit", "", kGhostSplitPosition, kGhostSplitSize, kGhostSplitFontSize);
 
     ui::Label(s, hud, "RespawnHint", "", kRespawnHintPosition, kRespawnHintSize,
               kRespawnHintFontSize)

@@ -2,17 +2,21 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
 
 #include "app/Autopilot.h"
 #include "app/Game.h"
 #include "core/RunRecords.h"
 #include "core/StoredKeys.h"
+#include "gameplay/Ghost.h"
 #include "gameplay/RunRecorder.h"
 #include "gameplay/RunScore.h"
 #include "platform/AtomicFile.h"
 #include "platform/Engine.h"
+#include "platform/Physics.h"
 #include "platform/ProcessState.h"
+#include "platform/Render.h"
 #include "platform/SceneObject.h"
 #include "platform/Settings.h"
 #include "platform/Ui.h"
@@ -87,6 +91,65 @@ TEST_F(ReplayTest, ARunThatEndsOtherwiseFailsAndADamagedOneIsRefused) {
     ASSERT_TRUE(WriteFileAtomically(file(), bytes, error));
     EXPECT_EQ(Replay(printed), 2);
     EXPECT_EQ(printed, "");
+}
+
+// A retry of a mission with a kept best run has the best run's ghost beside the player: drawn,
+// see-through, nothing to collide with, and its presence changes nothing of the run.
+TEST_F(ReplayTest, ARetryDrivesBesideTheGhostOfTheBestRun) {
+    Record(1, 2, 1);
+    GameOptions o;
+    o.dataDir = data();
+    o.recordTo = file();
+    std::string line;
+    {
+        auto engine = StartGame(o);
+        engine->RunFrames(1);
+        Autopilot pilot(*engine);
+        Settings::SetInt(StoredKey::kMode, 1);
+        Settings::SetInt("CurrentLevel", 2);
+        engine->Scenes().LoadScene("PoliceGamePlay");
+        engine->RunFrames(2);
+        SceneObject* ghost = engine->Scenes().Find("Ghost");
+        ASSERT_TRUE(ghost);
+        EXPECT_TRUE(ghost->GetComponent<Ghost>());
+        int drawn = 0;
+        std::function<void(const Transform&)> look = [&](const Transform& t) {
+            const SceneObject& part = t.Owner();
+            EXPECT_FALSE(part.GetComponent<Collider>()) << part.Name();
+            EXPECT_FALSE(part.GetComponent<Rigidbody>()) << part.Name();
+            if (const auto* mesh = part.GetComponent<MeshRenderer>()) {
+                ++drawn;
+                EXPECT_EQ(mesh->material->color.a, Ghost::kAlpha);
+            }
+            for (const Transform* child : t.Children()) look(*child);
+        };
+        look(ghost->transform());
+        EXPECT_GT(drawn, 0);
+        line = pilot.PlayLoaded().Line();
+        EXPECT_EQ(RunRecorder::Of(*engine)->LastRun()->Line(), line);
+    }
+    ResetProcess();
+    std::string printed;
+    EXPECT_EQ(Replay(printed), 0);
+    EXPECT_EQ(printed, line + "\n");
+}
+
+TEST(GhostSplits, AQuarterHalfAndThreeQuartersOfTheWay) {
+    RunTrack straight;
+    for (int i = 0; i <= 40; ++i)
+        straight.Add({{0.f, 0.f, 2.5f * static_cast<float>(i)}, Quaternion::Identity()});
+    const auto splits = Ghost::SplitsOf(straight);
+    ASSERT_EQ(splits.size(), 3u);
+    EXPECT_EQ(splits[0].at.z, 25.f);
+    EXPECT_EQ(splits[1].at.z, 50.f);
+    EXPECT_EQ(splits[2].at.z, 75.f);
+    EXPECT_FLOAT_EQ(splits[1].seconds, 20.f * RunTrack::kEverySeconds);
+    RunTrack shortOne;
+    shortOne.Add({{0.f, 0.f, 0.f}, Quaternion::Identity()});
+    shortOne.Add({{0.f, 0.f, 20.f}, Quaternion::Identity()});
+    EXPECT_TRUE(Ghost::SplitsOf(shortOne).empty());
+    EXPECT_EQ(Ghost::SplitLabel(-1.24f), "-1.2 s");
+    EXPECT_EQ(Ghost::SplitLabel(0.8f), "+0.8 s");
 }
 
 // The level selection shows a won level's stars and its "Watch best"; the button plays the kept
