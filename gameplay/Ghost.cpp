@@ -86,7 +86,7 @@ Ghost* Ghost::Spawn(Scene& scene, const SceneObject& player, RunTrack track, Ref
     auto& ghost = root.AddComponent<Ghost>();
     ghost.splits = SplitsOf(track);
     ghost.track = std::move(track);
-    ghost.splitText = std::move(splitText);
+    ghost.splitText = splitText;
     if (ghost.splitText) ghost.splitText->text.clear();
     return &ghost;
 }
