@@ -198,12 +198,14 @@ TEST_F(StringCipherToolTest, APassPhraseFileEndingInCrLfReadsAsOneEndingInLf) {
 // says it is done: fsync of the file, the rename, fsync of the folder, in that order.
 TEST_F(StringCipherToolTest, TheOutputIsSyncedBeforeTheRenameAndItsFolderAfter) {
     if (std::system("command -v strace >/dev/null 2>&1") != 0) GTEST_SKIP() << "no strace";
-    const std::string command = "strace -f -e trace=fsync,fdatasync,rename,renameat,renameat2 -o " +
-                                (dir.Path() / "trace").string() + " " + PATROL_STRING_CIPHER +
-                                " decrypt" + " --pass-phrase-file " +
-                                (dir.Path() / "phrase").string() + " --in " +
-                                (dir.Path() / "in.b64").string() + " --out " +
-                                (dir.Path() / "out.txt").string() + " 2>/dev/null";
+    // The leak checker of the sanitizer builds cannot run under a tracer; other runs check leaks.
+    const std::string command =
+        "ASAN_OPTIONS=detect_leaks=0 strace -f -e trace=fsync,fdatasync,rename,renameat,renameat2 "
+        "-o " +
+        (dir.Path() / "trace").string() + " " + PATROL_STRING_CIPHER + " decrypt" +
+        " --pass-phrase-file " + (dir.Path() / "phrase").string() + " --in " +
+        (dir.Path() / "in.b64").string() + " --out " + (dir.Path() / "out.txt").string() +
+        " 2>/dev/null";
     ASSERT_EQ(std::system(command.c_str()), 0);
     std::ifstream trace(dir.Path() / "trace");
     std::string calls;
