@@ -1,7 +1,10 @@
 #!/usr/bin/env bash
 # The desktop game's memory over a long session: twenty missions started from the level
 # selection in one window. What it holds after the last start must be within 2 MiB of what it
-# held after the third (pictures and texts of earlier screens are let go). Also: a display
+# held half way (pictures and texts of earlier screens are let go). The first starts are not the
+# measure: the software GL driver adds a whole window-sized buffer (3600 KiB at 1280x720) once
+# or twice in them as it settles, then never again; a real leak of a tenth of that per mission
+# still shows over the second ten. Also: a display
 # without a usable OpenGL is told in the game's own words, not by Xlib's.
 set -u
 game=$1
@@ -32,7 +35,7 @@ xvfb-run -a -s "-screen 0 1280x720x24" "$game" --data-dir "$dir/data" --script "
   >"$dir/out" 2>"$dir/err.txt" &
 pid=$!
 started=0
-third=0
+middle=0  # KiB at the middle start
 last=0
 resident() {
   # The game runs under xvfb-run: find it among its children.
@@ -46,7 +49,7 @@ while IFS= read -r line; do
       started=$((started + 1))
       kb=$(resident)
       echo "start $started: ${kb:-?} KiB resident"
-      [ "$started" -eq 3 ] && third=${kb:-0}
+      [ "$started" -eq $((starts / 2)) ] && middle=${kb:-0}
       last=${kb:-0}
       ;;
     error*) echo "game: $line" ;;
@@ -56,8 +59,8 @@ wait "$pid"
 pid=
 if [ "$started" -ne "$starts" ]; then
   echo "FAIL: $started of $starts missions started"; cat "$dir/err.txt"; failed=1
-elif [ "$starts" -ge 3 ] && [ $((last - third)) -gt 2048 ]; then
-  echo "FAIL: resident memory grew $((last - third)) KiB from the third start to the last"
+elif [ "$starts" -ge 4 ] && [ $((last - middle)) -gt 2048 ]; then
+  echo "FAIL: resident memory grew $((last - middle)) KiB from start $((starts / 2)) to the last"
   failed=1
 fi
 
