@@ -41,6 +41,7 @@
 #include "platform/Render.h"
 #include "platform/Settings.h"
 #include "platform/Ui.h"
+#include "services/ServicesInitial.h"
 
 namespace patrol {
 
@@ -599,7 +600,12 @@ int RunDesktop(const GameOptions& options, const DesktopOptions& desktop) {
     SDL_GL_SetSwapInterval(1);  // may fail (virtual displays): the frame cap still holds
 
     auto engine = StartGame(options);
+    // The terminal shows what a player needs: real errors, not the informational lines nor
+    // the service events the log records at error level.
     engine->Log().SetEcho(true);
+    engine->Log().SetEchoFilter([](Log::Level level, std::string_view text) {
+        return level == Log::Level::Error && !ServicesInitial::IsServiceEvent(text);
+    });
     Renderer renderer;
     if (!renderer.Ready()) {
         std::cerr << "patrol-haul: renderer: " << renderer.Error() << '\n';

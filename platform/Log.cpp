@@ -29,7 +29,7 @@ void Log::Write(Level level, std::string_view raw) {
     lines_.Push({level, text});
     const char* tag = level == Level::Info ? "info " : "error ";
     if (file_) file_.WriteLine(std::string(tag) + text);
-    if (echo_) std::cerr << tag << text << '\n';
+    if (echo_ && (!echoShown_ || echoShown_(level, text))) std::cerr << tag << text << '\n';
 }
 
 bool Log::Contains(std::string_view text) const {

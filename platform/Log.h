@@ -38,11 +38,15 @@ public:
     void Clear();
     // Echo every line to standard error as well (desktop runs).
     void SetEcho(bool echo) { echo_ = echo; }
+    // Echo only the lines `shown` accepts (the desktop's terminal: what a player needs).
+    using EchoFilter = bool (*)(Level level, std::string_view text);
+    void SetEchoFilter(EchoFilter shown) { echoShown_ = shown; }
 
 private:
     TailBuffer<Line> lines_{kKeptLines};
     RotatingFile file_;
     bool echo_ = false;
+    EchoFilter echoShown_ = nullptr;  // none: every line
 };
 
 }  // namespace patrol

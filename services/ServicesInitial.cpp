@@ -14,6 +14,12 @@ namespace patrol {
 PATROL_DEFINE_COMPONENT(ServicesInitial, Component) {}
 
 namespace {
+
+// The lines of the normal events, as the log keeps them.
+constexpr std::string_view kReady = "Push messaging is ready";
+constexpr std::string_view kToken = "Received Registration Token: ";
+constexpr std::string_view kMessageFrom = "Received a new message from: ";
+constexpr std::string_view kMessageValue = "Received a new message Data Value: ";
 bool StartsWithNoCase(std::string_view text, std::string_view prefix) {
     if (text.size() < prefix.size()) return false;
     for (std::size_t i = 0; i < prefix.size(); ++i)
@@ -21,6 +27,11 @@ bool StartsWithNoCase(std::string_view text, std::string_view prefix) {
     return true;
 }
 }  // namespace
+
+bool ServicesInitial::IsServiceEvent(std::string_view line) {
+    return line == kReady || line == kToken || line.starts_with(kMessageFrom) ||
+           line.starts_with(kMessageValue);
+}
 
 bool ServicesInitial::IsWebLink(std::string_view value) {
     std::string_view rest;
@@ -54,7 +65,7 @@ void ServicesInitial::OnFirstFrame() {
                 [self](const PushService& sender, const MessageReceivedEvent& e) {
                     if (ServicesInitial* s = self.Get()) s->OnMessageReceived(sender, e);
                 });
-            Log::Error("Push messaging is ready");
+            Log::Error(kReady);
         } else {
             Log::Error(std::string("Push messaging cannot be used: dependency status ") +
                        ToString(status));
@@ -70,16 +81,16 @@ void ServicesInitial::OnDestroyed() {
 }
 
 void ServicesInitial::OnTokenReceived(const PushService&, const std::string&) {
-    Log::Error("Received Registration Token: ");
+    Log::Error(kToken);
 }
 
 void ServicesInitial::OnMessageReceived(const PushService&, const MessageReceivedEvent& e) {
     const PushMessage& m = e.Message;
-    Log::Error("Received a new message from: " + Printable(m.from));
+    Log::Error(std::string(kMessageFrom) + Printable(m.from));
     CustomAnalytics::logNotificationOpened(m.notificationOpened ? "Notification_Opened"
                                                                 : "Notification_Received");
     for (const auto& [key, value] : m.data) {
-        Log::Error("Received a new message Data Value: " + Printable(value));
+        Log::Error(std::string(kMessageValue) + Printable(value));
         if (!m.notificationOpened) continue;
         CustomAnalytics::logNotificationOpened("Click");
         if (IsWebLink(value))

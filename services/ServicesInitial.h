@@ -27,6 +27,10 @@ class ServicesInitial : public Component {
     // path, another scheme) could start a program there.
     static bool IsWebLink(std::string_view value);
 
+    // Whether a log line is one of the normal events this component reports at error level
+    // (ready, a token, a message and its values): the log keeps them, a terminal need not.
+    static bool IsServiceEvent(std::string_view line);
+
 private:
     std::uint64_t tokenSubscription_ = 0;
     std::uint64_t messageSubscription_ = 0;

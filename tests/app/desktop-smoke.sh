@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Starts the desktop game without a screen (SDL's offscreen video driver), lets it run a second
-# and checks that it drew a real picture. Skips (77) where the machine has no OpenGL at all.
+# and checks that it drew a real picture and that the terminal showed only what a player needs. Skips (77) where the machine has no OpenGL at all.
 set -u
 game=$1
 dir=$(mktemp -d)
@@ -19,4 +19,10 @@ size=$(stat -c %s "$dir/shot.png" 2>/dev/null || echo 0)
 if [ "$size" -lt 20000 ]; then
   echo "the screenshot is missing or blank ($size bytes)"; exit 1
 fi
+# The terminal shows what a player needs; the log file keeps every line at its level.
+if grep -q -E "Push messaging is ready|Received Registration Token|^info " "$dir/out.txt"; then
+  echo "normal events on the terminal:"; cat "$dir/out.txt"; exit 1
+fi
+grep -q "^error Push messaging is ready$" "$dir/data/patrol-haul.log" ||
+  { echo "the log file lost the service's line:"; cat "$dir/data/patrol-haul.log"; exit 1; }
 echo "screenshot of $size bytes"

@@ -211,5 +211,21 @@ TEST_F(ServicesInitialTest, OnlyWebLinksWithAHostCountAsLinks) {
     }
 }
 
+// Every error-level line of a start, a token and a message is a normal event; the warning
+// that push messaging cannot be used is not.
+TEST_F(ServicesInitialTest, ItsNormalEventsAreToldApartFromItsFaults) {
+    Push().Deliver(Message(false, {{"link", "https://example.org/"}}));
+    int events = 0;
+    for (const Log::Line& line : engine->Log().Lines()) {
+        if (line.level != Log::Level::Error) continue;
+        EXPECT_TRUE(ServicesInitial::IsServiceEvent(line.text)) << line.text;
+        ++events;
+    }
+    EXPECT_GE(events, 4);
+    for (const char* fault : {"Push messaging cannot be used: dependency status 2",
+                              "Received Registration Token: abc?", "push messaging is ready"})
+        EXPECT_FALSE(ServicesInitial::IsServiceEvent(fault)) << fault;
+}
+
 }  // namespace
 }  // namespace patrol
