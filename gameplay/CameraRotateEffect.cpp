@@ -1,6 +1,7 @@
 #include "gameplay/CameraRotateEffect.h"
 
 #include "platform/Engine.h"
+#include "platform/PlayerOptions.h"
 #include "platform/SceneObject.h"
 
 namespace patrol {
@@ -21,8 +22,10 @@ void CameraRotateEffect::OnFirstFrame() {
 void CameraRotateEffect::OnFrame() {
     Transform& t = GetTransform();
     const float dt = Time::deltaTime();
-    Vector3 p = t.position() + t.Right() * (speed * dt);
-    if (!stop) p -= t.Forward() * (kDriftSpeed * dt);
+    // A player who asked for less camera motion gets a slow turn and no drift.
+    const bool calm = PlayerOptions::Current().reduceCameraMotion;
+    Vector3 p = t.position() + t.Right() * (speed * dt * (calm ? kCalmShare : 1.f));
+    if (!stop && !calm) p -= t.Forward() * (kDriftSpeed * dt);
     t.SetPosition(p);
     if (target) t.SetRotation(Quaternion::LookRotation(target->transform().position() - p));
 }

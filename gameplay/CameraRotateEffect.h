@@ -14,6 +14,7 @@ class CameraRotateEffect : public Component {
     PATROL_COMPONENT(CameraRotateEffect)
 
     static constexpr float kDriftSpeed = 1.05f;   // m/s backwards while drifting
+    static constexpr float kCalmShare = 0.25f;    // of `speed`, with reduced camera motion
     static constexpr float kDriftSeconds = 4.2f;  // s until "StopIt"
 
     float speed = 0.f;        // m/s sideways along its own right axis; set by the scene

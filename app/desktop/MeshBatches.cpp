@@ -91,7 +91,7 @@ void ShapeSet::Draw(int shape, const std::vector<Instance>& list) {
 }
 
 void MeshBatches::Gather(const RenderRegistry& registry, ShapeSet& shapes, const FrameView& view,
-                         const SunView* sun) {
+                         const SunView* sun, bool safePalette) {
     for (ShapeLists* lists : {&opaque, &blended, &casters}) {
         for (auto& l : *lists) l.clear();
         lists->resize(std::max(lists->size(), static_cast<std::size_t>(shapes.Count())));
@@ -120,6 +120,8 @@ void MeshBatches::Gather(const RenderRegistry& registry, ShapeSet& shapes, const
             {0.f, 0.f, 0.25f, 0.f}};
         if (const Material* mat = m->material.get()) {
             in.color = mat->color;
+            if (safePalette && mat->GetFloat("_Target") > 0.f)
+                in.color = {kSafeTarget.r, kSafeTarget.g, kSafeTarget.b, mat->color.a};
             // The surface's kind: 1 water, 2 grass, 3 asphalt (ground textures drawn by the
             // shader).
             const float water = mat->GetFloat("_Water"), ground = mat->GetFloat("_Ground");

@@ -61,6 +61,10 @@ private:
     GLuint instanceVbo_ = 0;
 };
 
+// The target's tone in the colour-blind palette: a sky blue that no kind of colour blindness
+// mixes up with the carriers' yellow, the traffic's red or the grass.
+inline constexpr Color kSafeTarget{0.34f, 0.71f, 0.91f, 1.f};
+
 // What one frame draws of the scene's meshes and blob shadows, gathered from the registry.
 struct MeshBatches {
     ShapeLists opaque, blended;   // in view: solid, and see-through or glowing
@@ -68,8 +72,9 @@ struct MeshBatches {
     std::vector<Instance> blobs;  // plane instances: the soft shadows beyond the map
 
     // `sun` null: no shadow map this frame, so nothing casts and every blob shadow is drawn.
+    // `safePalette`: the target's meshes ("_Target") take the colour-blind palette's tone.
     void Gather(const RenderRegistry& registry, ShapeSet& shapes, const FrameView& view,
-                const SunView* sun);
+                const SunView* sun, bool safePalette = false);
 };
 
 }  // namespace patrol

@@ -133,7 +133,8 @@ void Renderer::Impl::DrawWorld(const RenderRegistry& registry, const Camera& cam
     const FrameView view = FrameView::For(camera, width, height);
     const FrameLight light = FrameLight::From(registry);
     const SunView sun = SunView::For(light.sunDir, view);
-    batches.Gather(registry, shapes, view, knobs.shadowMap ? &sun : nullptr);
+    batches.Gather(registry, shapes, view, knobs.shadowMap ? &sun : nullptr,
+                   knobs.colourBlindPalette);
     if (knobs.shadowMap)
         shadow.Draw(shapes, batches.casters, sun, width, height);
     else
@@ -152,6 +153,7 @@ bool Renderer::Impl::RecordUi(const RenderRegistry& registry, int width, int hei
     std::stable_sort(canvases.begin(), canvases.end(),
                      [](Canvas* a, Canvas* b) { return a->sortingOrder < b->sortingOrder; });
     ui->SetTextScale(knobs.textScale);
+    ui->SetSafePalette(knobs.colourBlindPalette);
     ui->Begin(UiFit::For(width, height), width, height);
     for (Canvas* c : canvases) ui->DrawCanvas(*c);
     for (UiLayer* layer : layers) layer->Paint(*ui);

@@ -56,6 +56,9 @@ public:
     void Scroll(float notches) { pendingScroll_ += notches; }
     // The player's text size: every UI text drawn this much larger, as far as its box allows.
     void SetTextScale(float scale) { textScale_ = scale; }
+    // The colour-blind palette for the map's marks and the pointer to the zone.
+    void SetSafePalette(bool on) { safePalette_ = on; }
+    bool SafePalette() const { return safePalette_; }
     // The control under the mouse, drawn lit this frame (from HoverTarget); null = none.
     // `adClose`: the mouse is on a full-screen ad's close mark.
     void SetHovered(const SceneObject* control, bool adClose) {
@@ -151,6 +154,7 @@ private:
     std::vector<const Text*> overflowing_;
     float pendingScroll_ = 0.f;
     float textScale_ = 1.f;
+    bool safePalette_ = false;
     const SceneObject* hovered_ = nullptr;
     const SceneObject* focused_ = nullptr;
     bool adCloseLit_ = false;

@@ -86,6 +86,54 @@ void Glow(MeshRenderer& r) {
     r.material->SetFloat("_Glow", 1.f);
 }
 
+// The target (zone, column) is told by its shape as well as its colour: a white frame with
+// diagonal stripes on the ground, white bands up the column. "_Target" lets the desktop's
+// colour-blind palette give it its own tone.
+constexpr Color kPatternWhite{1.f, 1.f, 1.f, 0.8f};
+constexpr float kFrameWidth = 0.18f;   // m
+constexpr float kStripeWidth = 0.22f;  // m
+constexpr float kBandEvery = 3.f;      // m up the column between white bands
+constexpr float kBandHeight = 0.6f;    // m
+
+void Target(MeshRenderer& r) {
+    Glow(r);
+    r.material->SetFloat("_Target", 1.f);
+}
+
+void PatternPiece(Scene& s, SceneObject& parent, const std::string& name, Vector3 at, float yaw,
+                  Vector3 size) {
+    SceneObject& o = Group(s, name, &parent);
+    o.transform().SetLocalPosition(at);
+    o.transform().SetLocalRotation(Quaternion::Euler(0.f, yaw, 0.f));
+    Glow(Draw(o, MeshRenderer::Shape::Box, size, kPatternWhite));
+}
+
+void ZonePattern(Scene& s, SceneObject& zone, Vector3 mark) {
+    const float y = mark.y * 0.5f + 0.01f;  // just over the mark
+    const float hx = mark.x * 0.5f, hz = mark.z * 0.5f;
+    PatternPiece(s, zone, "FrameLeft", {-hx, y, 0.f}, 0.f, {kFrameWidth, 0.02f, mark.z});
+    PatternPiece(s, zone, "FrameRight", {hx, y, 0.f}, 0.f, {kFrameWidth, 0.02f, mark.z});
+    PatternPiece(s, zone, "FrameFront", {0.f, y, hz}, 0.f, {mark.x, 0.02f, kFrameWidth});
+    PatternPiece(s, zone, "FrameBack", {0.f, y, -hz}, 0.f, {mark.x, 0.02f, kFrameWidth});
+    // Three stripes at 45 degrees across the middle, short enough to stay inside the frame.
+    const float length = std::min(mark.x, mark.z) * 0.9f;
+    for (int i = -1; i <= 1; ++i)
+        PatternPiece(s, zone, "Stripe" + std::to_string(i + 1),
+                     {0.f, y, static_cast<float>(i) * mark.z * 0.28f}, 45.f,
+                     {length, 0.02f, kStripeWidth});
+}
+
+void ColumnBands(Scene& s, SceneObject& column, Vector3 size) {
+    const int bands = static_cast<int>(size.y / kBandEvery);
+    for (int i = 0; i < bands; ++i) {
+        SceneObject& band = Group(s, "Band" + std::to_string(i), &column);
+        band.transform().SetLocalPosition(
+            {0.f, -size.y * 0.5f + kBandEvery * (static_cast<float>(i) + 0.5f), 0.f});
+        Glow(Draw(band, MeshRenderer::Shape::Cylinder,
+                  {size.x * 1.15f, kBandHeight, size.z * 1.15f}, kPatternWhite));
+    }
+}
+
 // The drawn marks of the parking zone and the landing zone, m.
 constexpr Vector3 kZoneMark{3.f, 0.05f, 5.f};
 constexpr Vector3 kLandingMark{12.f, 0.05f, 12.f};
@@ -274,22 +322,25 @@ void BuildMarkers(Scene& s, PoliceGamePlay& c) {
     // The zone the level block moves onto its parking marker.
     SceneObject& zone = Group(s, "parkingPoint");
     SceneObject& point = TriggerBox(s, "Point", &zone, {}, layout::kZoneSize, "Finish");
-    Draw(point, MeshRenderer::Shape::Box, kZoneMark, kZone).material->SetFloat("_Glow", 1.f);
+    Target(Draw(point, MeshRenderer::Shape::Box, kZoneMark, kZone));
+    ZonePattern(s, point, kZoneMark);
     SceneObject& landing = TriggerBox(s, "Point2", &zone, {}, layout::kLandingZoneSize, "Finish");
-    Draw(landing, MeshRenderer::Shape::Box, kLandingMark, kZone).material->SetFloat("_Glow", 1.f);
+    Target(Draw(landing, MeshRenderer::Shape::Box, kLandingMark, kZone));
+    ZonePattern(s, landing, kLandingMark);
     // A glowing column over the pad, seen from the other city through the rain.
     SceneObject& beacon = Group(s, "Beacon", &landing);
     beacon.transform().SetLocalPosition({0.f, kBeaconSize.y * 0.5f, 0.f});
-    Draw(beacon, MeshRenderer::Shape::Cylinder, kBeaconSize, kBeacon)
-        .material->SetFloat("_Glow", 1.f);
+    Target(Draw(beacon, MeshRenderer::Shape::Cylinder, kBeaconSize, kBeacon));
+    ColumnBands(s, beacon, kBeaconSize);
     landing.SetActive(false);
     // The same over the parking zone, seen from afar on the road, on a carrier or at the pad.
     SceneObject& marker = Group(s, "TargetMarker", &point);
     marker.transform().SetLocalPosition({0.f, kMarkerHeight * 0.5f, 0.f});
-    Glow(Draw(marker, MeshRenderer::Shape::Cylinder, kMarkerSize, kMarkerColor));
+    Target(Draw(marker, MeshRenderer::Shape::Cylinder, kMarkerSize, kMarkerColor));
+    ColumnBands(s, marker, kMarkerSize);
     SceneObject& cap = Group(s, "Cap", &marker);
     cap.transform().SetLocalPosition({0.f, kMarkerHeight * 0.5f, 0.f});
-    Glow(Draw(cap, MeshRenderer::Shape::Sphere, kMarkerCapSize, kMarkerCapColor));
+    Target(Draw(cap, MeshRenderer::Shape::Sphere, kMarkerCapSize, kMarkerCapColor));
     c.parkingPoint = zone;
 }
 

@@ -5,6 +5,7 @@
 
 #include "gameplay/CameraRotateEffect.h"
 #include "platform/Engine.h"
+#include "platform/PlayerOptions.h"
 #include "platform/SceneObject.h"
 #include "tests/support/EngineFixture.h"
 
@@ -83,6 +84,32 @@ TEST_F(CameraRotateEffectTest, BacksAwayForFourPointTwoSecondsThenHoldsTheRadius
     EXPECT_NEAR(widened, start + 1.05f * 4.2f, 0.05f);
     Seconds(5);
     EXPECT_NEAR(Radius(), widened, 1e-3f);
+}
+
+// With reduced camera motion the camera never backs away and turns a quarter as fast; the
+// aim stays on the car.
+TEST_F(CameraRotateEffectTest, ReducedMotionHoldsTheRadiusAndTurnsSlowly) {
+    struct Row {
+        bool calm;
+        float radiusGrowth;  // m after 4.2 s
+    };
+    float turnedBy[2] = {};
+    for (const Row& row : {Row{false, 1.05f * 4.2f}, Row{true, 0.f}}) {
+        SCOPED_TRACE(row.calm ? "reduced" : "full");
+        SetUp();
+        PlayerOptions::Current().reduceCameraMotion = row.calm;
+        Build(2.f);
+        const float start = Radius();
+        const float startBearing = Bearing();
+        effect->Owner().SetActive(true);
+        Seconds(1.0);
+        turnedBy[row.calm] = std::abs(Bearing() - startBearing);
+        Seconds(3.5);
+        // Circling alone widens the radius a little; backing away widens it by metres.
+        EXPECT_NEAR(Radius() - start, row.radiusGrowth, 0.6f);
+        EXPECT_LT(AimError(), 1e-3f);
+    }
+    EXPECT_NEAR(turnedBy[1], turnedBy[0] * 0.25f, turnedBy[0] * 0.05f);
 }
 
 TEST_F(CameraRotateEffectTest, CirclesAndKeepsLookingAtAParentThatIsMovedAround) {
