@@ -69,6 +69,8 @@ struct RunFile {
     RunTrack track;
 
     std::string Line() const { return MissionLine(mode, level, outcome, seconds, countdown); }
+    // The seconds the countdown ran (pauses left out): the time a best time is.
+    float ClockSeconds() const { return countdown - timeLeft; }
     bool Won() const { return outcome == "won"; }
 
     std::string Encode() const;

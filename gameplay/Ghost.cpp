@@ -96,8 +96,8 @@ void Ghost::OnFrame() {
     if (!mission) return;
     const std::string phase = mission->Phase();
     const bool running = phase == "playing" || phase == "paused";
-    // The track counts every frame from the start to the decision, paused ones too.
-    if (running) elapsed_ += Time::deltaTime();
+    // The track keeps to the countdown's time: it waits while the mission is paused.
+    if (phase == "playing") elapsed_ += Time::deltaTime();
     if (auto pose = track.At(elapsed_))
         GetTransform().SetPositionAndRotation(pose->position, pose->rotation);
 

@@ -147,6 +147,7 @@ bool RunRecorder::Advance(Progress& p, PoliceGamePlay& mission) {
     // the water, the traffic or the countdown.
     if (!p.stopped) {
         ++p.frames;
+        if (phase == "playing") ++p.playFrames;
         if (phase == "playing" || phase == "paused") return false;
         p.stopped = true;
         p.timeLeft = mission.timerScript ? mission.timerScript->time : 0.f;
@@ -234,8 +235,12 @@ void RunRecorder::StartGhost(Engine& engine, PoliceGamePlay& mission) const {
 }
 
 void RunRecorder::Sample(PoliceGamePlay& mission) {
-    if (!progress_.started || progress_.stopped || progress_.frames % RunTrack::kEveryFrames != 0)
+    // On the countdown's time: a pause adds nothing to the track, so a ghost and its splits
+    // keep to the time the player is racing.
+    if (!progress_.started || progress_.stopped || progress_.lastSampled == progress_.playFrames ||
+        progress_.playFrames % RunTrack::kEveryFrames != 0)
         return;
+    progress_.lastSampled = progress_.playFrames;
     if (!mission.mainPlayer) return;
     const Transform& t = mission.mainPlayer->transform();
     run_.track.Add({t.position(), t.rotation()});
@@ -323,7 +328,7 @@ void RunRecorder::ShowResults(PoliceGamePlay& mission, const RunFile& run, bool 
     const RunRecords::Record record = RunRecords::Get(run.mode, run.level);
     SetText(panel, "Stars", RunScore::StarText(run.stars));
     SetText(panel, "RunTime",
-            "Time " + RunRecords::ShownSeconds(RunRecords::Milliseconds(run.seconds)));
+            "Time " + RunRecords::ShownSeconds(RunRecords::Milliseconds(run.ClockSeconds())));
     SetText(panel, "BestTime",
             record.Won() ? "Best " + RunRecords::ShownSeconds(record.bestMs) : "");
     SetText(panel, "NewBest", newBest ? "New best!" : "");

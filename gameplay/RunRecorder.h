@@ -107,6 +107,8 @@ private:
         bool stopped = false;  // no longer in play: the run's time is fixed
         bool decided = false;  // won, lost or timed out
         int frames = 0;        // from the frame that started it to the one that stopped it
+        int playFrames = 0;    // of those, the ones in play (not paused)
+        int lastSampled = -1;  // playFrames at the track's last sample
         float countdown = 0.f;
         float timeLeft = 0.f;
         std::string outcome;
