@@ -93,7 +93,8 @@ void AudioSource::Stop() {
 
 void AudioSource::PlayOneShot(std::shared_ptr<AudioClip> oneShot, float volumeScale) {
     if (!IsActiveAndEnabled() || !oneShot) return;
-    oneShots_.push_back({std::move(oneShot), 0.f, volumeScale});
+    oneShots_.push_back(
+        {std::move(oneShot), 0.f, volumeScale, Engine::Get().Audio().NextOneShot()});
 }
 
 void AudioSource::OnEnabled() {

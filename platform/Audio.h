@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -61,7 +62,9 @@ class AudioSource : public Component {
     struct Voice {
         std::shared_ptr<AudioClip> clip;
         float position = 0.f;
-        float volume = 1.f;  // times the source's volume
+        float volume = 1.f;        // times the source's volume
+        std::uint64_t serial = 0;  // one per PlayOneShot of the engine, rising: a mixer
+                                   // follows the one-shot by it from one call to the next
     };
     const std::vector<Voice>& OneShots() const { return oneShots_; }
     // Moves playback on by dt seconds; called by the audio system unless paused.
@@ -85,9 +88,12 @@ public:
     const std::vector<Ref<AudioSource>>& Sources() const { return sources_; }
     static void SetPaused(bool paused);
     static bool Paused();
+    // The serial of the next one-shot.
+    std::uint64_t NextOneShot() { return ++oneShots_; }
 
 private:
     std::vector<Ref<AudioSource>> sources_;
+    std::uint64_t oneShots_ = 0;
 };
 
 // Drives its object's audio source from the vehicle controller beside it: the engine's pitch

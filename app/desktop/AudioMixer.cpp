@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <vector>
 
 #include "platform/Audio.h"
 
@@ -193,6 +194,8 @@ void AudioMixer::Render(const AudioSystem& audio, std::span<float> out) {
             return loop && clip.length > 0.f ? std::fmod(end, static_cast<double>(clip.length))
                                              : end;
         };
+        std::uint64_t newest = lastShot_;
+        std::vector<std::uint64_t> listed;  // the one-shots the game has now
         for (const Ref<AudioSource>& ref : audio.Sources()) {
             const AudioSource* s = ref.Get();
             if (!s || s->mute || !s->IsActiveAndEnabled()) continue;
@@ -208,9 +211,24 @@ void AudioMixer::Render(const AudioSystem& audio, std::span<float> out) {
                 osc.cursor = voice(osc, *s->clip, start, s->pitch, volume, s->loop, faded);
                 osc.clip = s->clip.get();
             }
-            for (const auto& shot : s->OneShots())
-                voice(oscillators_[&shot], *shot.clip, shot.position, s->pitch,
-                      volume * shot.volume, false, faded);
+            for (const auto& shot : s->OneShots()) {
+                if (!shot.clip) continue;
+                listed.push_back(shot.serial);
+                if (shot.serial <= lastShot_) continue;
+                newest = std::max(newest, shot.serial);
+                shots_[shot.serial] = {shot.clip, 0.0, s->pitch, volume * shot.volume, faded, {}};
+            }
+        }
+        lastShot_ = newest;
+        // Done, or no longer sounding in the game (its source stopped or went away).
+        std::erase_if(shots_, [&](const auto& e) {
+            return e.second.cursor >= e.second.clip->length ||
+                   std::find(listed.begin(), listed.end(), e.first) == listed.end();
+        });
+        for (auto& [serial, shot] : shots_) {
+            if (shot.faded && !gameHeard) continue;
+            shot.cursor = voice(shot.osc, *shot.clip, shot.cursor, shot.pitch, shot.volume, false,
+                                shot.faded);
         }
     }
     const float samples = static_cast<float>(out.size()) * fadeStep;

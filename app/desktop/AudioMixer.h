@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <span>
 
 namespace patrol {
@@ -57,7 +58,20 @@ private:
     std::uint64_t calls_ = 0;
     float pauseGain_ = 1.f;  // 0 to 1; eases to 0 over kPauseFadeSeconds when the pause falls
     static constexpr float kPauseFadeSeconds = 0.04f;
-    std::map<const void*, Oscillator> oscillators_;  // by source or one-shot
+    std::map<const void*, Oscillator> oscillators_;  // by source
+    // One-shots play from their start in the mixer's own time, for as long as the game keeps
+    // them: the game has moved one on by a frame before the first call sees it (a 30 ms tick
+    // was all but lost, starting 17 ms in).
+    struct Shot {
+        std::shared_ptr<AudioClip> clip;
+        double cursor = 0.0;  // s into the clip
+        float pitch = 1.f;
+        float volume = 1.f;
+        bool faded = true;  // follows the pause
+        Oscillator osc;
+    };
+    std::map<std::uint64_t, Shot> shots_;  // by serial
+    std::uint64_t lastShot_ = 0;           // the highest serial taken up
 };
 
 }  // namespace patrol

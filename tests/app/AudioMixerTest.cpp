@@ -190,6 +190,22 @@ TEST_F(AudioMixerTest, AOneShotEndsInsideOnePieceWithoutStartingAgain) {
     EXPECT_EQ(Rms(std::vector<float>(mix.begin() + end, mix.end())), 0.0) << "then silence";
 }
 
+// A one-shot sounds from its start, although the game has moved it on by a frame before the
+// mix first sees it: a 30 ms tick is heard whole (it began 17 ms in, all but silent).
+TEST_F(AudioMixerTest, AShortOneShotSoundsFromItsStart) {
+    engine_->Stop();
+    auto tick = std::make_shared<AudioClip>(
+        AudioClip{"tick", 0.03f, AudioClip::Voice::Click, 2400.f, 0.35f});
+    engine_->PlayOneShot(tick);
+    const std::vector<float> mix = Mix();
+    const auto first = static_cast<std::ptrdiff_t>(kRate * 0.02f);
+    EXPECT_GT(Rms(std::vector<float>(mix.begin(), mix.begin() + first)), 0.01);
+    EXPECT_EQ(Rms(std::vector<float>(mix.begin() + static_cast<std::ptrdiff_t>(kRate * 0.03f) + 1,
+                                     mix.end())),
+              0.0)
+        << "once";
+}
+
 // A sound device asks for what it has played, not for one frame's worth: some frames nothing,
 // others two frames at once. The pieces must join into the same sound as one long render.
 TEST_F(AudioMixerTest, PiecesOfAnyLengthJoinIntoOneUnbrokenSound) {
