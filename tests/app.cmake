@@ -29,6 +29,7 @@ patrol_test_binary(patrol-tests-desktop
     app/AudioMixerTest.cpp
     app/EngineSoundTest.cpp
     app/FocusNavTest.cpp
+    app/KeyBindingsTest.cpp
     app/ModelsTest.cpp
     app/UiHoverTest.cpp
   LIBS patrol_desktop SDL2::SDL2)
