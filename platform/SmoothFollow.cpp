@@ -33,6 +33,8 @@ constexpr float kWallMargin = 0.4f;       // m kept in front of what the clearan
 constexpr float kClosest = 0.8f;          // m, nearest the camera comes to the target
 constexpr float kPullOutDamping = 2.f;    // 1/s, easing back out once the way is clear
 constexpr float kFlatForward = 0.3f;      // below this the heading on the ground is unreliable
+constexpr int kMostSeeThrough = 4;        // see-through solids a clearance ray passes
+constexpr float kPastSeeThrough = 0.3f;   // m on from a see-through face (thicker than a roof)
 
 ProcessStatic<SmoothFollow::View>& Session() {
     static ProcessStatic<SmoothFollow::View> view{SmoothFollow::View::CloseChase};
@@ -94,9 +96,16 @@ float SmoothFollow::ClearDistance(Vector3 aim, Vector3 eye) const {
     Scene* scene = OwnerOrNull() ? &Owner().GetScene() : nullptr;
     PhysicsWorld* physics = scene ? scene->Physics() : nullptr;
     if (!physics || length < 1e-4f) return length;
-    if (auto hit = physics->Raycast(aim, way * (1.f / length), length, ownBody_.Get()))
-        return hit->distance;
-    return length;
+    const Vector3 dir = way * (1.f / length);
+    float from = 0.f;
+    for (int skipped = 0; skipped < kMostSeeThrough; ++skipped) {
+        auto hit = physics->Raycast(aim + dir * from, dir, length - from, ownBody_.Get());
+        if (!hit) return length;
+        if (!hit->object || !hit->object->CompareTag(kSeeThroughTag)) return from + hit->distance;
+        from += hit->distance + kPastSeeThrough;
+        if (from >= length) return length;
+    }
+    return from;
 }
 
 void SmoothFollow::OnAfterFrame() {
@@ -112,10 +121,13 @@ void SmoothFollow::OnAfterFrame() {
         // The vehicle the target belongs to: its body (ignored by the clearance ray) and its
         // chassis length (the views' size).
         ownBody_ = nullptr;
+        driverEye_ = nullptr;
         length_ = 0.f;
         for (SceneObject* o = followed; o; o = o->Parent()) {
             if (!ownBody_)
                 if (auto* body = o->GetComponent<Rigidbody>()) ownBody_ = body;
+            if (!driverEye_)
+                if (SceneObject* eye = o->FindChild(kDriverEye)) driverEye_ = eye;
             if (auto* box = o->GetComponent<BoxCollider>(); box && !box->isTrigger) {
                 length_ = box->size.z;
                 break;
@@ -136,7 +148,8 @@ void SmoothFollow::OnAfterFrame() {
     Transform& self = GetTransform();
 
     if (view == View::Driver) {
-        const Vector3 eye = aim + heading * (length_ * kDriverAhead);
+        const Vector3 eye = driverEye_ ? driverEye_->transform().position()
+                                       : aim + heading * (length_ * kDriverAhead);
         self.SetPosition(eye);
         self.SetRotation(
             Quaternion::LookRotation(heading * kDriverLookAhead - Vector3::Up() * (height * 0.5f)));

@@ -20,12 +20,17 @@ class Rigidbody;
 // chassis box), and the player's choice holds until the game is closed. The chase views never
 // end up inside geometry: a ray from the target pulls the camera in front of walls and roofs,
 // and it eases back out once the way is clear. Bumps do not swing it: the heading it trails is
-// the target's direction on the ground, whatever its pitch and roll.
+// the target's direction on the ground, whatever its pitch and roll. The driver's view looks
+// out from the followed vehicle's child named kDriverEye (at its windscreen) when it has one.
 class SmoothFollow : public Component {
     PATROL_COMPONENT(SmoothFollow)
 
     enum class View { CloseChase, FarChase, Top, Driver };
     static constexpr int kViews = 4;
+    static constexpr const char* kDriverEye = "DriverEye";
+    // A solid with this tag does not pull the chase views in: the scene draws it see-through
+    // while the camera looks past it.
+    static constexpr const char* kSeeThroughTag = "SeeThrough";
 
     Ref<SceneObject> target;          // what to follow
     float distance = 10.f;            // m behind the target, on the ground plane (close chase)
@@ -54,13 +59,14 @@ private:
     // nothing is hit); the followed vehicle's own body does not count.
     float ClearDistance(Vector3 aim, Vector3 eye) const;
 
-    Ref<SceneObject> followed_;  // target of the last move
-    Ref<Rigidbody> ownBody_;     // the followed vehicle's body, ignored by the clearance ray
-    float reach_ = 1.f;          // views scaled to the followed vehicle's length
-    float length_ = 0.f;         // m, the followed vehicle's chassis length (0 when unknown)
-    float yaw_ = 0.f;            // degrees, eased heading the camera trails
-    float y_ = 0.f;              // m, eased world height of the camera
-    float pull_ = -1.f;          // m, eased allowed distance from the target (-1: unlimited)
+    Ref<SceneObject> followed_;   // target of the last move
+    Ref<Rigidbody> ownBody_;      // the followed vehicle's body, ignored by the clearance ray
+    Ref<SceneObject> driverEye_;  // the followed vehicle's kDriverEye child, if any
+    float reach_ = 1.f;           // views scaled to the followed vehicle's length
+    float length_ = 0.f;          // m, the followed vehicle's chassis length (0 when unknown)
+    float yaw_ = 0.f;             // degrees, eased heading the camera trails
+    float y_ = 0.f;               // m, eased world height of the camera
+    float pull_ = -1.f;           // m, eased allowed distance from the target (-1: unlimited)
     View shown_ = View::CloseChase;
 };
 

@@ -3,6 +3,8 @@
 
 #include "gameplay/AnimalsCheck.h"
 #include "gameplay/PoliceGamePlay.h"
+#include "gameplay/SeeThroughRoof.h"
+#include "platform/SmoothFollow.h"
 #include "scenes/gameplay/GamePlayLayout.h"
 #include "scenes/gameplay/ScenePieces.h"
 
@@ -24,14 +26,16 @@ constexpr float kOrbitHeight = 6.f;            // m
 constexpr float kNarrowRamp = 0.2f;            // m narrower than the first passenger's ramp
 constexpr float kTruckRoofAboveDeck = 2.6f;    // m, the transport truck's upper deck
 constexpr float kFenceHeight = 1.2f;           // m
+constexpr float kRoofOpensBehind = 12.f;       // m behind the ramp's foot where the roof opens
 constexpr float kFenceAboveDeck = 0.8f;        // m, fence centre over the deck
 
 // The helicopter, origin on the ground under its rotor mast.
-constexpr float kBayOffset = -1.f;     // m, bay centre behind the origin
-constexpr float kHullHeight = 2.8f;    // m
-constexpr float kHullCentre = 2.f;     // m above the ground
-constexpr float kCockpitZ = 7.f;       // m ahead of the origin
-constexpr float kCockpitLength = 4.f;  // m
+constexpr float kBayOffset = -1.f;       // m, bay centre behind the origin
+constexpr float kHullHeight = 2.8f;      // m
+constexpr float kHullCentre = 2.f;       // m above the ground
+constexpr float kCockpitZ = 7.f;         // m ahead of the origin
+constexpr float kHullOpensAhead = 20.f;  // m beyond the ramp's foot where the bay's walls open
+constexpr float kCockpitLength = 4.f;    // m
 constexpr Vector3 kRotorSize{14.f, 0.1f, 0.4f};
 constexpr float kRotorHeight = 4.f;  // m
 constexpr float kHeliOrbitDistance = 18.f;
@@ -120,7 +124,14 @@ void BuildTruck(Scene& s, PoliceGamePlay& c) {
                      {x * (shape.width * 0.5f - 0.1f), (deckTop + roof) * 0.5f,
                       z * (shape.length * 0.5f - 0.2f)},
                      {0.15f, roof - ground - shape.deckHeight, 0.15f}, kSteel);
-    DrawnBox(s, "Roof", &upper, {0.f, roof, 0.f}, {shape.width, 0.2f, shape.length}, kSteel);
+    // Solid for what flies off the ramp, but the chase cameras look through it rather than
+    // being pulled in under it.
+    SceneObject& top =
+        DrawnBox(s, "Roof", &upper, {0.f, roof, 0.f}, {shape.width, 0.2f, shape.length}, kSteel);
+    top.SetTag(SmoothFollow::kSeeThroughTag);
+    auto& cutaway = top.AddComponent<SeeThroughRoof>();
+    cutaway.under = {shape.width, kTruckRoofAboveDeck + shape.deckHeight, shape.length};
+    cutaway.reachBeyondEnds = shape.rampLength + kRoofOpensBehind;
     c.upperPart = upper;
 }
 
@@ -153,15 +164,27 @@ void BuildParkedHelicopter(Scene& s, PoliceGamePlay& c) {
     SceneObject& kerbs = Group(s, "BayKerbs", &heli);
     kerbs.transform().SetLocalPosition({0.f, bay.deckHeight, kBayOffset - bay.length * 0.5f});
     Kerbs(s, kerbs, bay.width, bay.length, 0.f, false);
+    // The bay's walls (and the rotor over them) open to the eye while a passenger drives up to and
+    // into it, so that the chase camera, swinging round behind it on the way, keeps the zone in
+    // sight.
+    SceneObject& hull = Group(s, "Hull", &heli);
+    hull.transform().SetLocalPosition({0.f, kHullCentre + kHullHeight * 0.5f, kBayOffset});
+    auto& cutaway = hull.AddComponent<SeeThroughRoof>();
+    cutaway.under = {bay.width, kHullHeight, bay.length};
+    cutaway.reachBeyondEnds = bay.rampLength + kHullOpensAhead;
+    cutaway.reachAside = kHullOpensAhead;
     for (float side : {-1.f, 1.f})
-        Modelled(DrawnBox(s, side < 0 ? "HullLeft" : "HullRight", &heli,
-                          {side * (bay.width * 0.5f + 0.1f), kHullCentre, kBayOffset},
+        Modelled(DrawnBox(s, side < 0 ? "HullLeft" : "HullRight", &hull,
+                          {side * (bay.width * 0.5f + 0.1f), -kHullHeight * 0.5f, 0.f},
                           {0.2f, kHullHeight, bay.length}, kHelicopter),
                  "heli-hull");
     Modelled(DrawnBox(s, "Cockpit", &heli, {0.f, kHullCentre, kCockpitZ},
                       {bay.width + 0.4f, kHullHeight, kCockpitLength}, kHelicopter),
              "heli-nose");
-    DrawnBox(s, "Rotor", &heli, {0.f, kRotorHeight, 0.f}, kRotorSize, Color::Black(), false);
+    // The rotor opens with the walls: from the top view a blade would lie across the bay.
+    DrawnBox(s, "Rotor", &hull,
+             {0.f, kRotorHeight - hull.transform().localPosition().y, -kBayOffset}, kRotorSize,
+             Color::Black(), false);
     Cargo(s, heli, bay.deckHeight, bay.frontSlot);
     OrbitCamera(s, heli, kHeliOrbitDistance, kHeliOrbitHeight);
     c.heliIncline = Incline(s, "heliIncline", &heli,

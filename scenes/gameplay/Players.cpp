@@ -42,6 +42,12 @@ Vector3 BodySize(Kind kind) {
     }
     return {2.6f, 3.f, 13.f};
 }
+// Where the driver's view looks out from: over a car's cabin (inside, the model would fill the
+// view), a share of its height and length from its centre; just ahead of a truck's cab.
+constexpr float kCarEyeHeight = 1.f;
+constexpr float kCarEyeAhead = 0.2f;
+constexpr float kTruckEyeAboveCentre = 0.25f;  // share of the body's height
+constexpr float kTruckEyeAhead = 0.3f;         // m ahead of its front
 // The completion camera circles a vehicle this far beyond its length and above its roof.
 constexpr float kOrbitBeyondLength = 4.f;  // m
 constexpr float kOrbitAboveRoof = 3.f;     // m
@@ -225,6 +231,14 @@ SceneObject& Vehicle(Scene& s, const char* name, Kind kind, Color color) {
     DressVehicle(s, o, kind, size);
     OrbitCamera(s, o, size.z + kOrbitBeyondLength, size.y + kOrbitAboveRoof);
     CamTarget(s, o, size.y);
+    // The driver's view: from behind a car's windscreen; a truck's cab is drawn around the seat,
+    // so its view starts just ahead of the cab, at the driver's height.
+    const bool truck = kind == Kind::LifterTruck || kind == Kind::Truck || kind == Kind::BigTruck;
+    Group(s, SmoothFollow::kDriverEye, &o)
+        .transform()
+        .SetLocalPosition(
+            truck ? Vector3{0.f, size.y * kTruckEyeAboveCentre, size.z * 0.5f + kTruckEyeAhead}
+                  : Vector3{0.f, size.y * kCarEyeHeight, size.z * kCarEyeAhead});
     return o;
 }
 

@@ -1,0 +1,33 @@
+#include "gameplay/SeeThroughRoof.h"
+
+#include <cmath>
+
+#include "gameplay/PoliceGamePlay.h"
+#include "platform/Render.h"
+#include "platform/SceneObject.h"
+
+namespace patrol {
+
+PATROL_DEFINE_COMPONENT(SeeThroughRoof, Component) {
+    b.Field("open", &SeeThroughRoof::open);
+}
+
+void SeeThroughRoof::OnFrame() {
+    bool covered = false;
+    if (const PoliceGamePlay* c = PoliceGamePlay::gamePlayScript.Get(); c && c->mainPlayer) {
+        const Transform& self = GetTransform();
+        const Vector3 rel = c->mainPlayer->transform().position() - self.position();
+        const Quaternion q = self.rotation();
+        const float x = rel.Dot(q.Rotate(Vector3::Right()));
+        const float y = rel.Dot(q.Rotate(Vector3::Up()));
+        const float z = rel.Dot(q.Rotate(Vector3::Forward()));
+        covered = std::abs(x) < under.x * 0.5f + reachAside && y < 0.f && y > -under.y &&
+                  std::abs(z) < under.z * 0.5f + reachBeyondEnds;
+    }
+    if (covered == open) return;
+    open = covered;
+    for (MeshRenderer* r : Owner().GetComponentsInChildren<MeshRenderer>(true))
+        r->SetEnabled(!open);
+}
+
+}  // namespace patrol

@@ -1,0 +1,23 @@
+#pragma once
+
+#include "platform/Component.h"
+#include "platform/Math.h"
+
+namespace patrol {
+
+// A roof (or the walls) over a carrier's deck that the player sees through while their vehicle is
+// under it or on its way in: the drawn parts on this object and its children are switched off,
+// so the chase and top views show the vehicle, the zone and the way ahead instead of the roof's
+// underside. `under` is the covered space, in this object's frame, from its origin down.
+class SeeThroughRoof : public Component {
+    PATROL_COMPONENT(SeeThroughRoof)
+
+    Vector3 under;                // m: width, height below the roof, length
+    float reachBeyondEnds = 3.f;  // m before and after the roof where it already opens
+    float reachAside = 0.f;       // m beside it where it already opens
+    bool open = false;            // the roof is drawn see-through now
+
+    void OnFrame() override;
+};
+
+}  // namespace patrol
