@@ -8,6 +8,7 @@
 #include "platform/Log.h"
 #include "platform/Scene.h"
 #include "platform/SceneObject.h"
+#include "platform/TypeInfo.h"
 #include "platform/Ui.h"
 
 namespace patrol {
@@ -49,9 +50,21 @@ float ZAngle(Quaternion q) {  // radians, counter-clockwise
     return std::atan2(r.y, r.x);
 }
 
+// Every body asks on every step, so the type tables are compared by address: a failed
+// dynamic_cast at each component of each ancestor cost more than the rest of the pose sync.
+bool HasCanvas(const SceneObject& o) {
+    const TypeInfo* canvas = &Canvas::StaticType();
+    for (const auto& c : o.Components()) {
+        if (c->DestroyQueued()) continue;
+        for (const TypeInfo* t = &c->GetType(); t; t = t->Base())
+            if (t == canvas) return true;
+    }
+    return false;
+}
+
 const SceneObject* CanvasOf(const SceneObject& o) {
     for (const SceneObject* p = &o; p; p = p->Parent())
-        if (p->GetComponent<Canvas>()) return p;
+        if (HasCanvas(*p)) return p;
     return nullptr;
 }
 
@@ -88,24 +101,27 @@ Vector2 Apply(const Pose2D& p, Vector2 v) {
 
 }  // namespace
 
+namespace {
+// The composition UiRect draws with: offsets from the parent's centre, scaled by the ancestors'
+// scales, the canvas root at the screen centre. Composed from the canvas down as the stack
+// unwinds, so no list of ancestors is built.
+Pose2D PoseUnder(const SceneObject& o, const SceneObject& canvas) {
+    if (&o == &canvas)
+        return {{Canvas::kReferenceWidth / 2.f, Canvas::kReferenceHeight / 2.f},
+                0.f,
+                {canvas.transform().localScale().x, canvas.transform().localScale().y}};
+    Pose2D pose = PoseUnder(*o.Parent(), canvas);
+    const Transform& t = o.transform();
+    pose.position = pose.position +
+                    Vector2{t.localPosition().x * pose.scale.x, t.localPosition().y * pose.scale.y};
+    pose.scale = {pose.scale.x * t.localScale().x, pose.scale.y * t.localScale().y};
+    pose.angle += ZAngle(t.localRotation());
+    return pose;
+}
+}  // namespace
+
 Pose2D Pose2DOf(const SceneObject& o) {
-    if (const SceneObject* canvas = CanvasOf(o)) {
-        // The composition UiRect draws with: offsets from the parent's centre, scaled by the
-        // ancestors' scales, the canvas root at the screen centre.
-        std::vector<const SceneObject*> chain;
-        for (const SceneObject* p = &o; p != canvas; p = p->Parent()) chain.push_back(p);
-        Pose2D pose{{Canvas::kReferenceWidth / 2.f, Canvas::kReferenceHeight / 2.f},
-                    0.f,
-                    {canvas->transform().localScale().x, canvas->transform().localScale().y}};
-        for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
-            const Transform& t = (*it)->transform();
-            pose.position = pose.position + Vector2{t.localPosition().x * pose.scale.x,
-                                                    t.localPosition().y * pose.scale.y};
-            pose.scale = {pose.scale.x * t.localScale().x, pose.scale.y * t.localScale().y};
-            pose.angle += ZAngle(t.localRotation());
-        }
-        return pose;
-    }
+    if (const SceneObject* canvas = CanvasOf(o)) return PoseUnder(o, *canvas);
     const Transform& t = o.transform();
     const Vector3 p = t.position(), s = t.lossyScale();
     return {{p.x, p.y}, ZAngle(t.rotation()), {s.x, s.y}};
@@ -113,8 +129,11 @@ Pose2D Pose2DOf(const SceneObject& o) {
 
 void SetPose2D(SceneObject& o, Vector2 position, float angle) {
     Transform& t = o.transform();
-    if (CanvasOf(o) && o.Parent()) {
-        const Pose2D parent = Pose2DOf(*o.Parent());
+    const SceneObject* canvas = o.Parent() ? CanvasOf(o) : nullptr;
+    if (canvas) {
+        // Below the canvas the parent's pose is composed under that same canvas: one walk up.
+        const Pose2D parent =
+            canvas != &o ? PoseUnder(*o.Parent(), *canvas) : Pose2DOf(*o.Parent());
         auto div = [](float a, float b) { return b != 0.f ? a / b : 0.f; };
         const Vector3 local = t.localPosition();
         t.SetLocalPosition({div(position.x - parent.position.x, parent.scale.x),
@@ -496,31 +515,25 @@ float Rigidbody2D::CoastToRest(float degreesPerSecond, float restDegreesPerSecon
                                float stepSeconds) const {
     const float start = rotation();
     if (!impl || impl->body->GetType() != b2_dynamicBody || stepSeconds <= 0.f) return start;
+    // A lone body in Box2D's step, written out: its velocity, damped by the Pade step
+    // w / (1 + h c), then its angle moved by h w (the turn per step capped as Box2D caps it).
+    // The same float operations in the same order, so it stops exactly where the world would
+    // stop it; a world of its own cost as much per step as the scene's.
     const b2Body& real = *impl->body;
-    b2World world(b2Vec2(0.f, 0.f));
-    b2BodyDef def;
-    def.type = b2_dynamicBody;
-    def.position = real.GetPosition();
-    def.angle = real.GetAngle();
-    def.allowSleep = false;
-    def.angularDamping = real.GetAngularDamping();
-    def.gravityScale = 0.f;
-    b2Body* copy = world.CreateBody(&def);
-    b2CircleShape shape;  // the mass comes from the real body; the shape only gives it a fixture
-    shape.m_radius = 0.1f;
-    copy->CreateFixture(&shape, 1.f);
-    b2MassData massData;
-    real.GetMassData(&massData);
-    copy->SetMassData(&massData);
-    copy->SetAngularVelocity(degreesPerSecond * Quaternion::kDegToRad);
+    const float h = stepSeconds;
+    const float damping = real.GetAngularDamping();
+    float angle = real.GetAngle();
+    float w = degreesPerSecond * Quaternion::kDegToRad;
     // A spin coasts for seconds; the cap only guards against a body with no damping. The speed
     // is compared in degrees, as angularVelocity() gives it to whoever decides it has stopped.
     constexpr int kMaxSteps = 100'000;
-    for (int i = 0;
-         i < kMaxSteps && std::abs(copy->GetAngularVelocity() * kRadToDeg) >= restDegreesPerSecond;
-         ++i)
-        world.Step(stepSeconds, 8, 3);
-    return copy->GetAngle() * kRadToDeg;
+    for (int i = 0; i < kMaxSteps && std::abs(w * kRadToDeg) >= restDegreesPerSecond; ++i) {
+        w *= 1.0f / (1.0f + h * damping);
+        const float turn = h * w;
+        if (turn * turn > b2_maxRotationSquared) w *= b2_maxRotation / std::abs(turn);
+        angle += h * w;
+    }
+    return angle * kRadToDeg;
 }
 
 float Rigidbody2D::rotation() const {
