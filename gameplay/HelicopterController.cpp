@@ -95,9 +95,9 @@ void HelicopterController::MoveStep(Rigidbody& body, float dt) {
 void HelicopterController::TiltStep(Rigidbody& body, float dt) {
     hTilt.x = Lerp(hTilt.x, hMove.x * TurnTiltForce, dt);
     hTilt.y = Lerp(hTilt.y, hMove.y * ForwardTiltForce, dt);
-    Transform& t = body.GetTransform();
-    const float yaw = t.localRotation().EulerAngles().y;
-    t.SetLocalRotation(Quaternion::Euler(hTilt.y, yaw, -hTilt.x));
+    const float yaw = body.GetTransform().localRotation().EulerAngles().y;
+    // Turned in place for the coming step: a teleport every step would re-place the body twice.
+    body.SetLocalRotationForStep(Quaternion::Euler(hTilt.y, yaw, -hTilt.x));
 }
 
 void HelicopterController::InputStep(Rigidbody* body, const Slider* lever, const Joystick* stick,

@@ -93,6 +93,11 @@ class Rigidbody : public Component {
     // Moves there during the next step (kinematic bodies push what they meet).
     void MovePosition(Vector3 p);
     void MoveRotation(Quaternion q);
+    // From a physics-step hook: the object turned to `local` and the body with it, where it
+    // stands, for the step about to run. What SetRotation does, without re-placing the body in
+    // the world ahead of the step (the step places it anyway), so a body turned every step
+    // costs no more than its step.
+    void SetLocalRotationForStep(Quaternion local);
 
     Vector3 velocity() const;
     void SetVelocity(Vector3 v);

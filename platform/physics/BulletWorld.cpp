@@ -434,6 +434,10 @@ void BulletWorld::ApplyBodySettings(Rigidbody& rb, bool force) {
     }
 }
 
+void BulletWorld::AbsorbOwnWrite(unsigned long long writesBefore) {
+    if (writesSeen_ == writesBefore) writesSeen_ = Transform::PoseWrites();
+}
+
 void BulletWorld::Teleport(Rigidbody& rb, const btTransform& pose) {
     Rigidbody::Impl* bi = rb.impl;
     bi->body->setWorldTransform(pose);

@@ -125,6 +125,9 @@ public:
     void ApplyBodySettings(Rigidbody& body, bool force);
     // Writes a body's pose, keeping transform and body in agreement.
     void Teleport(Rigidbody& body, const btTransform& pose);
+    // A body's own pose written to its transform by the runtime since `writesBefore`: when that
+    // is the only write since the last step, the next step need not look for others.
+    void AbsorbOwnWrite(unsigned long long writesBefore);
 
     btDiscreteDynamicsWorld& Dynamics() { return *dynamics_; }
     float StepSeconds() const { return lastDt_; }

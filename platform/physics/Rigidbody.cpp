@@ -116,6 +116,24 @@ void Rigidbody::SetRotation(Quaternion q) {
     }
 }
 
+void Rigidbody::SetLocalRotationForStep(Quaternion local) {
+    Transform& t = GetTransform();
+    btRigidBody* b = Live(*this);
+    // A pose the body has not seen yet (a write, a pending move) goes the ordinary way.
+    if (!b || impl->moveTarget || ChainVersion(t) != impl->version) {
+        t.SetLocalRotation(local);
+        return;
+    }
+    const unsigned long long writesBefore = Transform::PoseWrites();
+    t.SetLocalRotation(local);
+    const btTransform pose(ToBt(t.rotation()), ToBt(t.position()));
+    b->setWorldTransform(pose);
+    b->setInterpolationWorldTransform(pose);
+    if (!kinematic_) b->activate(true);
+    impl->version = ChainVersion(t);
+    impl->world->AbsorbOwnWrite(writesBefore);
+}
+
 namespace {
 // Where a move starts from: a pending move, else the object's own pose when game code wrote it
 // since the last step (the body has not seen that write yet), else the body's pose.

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/Engine.h"
@@ -242,6 +243,59 @@ TEST_F(PhysicsTest, AMoveRightAfterATransformWriteKeepsTheWrittenPose) {
     Steps(2);
     EXPECT_NEAR(car->position().x, 6.f, 1e-3f);
     EXPECT_NEAR(car->GetTransform().rotation().Yaw(), 90.f, 1e-2f);
+}
+
+// Rocks its body a little more every step, through the transform or in place for the step.
+class Tilter : public Component {
+    PATROL_COMPONENT(Tilter)
+    bool inPlace = false;
+    bool alsoMove = false;  // writes the position through the transform first
+    int step = 0;
+    void OnPhysicsStep() override {
+        const Quaternion turn = Quaternion::Euler(5.f * std::sin(0.1f * static_cast<float>(step)),
+                                                  static_cast<float>(step), 0.f);
+        ++step;
+        Transform& t = GetTransform();
+        if (alsoMove && step == 20) t.SetPosition(t.position() + Vector3{0.f, 0.f, 3.f});
+        if (inPlace)
+            Owner().GetComponent<Rigidbody>()->SetLocalRotationForStep(turn);
+        else
+            t.SetLocalRotation(turn);
+    }
+};
+PATROL_DEFINE_COMPONENT(Tilter, Component) {}
+
+// Turning a body in place for the coming step plays exactly as writing its transform does,
+// landing on the ground included; a position written in the same step still teleports it.
+TEST_F(PhysicsTest, ATurnForTheStepPlaysAsATransformWrite) {
+    auto fly = [&](bool inPlace, bool alsoMove) {
+        Rigidbody* body = nullptr;
+        LoadScene([&](Scene& s) {
+            Ground(s);
+            SceneObject& o = Box(s, "Heli", {0.f, 3.f, 0.f}, {3.f, 2.f, 6.f});
+            body = &o.AddComponent<Rigidbody>();
+            body->mass = 3000.f;
+            auto& tilt = o.AddComponent<Tilter>();
+            tilt.inPlace = inPlace;
+            tilt.alsoMove = alsoMove;
+        });
+        Steps(120);
+        return std::pair{body->position(), body->rotation()};
+    };
+    for (bool alsoMove : {false, true}) {
+        SCOPED_TRACE(alsoMove ? "with a position write" : "turns only");
+        const auto [wantAt, wantTurn] = fly(false, alsoMove);
+        const auto [at, turn] = fly(true, alsoMove);
+        EXPECT_EQ(at.x, wantAt.x);
+        EXPECT_EQ(at.y, wantAt.y);
+        EXPECT_EQ(at.z, wantAt.z);
+        EXPECT_EQ(turn.x, wantTurn.x);
+        EXPECT_EQ(turn.w, wantTurn.w);
+        EXPECT_LT(at.y, 1.5f) << "it fell and landed";
+        if (alsoMove) {
+            EXPECT_GT(at.z, 2.f) << "the position write was kept";
+        }
+    }
 }
 
 TEST_F(PhysicsTest, CollisionReportsNameTheOtherBodysTag) {
