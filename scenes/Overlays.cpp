@@ -17,7 +17,8 @@ constexpr Color kScrim{0.f, 0.f, 0.f, 0.7f};
 constexpr Color kBox{0.08f, 0.12f, 0.24f, 0.98f};
 constexpr Color kRowButton{0.13f, 0.35f, 0.75f, 1.f};
 constexpr Vector2 kBoxSize{kOverlayBoxWidth, kOverlayBoxHeight};
-constexpr Vector2 kTitlePosition{0.f, 300.f};
+constexpr Vector2 kTitlePosition{0.f, 296.f};
+constexpr Vector2 kTitleSize{600.f, 80.f};  // room for the largest text size
 constexpr float kTabsY = 236.f;
 constexpr Vector2 kTabSize{210.f, 56.f};
 constexpr float kTabSpacing = 226.f;
@@ -94,7 +95,7 @@ OptionsScreen& AddOptionsScreen(Scene& s) {
     auto& screen = panel.AddComponent<OptionsScreen>();
     screen.panel = panel;
     SceneObject& box = ui::Panel(s, panel, "OptionsBox", {}, kBoxSize, kBox);
-    ui::Label(s, box, "Title", "OPTIONS", kTitlePosition, {600.f, 60.f}, 40);
+    ui::Label(s, box, "Title", "OPTIONS", kTitlePosition, kTitleSize, 40);
 
     for (int p = 0; p < OptionsScreen::kPages; ++p) {
         const float x = kTabSpacing * (static_cast<float>(p) - 2.f);
@@ -148,7 +149,7 @@ SceneObject& AddControlsPage(Scene& s, const char* intro) {
     SceneObject& panel = ui::Panel(s, canvas, "ControlsPanel", {},
                                    {Canvas::kReferenceWidth, Canvas::kReferenceHeight}, kScrim);
     SceneObject& box = ui::Panel(s, panel, "ControlsBox", {}, kBoxSize, kBox);
-    ui::Label(s, box, "Title", "HOW TO PLAY", kTitlePosition, {600.f, 60.f}, 40);
+    ui::Label(s, box, "Title", "HOW TO PLAY", kTitlePosition, kTitleSize, 40);
     ui::Label(s, box, "Intro", intro, {0.f, 240.f}, {1140.f, 60.f}, 20);
     AddControlColumns(s, box);
     SceneObject& close =

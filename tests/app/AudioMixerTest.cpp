@@ -115,6 +115,35 @@ TEST_F(AudioMixerTest, VolumeMuteStopAndPauseSilence) {
     }
 }
 
+// The player's volumes: a looping chord is the music, the engine an effect; each follows its
+// own volume, and 0 (mute, or a window without focus) silences it.
+TEST_F(AudioMixerTest, MusicAndEffectsFollowTheirOwnVolumes) {
+    auto& music = ActiveScene().CreateObject("Music").AddComponent<AudioSource>();
+    music.clip =
+        std::make_shared<AudioClip>(AudioClip{"music", 4.f, AudioClip::Voice::Chord, 220.f, 0.3f});
+    music.loop = true;
+    music.Play();
+    Mix();
+    struct Row {
+        const char* name;
+        float music, effects;
+    };
+    std::vector<double> level;
+    for (const Row& r :
+         {Row{"both", 1.f, 1.f}, Row{"music only", 1.f, 0.f}, Row{"effects only", 0.f, 1.f},
+          Row{"effects at a quarter", 0.f, 0.25f}, Row{"silent", 0.f, 0.f}}) {
+        SCOPED_TRACE(r.name);
+        mixer.SetVolumes(r.music, r.effects);
+        Mix();
+        level.push_back(Rms(Mix()));
+    }
+    EXPECT_GT(level[1], 0.01);
+    EXPECT_GT(level[2], 0.01);
+    EXPECT_GT(level[0], std::max(level[1], level[2]));
+    EXPECT_LT(level[3], level[2] * 0.5);
+    EXPECT_EQ(level[4], 0.0);
+}
+
 // A pause lowers the sound over a few hundredths of a second and lifts it the same way: no
 // sample jumps further than the tone itself moves from one sample to the next. A source that
 // plays through the pause (a result's jingle) is heard while the rest is silent.

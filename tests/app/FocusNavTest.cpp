@@ -17,6 +17,7 @@
 #include "platform/Engine.h"
 #include "platform/Input.h"
 #include "platform/Log.h"
+#include "platform/PlayerOptions.h"
 #include "platform/SceneObject.h"
 #include "platform/Ui.h"
 #include "rewards/Coins_manager.h"
@@ -381,6 +382,27 @@ TEST_F(VirtualPadTest, DpadStickAndAWorkTheMenu) {
     Frames(1);
     EXPECT_EQ(clicks, 1);
     EXPECT_EQ(Focused(), "Top");
+}
+
+// A CHANGE of the options screen takes the next button; the button it took from another
+// action gives that one its old button, and the d-pad stays the focus ring's.
+TEST_F(VirtualPadTest, ButtonsAreRemappedByTheNextPress) {
+    PlayerOptions& o = PlayerOptions::Current();
+    BindingCapture::Current().pad = PadAction::Camera;
+    Tap(SDL_CONTROLLER_BUTTON_DPAD_UP);
+    EXPECT_TRUE(BindingCapture::Current().Waiting()) << "the d-pad is not bindable";
+    Tap(SDL_CONTROLLER_BUTTON_X);
+    EXPECT_FALSE(BindingCapture::Current().Waiting());
+    EXPECT_EQ(o.Pad(PadAction::Camera), SDL_CONTROLLER_BUTTON_X);
+    EXPECT_EQ(o.Pad(PadAction::Kick), SDL_CONTROLLER_BUTTON_Y);
+    EXPECT_FALSE(engine->Input().KeyDown("PadCamera")) << "the answer does nothing else";
+    Tap(SDL_CONTROLLER_BUTTON_X);
+    EXPECT_TRUE(engine->Input().KeyDown("PadCamera"));
+    Tap(SDL_CONTROLLER_BUTTON_Y);
+    EXPECT_TRUE(engine->Input().KeyDown("PadCamera")) << "still down from X";
+    Frames(1);
+    Tap(SDL_CONTROLLER_BUTTON_Y);
+    EXPECT_FALSE(engine->Input().KeyDown("PadCamera")) << "Y kicks now";
 }
 
 // The game's own screens and mission.
