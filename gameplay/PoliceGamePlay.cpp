@@ -27,12 +27,6 @@ const bool kGamePlayScriptReset = [] {
     return true;
 }();
 
-void SetActive(const Ref<SceneObject>& o, bool on) {
-    if (o) o->SetActive(on);
-}
-void SetActive(SceneObject* o, bool on) {
-    if (o) o->SetActive(on);
-}
 void ScaleRect(SceneObject* o, Vector3 scale) {
     if (o) o->transform().SetLocalScale(scale);
 }

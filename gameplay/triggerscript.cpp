@@ -23,10 +23,6 @@ T* OnSelfOrAncestor(SceneObject* o) {
     return nullptr;
 }
 
-void SetActive(const Ref<SceneObject>& o, bool active) {
-    if (o) o->SetActive(active);
-}
-
 void PlaySound(const Ref<AudioSource>& source) {
     if (source) source->Play();
 }

@@ -4,8 +4,8 @@
 #include <sys/wait.h>
 
 #include <cerrno>
-#include <csignal>
 #include <cstring>
+#include <thread>
 
 #include "platform/Engine.h"
 #include "platform/Log.h"
@@ -25,16 +25,21 @@ bool Application::OpenLink(std::string_view url) {
     }
     // The link is one argv entry of the opener: no shell ever parses it.
     std::string link(url);
-    char opener[] = "xdg-open";
-    char* argv[] = {opener, link.data(), nullptr};
-    // The opener is reaped by the SIGCHLD disposition, so no zombie is left behind.
-    std::signal(SIGCHLD, SIG_IGN);
+    std::string opener = opener_;
+    char* argv[] = {opener.data(), link.data(), nullptr};
     pid_t pid = 0;
-    int rc = posix_spawnp(&pid, opener, nullptr, nullptr, argv, environ);
+    int rc = posix_spawnp(&pid, opener.c_str(), nullptr, nullptr, argv, environ);
     if (rc != 0) {
-        Log::Error(std::string("could not start xdg-open: ") + std::strerror(rc));
+        Log::Error("could not start " + opener + ": " + std::strerror(rc));
         return false;
     }
+    lastOpener_ = pid;
+    // A waiter of its own reaps the opener whenever it ends, so no zombie is left behind and
+    // the process's signal handling stays as it was (other children keep their exit status).
+    std::thread([pid] {
+        while (waitpid(pid, nullptr, 0) < 0 && errno == EINTR) {
+        }
+    }).detach();
     return true;
 }
 

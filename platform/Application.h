@@ -20,6 +20,10 @@ public:
     // Headless it is only logged. Returns whether the opener was started.
     bool OpenLink(std::string_view url);
     const std::vector<std::string>& OpenedLinks() const { return opened_; }
+    // The program started for a link ("xdg-open"; tests start a harmless one), and the process
+    // id of the last one started (0 before any).
+    void SetOpener(std::string program) { opener_ = std::move(program); }
+    int LastOpener() const { return lastOpener_; }
 
     // A short message over the game, once: the desktop shows it for kNoticeSeconds; headless
     // keeps it for the console and tests. A later notice replaces an earlier one.
@@ -47,6 +51,8 @@ private:
     bool headless_;
     bool quitRequested_ = false;
     std::vector<std::string> opened_;
+    std::string opener_ = "xdg-open";
+    int lastOpener_ = 0;
     std::string notice_;
     int noticeSerial_ = 0;
 };

@@ -7,6 +7,7 @@
 #include "platform/Engine.h"
 #include "platform/Log.h"
 #include "platform/Physics.h"
+#include "platform/ProcessState.h"
 #include "platform/SceneObject.h"
 
 namespace patrol {
@@ -107,9 +108,10 @@ bool Component::IsInvoking(std::string_view operation) const {
 }
 
 namespace {
+// Ids count from 1 in every fresh process, so a test's ids do not depend on the tests before it.
+ProcessStatic<RoutineId> lastRoutineId{0};
 RoutineId NextRoutineId() {
-    static RoutineId next = 0;
-    return ++next;
+    return ++lastRoutineId.value;
 }
 }  // namespace
 

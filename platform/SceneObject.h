@@ -225,4 +225,12 @@ private:
     std::vector<std::unique_ptr<Component>> components_;
 };
 
+// Switches an object the scene may have left empty on or off; an empty one is passed over.
+inline void SetActive(SceneObject* object, bool active) {
+    if (object) object->SetActive(active);
+}
+inline void SetActive(const Ref<SceneObject>& object, bool active) {
+    SetActive(object.Get(), active);
+}
+
 }  // namespace patrol

@@ -28,10 +28,6 @@ PATROL_DEFINE_COMPONENT(TreasureHunt, MiniGame) {
 
 namespace {
 constexpr int kTreasureHuntIndex = 3;  // the mini-game whose full chests show the interstitial
-
-void SetActive(const Ref<SceneObject>& o, bool active) {
-    if (SceneObject* object = o.Get()) object->SetActive(active);
-}
 }  // namespace
 
 void TreasureHunt_Slot::Select() {

@@ -25,9 +25,6 @@ namespace {
 constexpr float kSplashSeconds = 3.f;
 constexpr int kMainMenuBuildIndex = 1;
 
-void SetActive(const Ref<SceneObject>& object, bool active) {
-    if (SceneObject* o = object.Get()) o->SetActive(active);
-}
 bool ConsentGiven() {
     return Settings::GetInt(StoredKey::kConsentAd) != 0;
 }

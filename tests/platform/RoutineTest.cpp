@@ -145,6 +145,15 @@ TEST_F(RoutineTest, ARoutineMayStartAnotherWhileRunning) {
     EXPECT_EQ(r->steps, (std::vector<std::string>{"start", "spawned", "waited"}));
 }
 
+TEST_F(RoutineTest, IdsStartAfreshInAFreshProcess) {
+    const RoutineId first = r->StartRoutine(r->Forever());
+    const RoutineId second = r->StartRoutine(r->Forever());
+    EXPECT_NE(first, 0u);
+    EXPECT_EQ(second, first + 1);
+    SetUp();  // a fresh process and scene
+    EXPECT_EQ(r->StartRoutine(r->Forever()), first);
+}
+
 TEST_F(RoutineTest, InactiveObjectStartsNoRoutine) {
     r->Owner().SetActive(false);
     EXPECT_EQ(r->StartRoutine(r->Timed(0.1f)), 0u);
