@@ -19,14 +19,14 @@ Vector3 Rgb(Color c) {
 
 }  // namespace
 
-FrameView FrameView::For(const Camera& camera, int width, int height) {
+FrameView FrameView::For(const Camera& camera, int width, int height, Vector3 shake) {
     FrameView v;
     const Transform& ct = camera.Owner().transform();
     const Quaternion q = ct.rotation();
     v.right = q.Rotate({1.f, 0.f, 0.f});
     v.up = q.Rotate({0.f, 1.f, 0.f});
     v.forward = q.Rotate({0.f, 0.f, 1.f});
-    v.eye = ct.position();
+    v.eye = ct.position() + shake;
     v.width = width;
     v.height = height;
     v.aspect = static_cast<float>(width) / static_cast<float>(std::max(height, 1));

@@ -20,7 +20,8 @@ struct FrameView {
     float tanHalfY = 1.f;                          // of half the vertical field of view
     int width = 0, height = 0;                     // px
 
-    static FrameView For(const Camera& camera, int width, int height);
+    // `shake` moves the eye off the camera's own place (m).
+    static FrameView For(const Camera& camera, int width, int height, Vector3 shake = {});
     bool Sees(Vector3 centre, float radius) const {
         return gl::SphereVisible(planes, centre, radius);
     }

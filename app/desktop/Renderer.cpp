@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "app/desktop/Effects.h"
 #include "app/desktop/FrameView.h"
 #include "app/desktop/MeshBatches.h"
 #include "app/desktop/MeshPass.h"
@@ -32,18 +33,48 @@ struct Renderer::Impl {
     RainPass rain{error};
     ShapeSet shapes;
     MeshBatches batches;  // per frame, kept for their capacity
+    Effects effects;
     std::unique_ptr<UiPainter> ui;
     std::vector<UiLayer*> layers;
     RenderKnobs knobs;
     std::string overlay;
     std::string notice;
-    float time = 0.f;  // s, for the water, the glow and the rain
+    float time = 0.f;            // s, for the water, the glow and the rain
+    float lastWorldTime = -1.f;  // s, when the world was last drawn
 
     bool shown = false;  // a drawn frame is on the screen, and nothing since asks for another
+    // The last screen without a world, kept whole: a partly changed one is drawn over it.
+    struct Screen {
+        GLuint fbo = 0, colour = 0;
+        int width = 0, height = 0;  // px
+        bool valid = false;         // holds the frame the UI recorded last
+        // False when it had to be made anew for this size.
+        bool Fit(int w, int h) {
+            if (fbo && w == width && h == height) return true;
+            Release();
+            glGenFramebuffers(1, &fbo);
+            glGenRenderbuffers(1, &colour);
+            glBindRenderbuffer(GL_RENDERBUFFER, colour);
+            glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, w, h);
+            glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+            glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER,
+                                      colour);
+            width = w;
+            height = h;
+            valid = false;
+            return false;
+        }
+        void Release() {
+            if (fbo) glDeleteFramebuffers(1, &fbo);
+            if (colour) glDeleteRenderbuffers(1, &colour);
+            fbo = colour = 0;
+        }
+        ~Screen() { Release(); }
+    } screen;
 
     void DrawWorld(const RenderRegistry& registry, const Camera& camera, int width, int height);
-    // Records the UI; true when it is the frame recorded last time.
-    bool RecordUi(const RenderRegistry& registry, int width, int height);
+    // Records the UI; says how it differs from the frame recorded last time.
+    UiPainter::Damage RecordUi(const RenderRegistry& registry, int width, int height);
 };
 
 UiFit UiFit::For(int windowWidth, int windowHeight) {
@@ -114,9 +145,41 @@ bool Renderer::Draw(Scene* scene, int width, int height) {
     Engine* engine = Engine::TryGet();
     if (engine) r.time = static_cast<float>(std::fmod(engine->Clock().unscaledTime, 3600.0));
     const Camera* camera = scene && engine ? Camera::Drawn(*scene) : nullptr;
-    // A screen without a world whose UI is the very one on show is left as it is.
-    const bool sameUi = scene && engine && r.RecordUi(engine->Render(), width, height);
-    if (!camera && sameUi && r.shown) return false;
+    if (scene && engine && !camera) {
+        // A screen without a world is kept whole offscreen: only what changed is shaded
+        // again, and a still one not at all.
+        UiPainter::Damage damage = r.RecordUi(engine->Render(), width, height);
+        if (damage.same && r.shown && r.screen.valid) return false;
+        GLint target = 0;
+        glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &target);
+        if (!r.screen.Fit(width, height) || !r.screen.valid) damage.whole = true;
+        if (!damage.same || damage.whole) {
+            glBindFramebuffer(GL_FRAMEBUFFER, r.screen.fbo);
+            glViewport(0, 0, width, height);
+            glClearColor(0.08f, 0.1f, 0.14f, 1.f);
+            if (damage.whole) {
+                glClear(GL_COLOR_BUFFER_BIT);
+            } else {
+                glEnable(GL_SCISSOR_TEST);
+                for (const UiDamage::Box& box : damage.boxes) {
+                    glScissor(box.x, box.y, box.width, box.height);
+                    glClear(GL_COLOR_BUFFER_BIT);
+                }
+                glDisable(GL_SCISSOR_TEST);
+            }
+            r.ui->Execute(damage);
+        }
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, r.screen.fbo);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, static_cast<GLuint>(target));
+        glBlitFramebuffer(0, 0, width, height, 0, 0, width, height, GL_COLOR_BUFFER_BIT,
+                          GL_NEAREST);
+        glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(target));
+        r.screen.valid = true;
+        r.shown = true;
+        return true;
+    }
+    r.screen.valid = false;
+    if (scene && engine) r.RecordUi(engine->Render(), width, height);
     glViewport(0, 0, width, height);
     glDepthMask(GL_TRUE);
     glClearColor(0.08f, 0.1f, 0.14f, 1.f);
@@ -130,17 +193,21 @@ bool Renderer::Draw(Scene* scene, int width, int height) {
 
 void Renderer::Impl::DrawWorld(const RenderRegistry& registry, const Camera& camera, int width,
                                int height) {
-    const FrameView view = FrameView::For(camera, width, height);
     const FrameLight light = FrameLight::From(registry);
+    const float dt = lastWorldTime < 0.f ? 0.f : time - lastWorldTime;
+    lastWorldTime = time;
+    effects.Update(dt, camera.Owner().transform().position(), light.rain != nullptr);
+    const FrameView view = FrameView::For(camera, width, height, effects.Shake());
     const SunView sun = SunView::For(light.sunDir, view);
     batches.Gather(registry, shapes, view, knobs.shadowMap ? &sun : nullptr,
                    knobs.colourBlindPalette);
+    effects.AddTo(batches);
     if (knobs.shadowMap)
         shadow.Draw(shapes, batches.casters, sun, width, height);
     else
         shadow.Clear(width, height);
     meshes.DrawOpaque(shapes, batches, view, light, sun, shadow.Texture(), time);
-    sky.Draw(view, light);
+    sky.Draw(view, light, time);
     meshes.DrawBlended(shapes, batches);
     if (light.rain) rain.Draw(view, *light.rain, knobs.rainDensity, time);
     glDepthMask(GL_TRUE);
@@ -148,7 +215,7 @@ void Renderer::Impl::DrawWorld(const RenderRegistry& registry, const Camera& cam
 
 // Canvases from the lowest sorting order up (creation order among equals), each tree in
 // sibling order; then the layers (the ads), the notice and the frame-rate line.
-bool Renderer::Impl::RecordUi(const RenderRegistry& registry, int width, int height) {
+UiPainter::Damage Renderer::Impl::RecordUi(const RenderRegistry& registry, int width, int height) {
     std::vector<Canvas*> canvases = registry.Canvases();
     std::stable_sort(canvases.begin(), canvases.end(),
                      [](Canvas* a, Canvas* b) { return a->sortingOrder < b->sortingOrder; });

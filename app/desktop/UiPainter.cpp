@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <tuple>
 
 #include "app/desktop/AdOverlay.h"
@@ -138,20 +140,76 @@ void UiPainter::Begin(const UiFit& fit, int windowWidth, int windowHeight) {
     brush_ = {};
 }
 
-bool UiPainter::End() {
+UiPainter::Damage UiPainter::End() {
     if (frame_ % 60 == 0) Evict();
-    const bool same = vertices_ == lastVertices_ && commands_ == lastCommands_ &&
-                      textureSerial_ == lastTextureSerial_ && windowWidth_ == lastWidth_ &&
-                      windowHeight_ == lastHeight_ && fit_.scale == lastFit_.scale &&
-                      fit_.offsetX == lastFit_.offsetX && fit_.offsetY == lastFit_.offsetY;
+    Damage d;
+    const bool sameFrame = textureSerial_ == lastTextureSerial_ && windowWidth_ == lastWidth_ &&
+                           windowHeight_ == lastHeight_ && fit_.scale == lastFit_.scale &&
+                           fit_.offsetX == lastFit_.offsetX && fit_.offsetY == lastFit_.offsetY;
     lastTextureSerial_ = textureSerial_;
     lastWidth_ = windowWidth_;
     lastHeight_ = windowHeight_;
     lastFit_ = fit_;
-    return same;
+    if (!sameFrame || commands_.size() != lastCommands_.size()) return d;
+    // The boxes round the draws that differ, as they were and as they are now, in window px
+    // with a margin for the smoothed edges; boxes that touch are merged.
+    auto add = [&](float x0, float y0, float x1, float y1) {
+        UiDamage::Box box{static_cast<GLint>(std::floor(fit_.offsetX + x0 * fit_.scale)) - 3,
+                          static_cast<GLint>(std::floor(fit_.offsetY + y0 * fit_.scale)) - 3, 0, 0};
+        box.width = static_cast<GLint>(std::ceil(fit_.offsetX + x1 * fit_.scale)) + 3 - box.x;
+        box.height = static_cast<GLint>(std::ceil(fit_.offsetY + y1 * fit_.scale)) + 3 - box.y;
+        for (bool merged = true; merged;) {
+            merged = false;
+            for (auto it = d.boxes.begin(); it != d.boxes.end(); ++it) {
+                if (it->x > box.x + box.width || box.x > it->x + it->width ||
+                    it->y > box.y + box.height || box.y > it->y + it->height)
+                    continue;
+                const GLint x0i = std::min(it->x, box.x), y0i = std::min(it->y, box.y);
+                box.width = std::max(it->x + it->width, box.x + box.width) - x0i;
+                box.height = std::max(it->y + it->height, box.y + box.height) - y0i;
+                box.x = x0i, box.y = y0i;
+                d.boxes.erase(it);
+                merged = true;
+                break;
+            }
+        }
+        d.boxes.push_back(box);
+    };
+    auto cover = [&](const std::vector<float>& v, const Command& c) {
+        float x0 = 1e9f, y0 = 1e9f, x1 = -1e9f, y1 = -1e9f;
+        for (GLint i = c.first; i < c.first + c.count; ++i) {
+            const auto at = static_cast<std::size_t>(i) * 4;
+            if (at + 1 >= v.size()) break;
+            x0 = std::min(x0, v[at]), x1 = std::max(x1, v[at]);
+            y0 = std::min(y0, v[at + 1]), y1 = std::max(y1, v[at + 1]);
+        }
+        if (x1 >= x0) add(x0, y0, x1, y1);
+    };
+    for (std::size_t i = 0; i < commands_.size(); ++i) {
+        const Command& now = commands_[i];
+        const Command& was = lastCommands_[i];
+        const auto from = static_cast<std::ptrdiff_t>(now.first) * 4;
+        const auto to = from + static_cast<std::ptrdiff_t>(now.count) * 4;
+        const auto old = static_cast<std::ptrdiff_t>(was.first) * 4;
+        const bool same = now == was && std::equal(vertices_.begin() + from, vertices_.begin() + to,
+                                                   lastVertices_.begin() + old);
+        if (same) continue;
+        cover(vertices_, now);
+        cover(lastVertices_, was);
+    }
+    d.whole = false;
+    d.same = d.boxes.empty();
+    float area = 0.f;
+    for (const auto& box : d.boxes)
+        area += static_cast<float>(box.width) * static_cast<float>(box.height);
+    // Most of the screen, or many pieces: drawing it all costs no more.
+    if (d.boxes.size() > 6 ||
+        area > 0.6f * static_cast<float>(windowWidth_) * static_cast<float>(windowHeight_))
+        d.whole = true;
+    return d;
 }
 
-void UiPainter::Execute() {
+void UiPainter::Execute(const Damage& damage) {
     const UiFit& fit = fit_;
     glViewport(static_cast<GLint>(std::lround(fit.offsetX)),
                static_cast<GLint>(std::lround(fit.offsetY)),
@@ -171,22 +229,35 @@ void UiPainter::Execute() {
     glUniform1f(pixelLoc_, 1.f / std::max(fit.scale, 0.01f));
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices_.size() * sizeof(float)),
                  vertices_.data(), GL_STREAM_DRAW);
-    for (const Command& c : commands_) {
-        const Brush& b = c.brush;
-        glUniform4f(colorLoc_, b.color.r, b.color.g, b.color.b, b.color.a);
-        glUniform1i(texturedLoc_, b.textured);
-        glUniform2f(sizeLoc_, b.sizeX, b.sizeY);
-        glUniform1f(radiusLoc_, b.radius);
-        glUniform1f(shadeLoc_, b.shade);
-        if (b.textured) glBindTexture(GL_TEXTURE_2D, b.texture);
-        if (b.scissor) {
-            glEnable(GL_SCISSOR_TEST);
-            glScissor(b.scissorBox[0], b.scissorBox[1], b.scissorBox[2], b.scissorBox[3]);
-        } else {
-            glDisable(GL_SCISSOR_TEST);
+    // Whole: once without a box; else once in each box.
+    const std::size_t passes = damage.whole ? 1 : damage.boxes.size();
+    for (std::size_t pass = 0; pass < passes; ++pass)
+        for (const Command& c : commands_) {
+            const Brush& b = c.brush;
+            glUniform4f(colorLoc_, b.color.r, b.color.g, b.color.b, b.color.a);
+            glUniform1i(texturedLoc_, b.textured);
+            glUniform2f(sizeLoc_, b.sizeX, b.sizeY);
+            glUniform1f(radiusLoc_, b.radius);
+            glUniform1f(shadeLoc_, b.shade);
+            if (b.textured) glBindTexture(GL_TEXTURE_2D, b.texture);
+            GLint box[4] = {0, 0, windowWidth_, windowHeight_};
+            if (b.scissor) std::copy(b.scissorBox, b.scissorBox + 4, box);
+            if (!damage.whole) {
+                const UiDamage::Box& d = damage.boxes[pass];
+                const GLint x0 = std::max(box[0], d.x), y0 = std::max(box[1], d.y);
+                const GLint x1 = std::min(box[0] + box[2], d.x + d.width);
+                const GLint y1 = std::min(box[1] + box[3], d.y + d.height);
+                if (x1 <= x0 || y1 <= y0) continue;
+                box[0] = x0, box[1] = y0, box[2] = x1 - x0, box[3] = y1 - y0;
+            }
+            if (b.scissor || !damage.whole) {
+                glEnable(GL_SCISSOR_TEST);
+                glScissor(box[0], box[1], box[2], box[3]);
+            } else {
+                glDisable(GL_SCISSOR_TEST);
+            }
+            glDrawArrays(c.mode, c.first, c.count);
         }
-        glDrawArrays(c.mode, c.first, c.count);
-    }
     glDisable(GL_SCISSOR_TEST);
     glViewport(0, 0, windowWidth_, windowHeight_);
 }

@@ -24,6 +24,16 @@ class Texture;
 class LocalAdNetwork;
 struct Sprite;
 
+// How a recorded UI frame differs from the one before it (UiPainter::End).
+struct UiDamage {
+    struct Box {
+        GLint x, y, width, height;  // window px, origin bottom-left
+    };
+    bool same = false;       // nothing to draw again
+    bool whole = true;       // draw everything; else only inside the boxes
+    std::vector<Box> boxes;  // apart from each other
+};
+
 // Draws the UI model in canvas pixels (1280x720, origin bottom-left), fitted to the window:
 // rounded panels, button states, sliders and knobs, wrapped text that never drops below the
 // readable size (long texts scroll instead), pictures, fill bars and the ad overlays. The 2D
@@ -42,10 +52,12 @@ public:
 
     // A frame of UI is recorded between Begin and End, then drawn by Execute. End says
     // whether it is the very frame drawn last time (the same draws, the same pictures), so
-    // a still screen need not be shaded again.
+    // a still screen need not be shaded again, and where it differs from it.
+    using Damage = UiDamage;
     void Begin(const UiFit& fit, int windowWidth, int windowHeight);
-    bool End();
-    void Execute();
+    Damage End();
+    // Draws the frame recorded; with a partial `damage`, only the pixels inside its box.
+    void Execute(const Damage& damage = Damage());
 
     void DrawCanvas(Canvas& canvas);
     // `pageOver`: a full-screen page lies over the screen; only a full-screen ad is drawn.
