@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Plays the desktop game under a virtual X display through a console script: the consent page,
-# the main menu, a mission in progress, the level-complete panel, the reward scene and a car's
-# shadow. Each is saved and checked: known UI elements at their rectangles, a shaded 3D view
-# (many tones), the shadow where the sun casts it.
+# the main menu, the options and controls pages, a mission in progress, the level-complete
+# panel, the reward scene and a car's shadow. Each is saved and checked: known UI elements at
+# their rectangles, a shaded 3D view (many tones), the shadow where the sun casts it.
 # Skips (77) where the machine has no OpenGL.
 set -u
 game=$1
@@ -20,6 +20,15 @@ press OkButton
 wait 3.5
 scene
 screenshot $dir/menu.png
+press Options
+press TabKEYBOARD
+wait 0.2
+screenshot $dir/options.png
+press OptionsClose
+press HowToPlay
+wait 0.2
+screenshot $dir/controls.png
+press ControlsClose
 settings set Mode 2
 settings set CurrentLevel2 3
 load PoliceGamePlay
@@ -63,6 +72,9 @@ grep -q "^active LevelCompletePanel true" "$dir/out.txt" || { echo "FAIL no leve
 expect "consent OK button is green" "$dir/consent.png" mean 1010 630 1150 670 30 160 60 60
 expect "consent policy box is light" "$dir/consent.png" mean 160 230 1100 450 225 228 235 40
 expect "menu is drawn" "$dir/menu.png" tones 0 0 1280 720 40
+expect "options page covers the menu's banner" "$dir/options.png" mean 60 60 300 200 35 50 87 30
+expect "options CHANGE button is blue" "$dir/options.png" mean 470 188 610 212 90 130 200 40
+expect "controls page lists the controls" "$dir/controls.png" tones 60 200 400 560 6
 expect "mission world is shaded" "$dir/mission.png" tones 300 200 980 520 200
 expect "mission respawn button is blue" "$dir/mission.png" mean 1100 35 1260 85 40 80 190 70
 expect "level-complete panel covers the world" "$dir/complete.png" mean 300 240 980 420 22 38 72 40
