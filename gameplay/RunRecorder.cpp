@@ -164,10 +164,50 @@ void RunRecorder::CallBeforeNextFrame(std::string operation) {
 }
 
 namespace {
+// Calls that are what reached the UI between frames: a press of the object at a path, and a
+// pointer event delivered at once (the console's fingers); floats in hexadecimal, exactly.
+constexpr std::string_view kPress = "press ";
+constexpr std::string_view kPointer = "pointer ";
+
+std::string AsCall(const UiSystem::Delivered& d) {
+    if (!d.path.empty()) return std::string(kPress) + d.path;
+    char text[96];
+    std::snprintf(text, sizeof text, "%d %a %a %d", static_cast<int>(d.pointer.action),
+                  static_cast<double>(d.pointer.position.x),
+                  static_cast<double>(d.pointer.position.y), d.pointer.pointerId);
+    return std::string(kPointer) + text;
+}
+
+void Deliver(Engine& engine, Scene& scene, const std::string& call) {
+    scene.BeginTraversal();
+    if (call.starts_with(kPress)) {
+        if (SceneObject* o = scene.Find(call.substr(kPress.size()))) engine.Ui().Press(*o);
+    } else {
+        int action = 0, id = 0;
+        double x = 0.0, y = 0.0;
+        if (std::sscanf(call.c_str() + kPointer.size(), "%d %la %la %d", &action, &x, &y, &id) ==
+                4 &&
+            action >= 0 && action <= 2) {
+            engine.Ui().QueuePointer(static_cast<UiSystem::PointerAction>(action),
+                                     {static_cast<float>(x), static_cast<float>(y)}, id);
+            engine.Ui().Dispatch();
+        }
+    }
+    scene.EndTraversal();
+}
+
+// What happened between frames, once more: the controller's operations, the presses and the
+// pointer events.
 void Call(Engine& engine, const std::vector<std::string>& calls) {
     PoliceGamePlay* mission = Mission(engine);
-    if (!mission) return;
-    for (const std::string& op : calls) mission->Owner().SendMessage(op);
+    Scene* scene = engine.Scenes().Active();
+    for (const std::string& call : calls) {
+        if (call.starts_with(kPress) || call.starts_with(kPointer)) {
+            if (scene) Deliver(engine, *scene, call);
+        } else if (mission) {
+            mission->Owner().SendMessage(call);
+        }
+    }
 }
 }  // namespace
 
@@ -201,8 +241,14 @@ void RunRecorder::BeforeFrame(Engine& engine, float unscaledSeconds) {
     frameBefore_.seconds = unscaledSeconds;
     if (engine.Input().Differs(frameBefore_.input)) frameBefore_.input = engine.Input().Snapshot();
     frameBefore_.pointers = engine.Ui().Queue();
-    frameBefore_.calls = std::exchange(calls_, {});
-    Call(engine, frameBefore_.calls);
+    // A press made between frames (the console's, a game controller's) goes on the tape as a
+    // call; those made inside a frame follow from the input and are dropped when it ends.
+    frameBefore_.calls.clear();
+    for (const UiSystem::Delivered& d : engine.Ui().TakeDelivered())
+        frameBefore_.calls.push_back(AsCall(d));
+    Call(engine, calls_);
+    frameBefore_.calls.insert(frameBefore_.calls.end(), calls_.begin(), calls_.end());
+    calls_.clear();
 }
 
 void RunRecorder::StartRecording(Engine& engine, PoliceGamePlay& mission) {
@@ -247,6 +293,7 @@ void RunRecorder::Sample(PoliceGamePlay& mission) {
 }
 
 void RunRecorder::AfterFrame(Engine& engine) {
+    engine.Ui().TakeDelivered();
     if (auto watch = RunRecords::TakeWatchRequest()) Replay(std::move(*watch));
     PoliceGamePlay* mission = Mission(engine);
     if (state_ == State::Replaying) {

@@ -113,6 +113,7 @@ constexpr std::uint8_t kHasCalls = 1 << 7;
 constexpr std::uint8_t kSamePlace = 1 << 2;  // in a pointer's action byte
 constexpr std::size_t kMaxName = 64;         // longest key or axis name a tape may carry
 constexpr std::size_t kMaxNames = 512;
+constexpr std::size_t kMaxCall = 512;  // longest call a tape keeps
 
 using NameSet = std::set<std::string, std::less<>>;
 
@@ -145,7 +146,8 @@ void TapeWriter::Name(const std::string& name) {
     const std::uint64_t index = names_.size();
     names_.emplace(name, index);
     out_.Varint(index);
-    out_.Bytes(name);
+    // The input's names are short words; one past what the reader takes is cut, not refused.
+    out_.Bytes(std::string_view(name).substr(0, kMaxName));
 }
 
 void TapeWriter::FlushQuiet() {
@@ -211,7 +213,9 @@ void TapeWriter::Add(const TapeFrame& f) {
     }
     if (flags & kHasCalls) {
         out_.Varint(f.calls.size());
-        for (const std::string& call : f.calls) Name(call);
+        // Spelled out each time: most are one-off (a finger's place); a longer one is cut.
+        for (const std::string& call : f.calls)
+            out_.Bytes(std::string_view(call).substr(0, kMaxCall));
     }
     last_ = f;
 }
@@ -328,11 +332,11 @@ std::optional<std::vector<TapeFrame>> TapeReader::Decode(std::string_view bytes,
         }
         if (flags & kHasCalls) {
             const std::uint64_t n = in.Varint();
-            if (n == 0 || n > 16) return fail("a broken list of calls");
+            if (n == 0 || n > 256) return fail("a broken list of calls");
             for (std::uint64_t i = 0; i < n; ++i) {
-                auto call = name();
-                if (!call) return fail("a broken list of calls");
-                f.calls.push_back(*call);
+                const std::string_view call = in.Bytes(kMaxCall);
+                if (!in.Ok() || call.empty()) return fail("a broken list of calls");
+                f.calls.emplace_back(call);
             }
         }
         if (!in.Ok()) return fail("a frame cut short");

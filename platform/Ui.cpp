@@ -195,7 +195,10 @@ void UiSystem::QueuePointer(PointerAction action, Vector2 screenPosition, int po
 void UiSystem::Dispatch() {
     auto events = std::move(queue_);
     queue_.clear();
-    for (const auto& q : events) Deliver(q);
+    for (const auto& q : events) {
+        if (delivered_.size() < kLogLimit) delivered_.push_back({{}, q});
+        Deliver(q);
+    }
 }
 
 namespace {
@@ -308,6 +311,11 @@ void UiSystem::Deliver(const Queued& q) {
 }
 
 void UiSystem::Press(SceneObject& object) {
+    // The path from the root, which Scene::Find takes back ("/Canvas/PausePanel/Home").
+    std::string path;
+    for (const Transform* t = &object.transform(); t; t = t->Parent())
+        path.insert(0, "/" + t->Owner().Name());
+    if (delivered_.size() < kLogLimit) delivered_.push_back({std::move(path), {}});
     PointerEvent e;
     if (auto* rect = object.GetComponent<UiRect>()) {
         auto box = rect->ScreenBox();

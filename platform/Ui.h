@@ -6,6 +6,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/Component.h"
@@ -188,6 +189,15 @@ public:
 
     // The console's `press`: down, up and click on this object, whatever lies on top.
     void Press(SceneObject& object);
+    // What reached the UI so far, in order, for a recording: a Press of the object at `path`
+    // (from the root, as Scene::Find takes it back) or a dispatched pointer event. Taking
+    // empties it; only the first kLogLimit are kept between two takes.
+    struct Delivered {
+        std::string path;  // a press; empty for a pointer event
+        Queued pointer{};
+    };
+    std::vector<Delivered> TakeDelivered() { return std::exchange(delivered_, {}); }
+    static constexpr std::size_t kLogLimit = 1024;
     // Pointers (fingers, mouse buttons) currently held down on the screen.
     int PointersDown() const { return static_cast<int>(pressedOn_.size()); }
     // Whether a pointer went down on this object and is still held (a button drawn pressed).
@@ -198,6 +208,7 @@ public:
 private:
     void Deliver(const Queued& q);
     std::vector<Queued> queue_;
+    std::vector<Delivered> delivered_;
     std::map<int, Ref<SceneObject>> pressedOn_;
     std::map<int, Vector2> lastPosition_;
 };

@@ -3,9 +3,11 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <sstream>
 #include <string>
 
 #include "app/Autopilot.h"
+#include "app/Console.h"
 #include "app/Game.h"
 #include "core/RunRecords.h"
 #include "core/StoredKeys.h"
@@ -127,6 +129,35 @@ TEST_F(ReplayTest, ARetryDrivesBesideTheGhostOfTheBestRun) {
         EXPECT_GT(drawn, 0);
         line = pilot.PlayLoaded().Line();
         EXPECT_EQ(RunRecorder::Of(*engine)->LastRun()->Line(), line);
+    }
+    ResetProcess();
+    std::string printed;
+    EXPECT_EQ(Replay(printed), 0);
+    EXPECT_EQ(printed, line + "\n");
+}
+
+// A console script's presses and fingers reach the UI between frames; they go on the tape as
+// calls and the replay makes them at the same moments: the camera, a pause, a respawn.
+TEST_F(ReplayTest, AScriptedRunWithPressesPausesAndARespawnReplays) {
+    GameOptions o;
+    o.dataDir = data();
+    o.recordTo = file();
+    std::string line;
+    {
+        auto engine = StartGame(o);
+        std::ostringstream out;
+        Console console(*engine, out);
+        AddGameCommands(console);
+        console.RunFrames(1);
+        for (const char* command :
+             {"settings set Mode 1", "settings set CurrentLevel 1", "load PoliceGamePlay",
+              "frames 30", "press Play", "hold Gas", "wait 3", "release Gas", "press CameraButton",
+              "hold Brake", "wait 1", "release Brake", "press PauseButton", "wait 2",
+              "press Resume", "wait 2", "press RespawnButton", "wait 1", "autopilot"})
+            console.Execute(command);
+        EXPECT_FALSE(console.ErrorPrinted()) << out.str();
+        ASSERT_TRUE(RunRecorder::Of(*engine)->LastRun());
+        line = RunRecorder::Of(*engine)->LastRun()->Line();
     }
     ResetProcess();
     std::string printed;
