@@ -88,24 +88,29 @@ PosePlayer::Target* PosePlayer::Resolve(SceneObject& root, const std::string& pa
 
 void PosePlayer::Apply(SceneObject& root, const AnimationClip* from, float fromTime,
                        const AnimationClip* to, float toTime, float weight) {
-    auto pose = [&](const std::string& path) {
+    // `toTrack` is the track of `to` being applied (null: an object only `from` moves). At full
+    // weight the `from` pose counts for nothing, so it is neither looked up nor sampled: the
+    // state machines play their clips that way every frame.
+    const bool blend = weight < 1.f;
+    auto pose = [&](const std::string& path, const AnimationTrack* toTrack) {
         Target* target = Resolve(root, path);
         if (!target) return;
         Vector3 p0 = target->restPosition, p1 = target->restPosition;
         Quaternion q0 = target->restRotation, q1 = target->restRotation;
-        if (const AnimationTrack* a = TrackOf(from, path)) Sample(*a, fromTime, p0, q0);
-        if (const AnimationTrack* b = TrackOf(to, path)) Sample(*b, toTime, p1, q1);
-        const Vector3 p = weight >= 1.f ? p1 : Vector3::Lerp(p0, p1, weight);
-        const Quaternion q = weight >= 1.f ? q1 : Blend(q0, q1, weight);
+        if (blend)
+            if (const AnimationTrack* a = TrackOf(from, path)) Sample(*a, fromTime, p0, q0);
+        if (toTrack) Sample(*toTrack, toTime, p1, q1);
+        const Vector3 p = blend ? Vector3::Lerp(p0, p1, weight) : p1;
+        const Quaternion q = blend ? Blend(q0, q1, weight) : q1;
         Transform& t = target->object->transform();
         if (!(t.localPosition() == p)) t.SetLocalPosition(p);
         if (!(t.localRotation() == q)) t.SetLocalRotation(q);
     };
     if (to)
-        for (const auto& track : to->tracks) pose(track.path);
+        for (const auto& track : to->tracks) pose(track.path, &track);
     if (from)
         for (const auto& track : from->tracks)
-            if (!TrackOf(to, track.path)) pose(track.path);
+            if (!TrackOf(to, track.path)) pose(track.path, nullptr);
 }
 
 // ---------------- Animation ----------------
