@@ -22,11 +22,15 @@ public:
     int height() const { return height_; }
     Format format() const { return format_; }
     bool mipmaps() const { return mipmaps_; }
-    // Row-major RGBA, top row first; empty until a picture has been loaded.
-    const std::vector<std::uint8_t>& Pixels() const { return pixels_; }
+    // Row-major RGBA, top row first; empty until a picture has been loaded. A loaded picture
+    // is decoded here, the first time its pixels are asked for, so a picture nobody shows
+    // (headless) costs its header only; empty when its data turns out broken (DecodeError).
+    const std::vector<std::uint8_t>& Pixels() const;
+    const std::string& DecodeError() const { return decodeError_; }
 
-    // Decodes `encoded` into this texture. On failure the texture is unchanged and `error`
-    // (when given) says why.
+    // Takes `encoded` as this texture's picture: its size and format at once, its pixels when
+    // first asked for. On a picture whose header cannot be read the texture is unchanged and
+    // `error` (when given) says why.
     bool LoadImage(std::span<const std::uint8_t> encoded, std::string* error = nullptr);
 
 private:
@@ -34,7 +38,9 @@ private:
     int height_;
     Format format_;
     bool mipmaps_;
-    std::vector<std::uint8_t> pixels_;
+    mutable std::vector<std::uint8_t> pixels_;
+    mutable std::vector<std::uint8_t> encoded_;  // not decoded yet
+    mutable std::string decodeError_;
 };
 
 // A rectangle of a texture as a UI image shows it.

@@ -1,5 +1,7 @@
 #include "services/PictureLoader.h"
 
+#include "platform/Application.h"
+#include "platform/Engine.h"
 #include "platform/Log.h"
 #include "platform/SceneObject.h"
 #include "platform/Texture.h"
@@ -16,6 +18,10 @@ Routine LoadPictureRoutine(std::string address, Ref<SceneObject> page,
     std::string error = request.error;
     if (request.Succeeded() && !texture->LoadImage(request.data, &error))
         error = address + ": " + error;
+    // What is shown is decoded now, so a broken picture is reported here; headless shows
+    // nothing and decodes nothing.
+    if (error.empty() && !Engine::Get().App().Headless() && texture->Pixels().empty())
+        error = address + ": " + texture->DecodeError();
     if (!error.empty()) {
         Log::Info("filenotfound " + error);
     } else {
