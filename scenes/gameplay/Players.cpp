@@ -9,6 +9,8 @@
 #include "gameplay/AnimalsCheck.h"
 #include "gameplay/CollisionScript.h"
 #include "gameplay/PoliceGamePlay.h"
+#include "menus/ParticlesOnOff.h"
+#include "platform/Animation.h"
 #include "platform/Audio.h"
 #include "platform/Physics.h"
 #include "platform/PlayerOptions.h"
@@ -149,6 +151,16 @@ constexpr Color kBeacon{0.2f, 1.f, 0.35f, 0.45f};
 constexpr Color kTyre{0.08f, 0.08f, 0.09f, 1.f};
 constexpr float kTyreWidth = 0.28f;  // m
 
+// Exhaust puffs behind a driven vehicle, shown while it moves: each rises and drifts back over
+// one loop of the clip, the next a third of the way behind it.
+constexpr int kPuffs = 3;
+constexpr float kPuffSeconds = 0.9f;               // one loop
+constexpr Vector3 kPuffSize{0.22f, 0.22f, 0.22f};  // m
+constexpr Vector3 kPuffDrift{0.f, 0.7f, -1.4f};    // m over a loop, from the pipe
+constexpr Color kPuffColor{0.55f, 0.55f, 0.58f, 0.5f};
+constexpr float kPipeHeight = 0.35f;  // m above the vehicle's centre
+constexpr float kPipeSide = 0.45f;    // m right of the centre line
+
 // The drawn body of each driven kind: police cars with their livery and light bar, the
 // limousine's body under its painted cabin, the trucks with cab and flatbed.
 const char* BodyModel(Kind kind) {
@@ -218,6 +230,30 @@ SceneObject& Carry(Scene& s, SceneObject& vehicle, const Load& load) {
 
 // A road vehicle the player can drive: switched off, frozen and without player control until
 // the mission starts.
+// The "Particles" child of a vehicle; ParticlesOnOff shows it while the vehicle moves.
+void Exhaust(Scene& s, SceneObject& vehicle, Vector3 bodySize) {
+    SceneObject& puffs = Group(s, "Particles", &vehicle, false);
+    puffs.transform().SetLocalPosition({kPipeSide, kPipeHeight, -bodySize.z * 0.5f});
+    auto& play = puffs.AddComponent<Animator>();
+    play.states = {"Smoke"};
+    AnimationClip clip{"Smoke", kPuffSeconds, true, {}};
+    for (int i = 0; i < kPuffs; ++i) {
+        const std::string name = "Puff" + std::to_string(i);
+        DrawnBox(s, name, &puffs, {}, kPuffSize, kPuffColor, false);
+        // Puff i starts i thirds along the way, so the three make one steady trail.
+        const float share = static_cast<float>(i) / kPuffs;
+        const float wrap = kPuffSeconds * (1.f - share);
+        const Vector3 from = kPuffDrift * share;
+        clip.tracks.push_back({name,
+                               {{0.f, from, Quaternion::Identity()},
+                                {wrap, kPuffDrift, Quaternion::Identity()},
+                                {wrap, {}, Quaternion::Identity()},
+                                {kPuffSeconds, from, Quaternion::Identity()}}});
+    }
+    play.clips = {clip};
+    vehicle.AddComponent<ParticlesOnOff>();
+}
+
 SceneObject& Vehicle(Scene& s, const char* name, Kind kind, Color color) {
     SceneObject& o = s.CreateObject(name);
     o.SetTag("Player");
@@ -229,6 +265,7 @@ SceneObject& Vehicle(Scene& s, const char* name, Kind kind, Color color) {
     const Vector3 size = BodySize(kind);
     Draw(body, MeshRenderer::Shape::Box, size, color).model = BodyModel(kind);
     DressVehicle(s, o, kind, size);
+    Exhaust(s, o, size);
     OrbitCamera(s, o, size.z + kOrbitBeyondLength, size.y + kOrbitAboveRoof);
     CamTarget(s, o, size.y);
     // The driver's view: from behind a car's windscreen; a truck's cab is drawn around the seat,

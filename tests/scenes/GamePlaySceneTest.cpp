@@ -166,6 +166,24 @@ TEST_F(GamePlaySceneTest, VehicleHeldInTheZoneWinsTheMission) {
     }
 }
 
+// The exhaust shows while the driven vehicle moves and goes when it stands.
+TEST_F(GamePlaySceneTest, ExhaustPuffsOnlyWhileTheVehicleMoves) {
+    PoliceGamePlay& c = Load(1, 1);
+    SceneObject& puffs = *c.mainPlayer->FindChild("Particles");
+    Frames(1);
+    EXPECT_FALSE(puffs.ActiveSelf());  // waiting behind the briefing
+    c.StartLevel();
+    bool puffed = false;
+    Autopilot pilot(*engine, [&] {
+        engine->Frame(1.f / 60.f);
+        puffed = puffed || puffs.ActiveSelf();
+    });
+    pilot.PlayLoaded();
+    EXPECT_TRUE(puffed);
+    Seconds(2);  // frozen in the zone
+    EXPECT_FALSE(puffs.ActiveSelf());
+}
+
 // What the vehicle set off on its way through a stunt course: every coin and ring it drove
 // through is gone, the planks rock, the fires burn, the bridge's last section has dropped.
 void ExpectCourseSetOff(PoliceGamePlay& c, int level) {
