@@ -55,18 +55,21 @@ void PosePlayer::Sample(const AnimationTrack& track, float time, Vector3& positi
         rotation = keys.front().rotation;
         return;
     }
-    for (std::size_t i = 1; i < keys.size(); ++i) {
-        if (time > keys[i].time) continue;
-        const AnimationKey& a = keys[i - 1];
-        const AnimationKey& b = keys[i];
-        const float span = b.time - a.time;
-        const float t = span > 0.f ? (time - a.time) / span : 1.f;
-        position = Vector3::Lerp(a.position, b.position, t);
-        rotation = Blend(a.rotation, b.rotation, t);
+    // The first key at or after `time` (keys are in time order): a wing's flaps have a hundred
+    // keys, and every bird looks every frame.
+    const auto next = std::partition_point(keys.begin() + 1, keys.end(),
+                                           [time](const AnimationKey& k) { return k.time < time; });
+    if (next == keys.end()) {
+        position = keys.back().position;
+        rotation = keys.back().rotation;
         return;
     }
-    position = keys.back().position;
-    rotation = keys.back().rotation;
+    const AnimationKey& a = *(next - 1);
+    const AnimationKey& b = *next;
+    const float span = b.time - a.time;
+    const float t = span > 0.f ? (time - a.time) / span : 1.f;
+    position = Vector3::Lerp(a.position, b.position, t);
+    rotation = Blend(a.rotation, b.rotation, t);
 }
 
 float PosePlayer::ClipTime(const AnimationClip& clip, float elapsed) {

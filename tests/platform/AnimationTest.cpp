@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <string>
+#include <utility>
 
 #include "platform/Animation.h"
 #include "platform/Engine.h"
@@ -55,6 +56,28 @@ protected:
     SceneObject* leg = nullptr;
     SceneObject* tail = nullptr;
 };
+
+// Sampling finds the two keys around the time: before the first and after the last it holds
+// them, on a key it is that key, and past two keys at one moment it goes on from the later.
+TEST(PosePlayerTest, SampleFindsTheKeysAroundTheTime) {
+    AnimationTrack track{"", {}};
+    // x is ten times the time, except the second key at 2 s, which jumps to 25.
+    const std::pair<float, float> keys[] = {{0.f, 0.f},  {1.f, 10.f}, {2.f, 20.f}, {2.f, 25.f},
+                                            {3.f, 30.f}, {4.f, 40.f}, {5.f, 50.f}, {6.f, 60.f}};
+    for (auto [time, x] : keys) track.keys.push_back({time, {x, 0.f, 0.f}, {}});
+    const struct {
+        float time;
+        float x;
+    } kCases[] = {{-1.f, 0.f}, {0.f, 0.f},    {0.5f, 5.f},    {1.f, 10.f}, {1.5f, 15.f},
+                  {2.f, 20.f}, {2.5f, 27.5f}, {5.75f, 57.5f}, {6.f, 60.f}, {9.f, 60.f}};
+    for (const auto& row : kCases) {
+        SCOPED_TRACE(row.time);
+        Vector3 at;
+        Quaternion turn;
+        PosePlayer::Sample(track, row.time, at, turn);
+        EXPECT_FLOAT_EQ(at.x, row.x);
+    }
+}
 
 TEST_F(AnimationTest, AClipPosesTheChildrenItNames) {
     Build();
