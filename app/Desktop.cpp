@@ -259,6 +259,18 @@ private:
         }
     }
 
+    // The controller's buttons while a replay plays; true when one was taken.
+    bool ViewerPad(std::optional<PadAction> action) {
+        RunRecorder* recorder = RunRecorder::Of(engine_);
+        if (!recorder || !recorder->Replaying()) return false;
+        if (action == PadAction::Pause) replayPaused_ = !replayPaused_;
+        if (action == PadAction::Back) {
+            recorder->StopReplay();
+            engine_.Scenes().LoadScene("PoliceLevelSelection");
+        }
+        return true;
+    }
+
     // True when a new picture was drawn (to be swapped in).
     bool Draw() {
         int width = 0, height = 0;
@@ -456,6 +468,9 @@ private:
                     Key(e);
                     break;
                 case SDL_CONTROLLERBUTTONDOWN: {
+                    // While a run replays its own presses drive the game: the controller's
+                    // pause button pauses the replay, its back button leaves it.
+                    if (ViewerPad(PlayerOptions::Current().ActionOfPad(e.cbutton.button))) break;
                     // A CHANGE of the options screen waits for this button.
                     if (BindingCapture::Current().pad) {
                         gamepad_.HandleEvent(e, engine_);
