@@ -233,7 +233,7 @@ void BuildHurdles(Scene& s, PoliceGamePlay& c) {
     SceneObject& root = Group(s, "LevelHurdles");
     for (int level = 1; level <= LevelProgress::kLevelsPerMode; ++level) {
         SceneObject& set = Group(s, "Hurdles" + std::to_string(level), &root, false);
-        for (const Vector3& p : layout::HurdleCones(level)) {
+        for (const Vector3& p : layout::HurdleCones(*LevelCatalogue::Find(2, level))) {
             SceneObject& cone = s.CreateObject("Cone", &set);
             cone.transform().SetLocalPosition(p + Vector3{0.f, kConeSize.y * 0.5f, 0.f});
             Draw(cone, MeshRenderer::Shape::Cylinder, kConeSize, kConeColor);
@@ -250,14 +250,15 @@ void BuildStunts(Scene& s, PoliceGamePlay& c) {
     const auto& bay = layout::HelicopterBay();
     const Pose heli = layout::HelicopterSpots()[0];
     for (int level = 1; level <= LevelProgress::kLevelsPerMode; ++level) {
-        const layout::StuntCourse course = layout::StuntCourseOf(level);
+        const LevelCatalogue::Mission& mission = *LevelCatalogue::Find(4, level);
+        const layout::StuntCourse course = layout::StuntCourseOf(mission);
         if (!course.present) {
             c.mode4Levels.emplace_back();
             continue;
         }
         SceneObject& set = Group(s, "Stunts" + std::to_string(level), &root, false);
         if (course.carrierRamp) {
-            const Pose& spot = carrierSpots[level <= 2 ? 0 : 2];
+            const Pose& spot = carrierSpots[static_cast<std::size_t>(course.carrierSpot)];
             const Vector3 foot =
                 spot.position +
                 Quaternion::Euler(0.f, spot.yaw, 0.f)
@@ -284,7 +285,7 @@ void BuildStunts(Scene& s, PoliceGamePlay& c) {
             SceneObject& ring = TriggerBox(s, "Circle", &set, p, kRingTrigger, "Untagged");
             // Across the way, whichever way the route runs there.
             ring.transform().SetLocalRotation(
-                Quaternion::Euler(0.f, HeadingNear(layout::Route(4, level), p), 0.f));
+                Quaternion::Euler(0.f, HeadingNear(layout::Route(mission), p), 0.f));
             for (int i = 0; i < kRingBars; ++i) {
                 const float a = 360.f * static_cast<float>(i) / kRingBars;
                 const Quaternion turn = Quaternion::AngleAxis(a, Vector3::Forward());

@@ -159,7 +159,11 @@ std::vector<Pose> ParkingSpots(int mode) {
 
 std::vector<Vector3> Route(int mode, int level) {
     const LevelCatalogue::Mission* mission = LevelCatalogue::Find(mode, level);
-    if (!mission) return {};
+    return mission ? Route(*mission) : std::vector<Vector3>{};
+}
+
+std::vector<Vector3> Route(const LevelCatalogue::Mission& mission) {
+    const int mode = mission.mode;
     const CarrierShape& c = CarrierOfMode(mode);
     const auto starts = StartingPoints(mode);
     const auto zones = ParkingSpots(mode);
@@ -173,7 +177,7 @@ std::vector<Vector3> Route(int mode, int level) {
             Surface(Local(heli, {0.f, 0.f, slot}), kHeliBay.deckHeight)};
     };
     using LevelCatalogue::Route;
-    switch (mission->route) {
+    switch (mission.route) {
         case Route::OntoFirstCarrierFront:
             return ParkOnto(starts[0], kCarrierSpots[0], c, c.frontSlot);
         case Route::OntoFirstCarrierRear:
@@ -282,10 +286,11 @@ const std::vector<Vector3>& DecorRowSecondCity() {
     return row;
 }
 
-std::vector<Vector3> HurdleCones(int level) {
-    if (level == 6) return {};
-    const std::vector<Vector3> ground = GroundPart(Route(2, level));
-    const float side = (level == 3 || level == 9) ? 6.f : 3.5f;  // trucks get a wider lane
+std::vector<Vector3> HurdleCones(const LevelCatalogue::Mission& mission) {
+    if (mission.route == LevelCatalogue::Route::Flight) return {};
+    const std::vector<Vector3> ground = GroundPart(Route(mission));
+    // Trucks get a wider lane.
+    const float side = mission.block.kind == LevelCatalogue::Kind::TruckRun ? 6.f : 3.5f;
     const float total = Length(ground);
     std::vector<Vector3> cones;
     for (float s = 6.f; s <= total - 12.f; s += 10.f) {
@@ -304,15 +309,45 @@ std::vector<Vector3> HurdleCones(int level) {
     return cones;
 }
 
-StuntCourse StuntCourseOf(int level) {
+StuntCourse StuntCourseOf(const LevelCatalogue::Mission& mission) {
+    using LevelCatalogue::Route;
+    // Metres along the route's ground stretch; the truck run to the helipad has room for a
+    // bridge. Negative: none.
+    struct Stretch {
+        float bridge, planks, fires;
+    };
     StuntCourse course;
-    if (level < 1 || level > LevelCatalogue::kLevelsPerMode || level == 6 || level == 9)
-        return course;
+    Stretch stretch{-1.f, -1.f, -1.f};
+    switch (mission.route) {
+        case Route::OntoFirstCarrierFront:
+        case Route::OntoFirstCarrierRear:
+        case Route::OntoSecondCarrierFront:
+        case Route::OntoSecondCarrierRear:
+            course.carrierRamp = true;
+            course.carrierSpot = (mission.route == Route::OntoFirstCarrierFront ||
+                                  mission.route == Route::OntoFirstCarrierRear)
+                                     ? 0
+                                     : 2;
+            stretch = {-1.f, 4.f, 9.f};
+            break;
+        case Route::ToHelipad:
+            course.checkpoints = true;
+            stretch = {15.f, -1.f, 45.f};
+            break;
+        case Route::IntoHelicopterFront:
+        case Route::IntoHelicopterRear:
+            course.helicopterRamp = true;
+            stretch = {-1.f, 6.f, 14.f};
+            break;
+        case Route::IntoGarage:
+            stretch = {-1.f, -1.f, 5.f};
+            break;
+        case Route::Flight:
+        case Route::ToGarage:
+            return course;
+    }
     course.present = true;
-    course.carrierRamp = level == 1 || level == 2 || level == 7 || level == 8;
-    course.helicopterRamp = level == 4 || level == 5;
-    course.checkpoints = level == 3;
-    const std::vector<Vector3> route = Route(4, level);
+    const std::vector<Vector3> route = layout::Route(mission);
     const float total = Length(route);
     for (float share : {0.25f, 0.5f}) {
         Vector3 at, dir;
@@ -323,19 +358,6 @@ StuntCourse StuntCourseOf(int level) {
     AlongPolyline(route, total * 0.375f, at, dir);
     course.coins.push_back(at + Vector3{0.f, 1.f, 0.f});
 
-    // Metres along the route's ground stretch; the truck run (level 3) has room for a bridge.
-    struct Stretch {
-        float bridge, planks, fires;  // negative: none
-    };
-    // clang-format off
-    constexpr Stretch kStretches[] = {
-        /* 1 */ {-1.f, 4.f, 9.f},  /* 2 */ {-1.f, 4.f, 9.f},   /* 3 */ {15.f, -1.f, 45.f},
-        /* 4 */ {-1.f, 6.f, 14.f}, /* 5 */ {-1.f, 6.f, 14.f},  /* 6 */ {-1.f, -1.f, -1.f},
-        /* 7 */ {-1.f, 4.f, 9.f},  /* 8 */ {-1.f, 4.f, 9.f},   /* 9 */ {-1.f, -1.f, -1.f},
-        /* 10 */ {-1.f, -1.f, 5.f},
-    };
-    // clang-format on
-    const Stretch& stretch = kStretches[level - 1];
     const std::vector<Vector3> ground = GroundPart(route);
     auto poseAt = [&ground](float s) -> std::optional<Pose> {
         if (s < 0.f) return std::nullopt;

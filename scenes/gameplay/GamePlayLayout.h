@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "gameplay/LevelCatalogue.h"
 #include "platform/Math.h"
 
 namespace patrol::layout {
@@ -55,8 +56,10 @@ constexpr Vector3 kZoneSize{1.6f, 1.6f, 1.6f};        // m
 constexpr Vector3 kLandingZoneSize{10.f, 6.f, 10.f};  // m
 
 // The way from the mission's start to its zone, for the autopilot: surface points in order,
-// the first at the start marker, the last at the zone. The mission's row picks the way;
-// empty outside the missions.
+// the first at the start marker, the last at the zone. The row's route and mode pick the way,
+// never its level number, so a row moved to another level keeps its way.
+std::vector<Vector3> Route(const LevelCatalogue::Mission& mission);
+// The same for the row of (mode, level); empty outside the missions.
 std::vector<Vector3> Route(int mode, int level);
 
 // Traffic drives these closed loops; `cars` spread evenly along each.
@@ -82,14 +85,17 @@ const std::vector<Vector3>& GuardPosts();
 const std::vector<Vector3>& DecorRowFirstCity();   // the cars and the horses
 const std::vector<Vector3>& DecorRowSecondCity();  // the cars and the dogs
 
-// Cones of the obstacle set of `level` (modes 2 and 3), flanking that level's route.
-std::vector<Vector3> HurdleCones(int level);
+// Cones of the obstacle set of a mission's row (modes 2 and 3 share mode 2's sets), flanking
+// its route; none on a flight.
+std::vector<Vector3> HurdleCones(const LevelCatalogue::Mission& mission);
 
 // Mode 4's stunt courses: ramps replacing a carrier's or the helicopter's incline, and the
-// rings and coins of the stunt triggers, for each level (levels 6 and 9 have none).
+// rings and coins of the stunt triggers, by the row's route (the flight and the run to the
+// garage have none).
 struct StuntCourse {
     bool present = false;
-    bool carrierRamp = false;     // a ramp onto the carrier at the level's carrier marker
+    bool carrierRamp = false;     // a ramp onto the carrier at `carrierSpot`
+    int carrierSpot = 0;          // entry of the carrier markers the route parks onto
     bool helicopterRamp = false;  // a ramp into the parked helicopter
     std::vector<Vector3> rings;   // trigger volumes named "Circle"
     std::vector<Vector3> coins;   // trigger volumes named "default"
@@ -100,9 +106,9 @@ struct StuntCourse {
     std::optional<Pose> planks;  // a volume that starts the two planks moving beside the way
     std::optional<Pose> fires;   // a volume that lights the fire openers lining the way ahead
 };
-StuntCourse StuntCourseOf(int level);
+StuntCourse StuntCourseOf(const LevelCatalogue::Mission& mission);
 
-// The checkpoint chain of mode 4, level 3, in passing order, and its guide arrow.
+// The checkpoint chain of mode 4's run to the helipad, in passing order, and its guide arrow.
 const std::vector<Vector3>& CheckpointChain();
 Vector3 GuideArrowPosition();
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -166,6 +167,38 @@ TEST_F(GamePlaySceneTest, VehicleHeldInTheZoneWinsTheMission) {
     }
 }
 
+// What the layout makes of a mission follows its row, never its level number: the row numbered
+// as any other level of its mode has the same way, cones and stunt course, so levels can be
+// reordered by moving rows.
+TEST(GamePlayLayoutTest, ARowMovedToAnotherLevelKeepsItsWayConesAndCourse) {
+    auto same = [](const std::optional<layout::Pose>& a, const std::optional<layout::Pose>& b) {
+        return a.has_value() == b.has_value() &&
+               (!a || (a->position == b->position && a->yaw == b->yaw));
+    };
+    for (const LevelCatalogue::Mission& row : LevelCatalogue::Table()) {
+        const layout::StuntCourse course = layout::StuntCourseOf(row);
+        for (int level = 1; level <= LevelProgress::kLevelsPerMode; ++level) {
+            SCOPED_TRACE(std::to_string(row.mode) + ":" + std::to_string(row.level) + " as level " +
+                         std::to_string(level));
+            LevelCatalogue::Mission moved = row;
+            moved.level = level;
+            EXPECT_EQ(layout::Route(moved), layout::Route(row));
+            EXPECT_EQ(layout::HurdleCones(moved), layout::HurdleCones(row));
+            const layout::StuntCourse other = layout::StuntCourseOf(moved);
+            EXPECT_EQ(other.present, course.present);
+            EXPECT_EQ(other.carrierRamp, course.carrierRamp);
+            EXPECT_EQ(other.carrierSpot, course.carrierSpot);
+            EXPECT_EQ(other.helicopterRamp, course.helicopterRamp);
+            EXPECT_EQ(other.checkpoints, course.checkpoints);
+            EXPECT_EQ(other.rings, course.rings);
+            EXPECT_EQ(other.coins, course.coins);
+            EXPECT_TRUE(same(other.bridge, course.bridge));
+            EXPECT_TRUE(same(other.planks, course.planks));
+            EXPECT_TRUE(same(other.fires, course.fires));
+        }
+    }
+}
+
 // The exhaust shows while the driven vehicle moves and goes when it stands.
 TEST_F(GamePlaySceneTest, ExhaustPuffsOnlyWhileTheVehicleMoves) {
     PoliceGamePlay& c = Load(1, 1);
@@ -187,7 +220,7 @@ TEST_F(GamePlaySceneTest, ExhaustPuffsOnlyWhileTheVehicleMoves) {
 // What the vehicle set off on its way through a stunt course: every coin and ring it drove
 // through is gone, the planks rock, the fires burn, the bridge's last section has dropped.
 void ExpectCourseSetOff(PoliceGamePlay& c, int level) {
-    const layout::StuntCourse course = layout::StuntCourseOf(level);
+    const layout::StuntCourse course = layout::StuntCourseOf(*LevelCatalogue::Find(4, level));
     if (!course.present) return;
     SceneObject& set = *c.mode4Levels[static_cast<std::size_t>(level - 1)];
     int coinsLeft = 0, flamesOut = 0;
