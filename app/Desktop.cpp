@@ -20,6 +20,7 @@
 #include "app/desktop/AdOverlay.h"
 #include "app/desktop/AudioOut.h"
 #include "app/desktop/FocusNav.h"
+#include "app/desktop/FullScreen.h"
 #include "app/desktop/Gamepad.h"
 #include "app/desktop/KeyBindings.h"
 #include "app/desktop/NavEvents.h"
@@ -405,7 +406,7 @@ private:
                 break;
             case SDL_WINDOWEVENT_SIZE_CHANGED:
                 // The windowed size is what the next start opens with.
-                if (!(SDL_GetWindowFlags(sdl_.window) & SDL_WINDOW_FULLSCREEN) && width > 0 &&
+                if (!fullscreen_ && !PlayerOptions::Current().fullscreen && width > 0 &&
                     height > 0) {
                     PlayerOptions::Current().windowWidth = width;
                     PlayerOptions::Current().windowHeight = height;
@@ -421,7 +422,7 @@ private:
         const PlayerOptions& o = PlayerOptions::Current();
         if (o.fullscreen != fullscreen_) {
             fullscreen_ = o.fullscreen;
-            SDL_SetWindowFullscreen(sdl_.window, fullscreen_ ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+            SetFullScreen(sdl_.window, fullscreen_, o.windowWidth, o.windowHeight);
         }
         const float master = o.mute || !focused_ ? 0.f : static_cast<float>(o.masterVolume) / 100.f;
         audio_.SetVolumes(master * static_cast<float>(o.musicVolume) / 100.f,
@@ -596,8 +597,8 @@ int RunDesktop(const GameOptions& options, const DesktopOptions& desktop) {
     SetOptionsFile(optionsFile);
     if (desktop.fullscreen) playerOptions.fullscreen = *desktop.fullscreen;
     const PlayerOptions startOptions = playerOptions;
-    Uint32 windowFlags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE;
-    if (playerOptions.fullscreen) windowFlags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    // Opened as a window; the first frame goes full screen when the options say so.
+    const Uint32 windowFlags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE;
     sdl.window =
         SDL_CreateWindow("Patrol Haul", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                          playerOptions.windowWidth, playerOptions.windowHeight, windowFlags);
