@@ -40,6 +40,12 @@ bool MissionRunning() {
     return c && c->levelStarted && !m.pause && !m.gameOver && !m.levelComplete;
 }
 
+// Pedals are a car's and a truck's: the helicopter's lever and an animal's walk stay held.
+bool Driving() {
+    const PoliceGamePlay* c = PoliceGamePlay::gamePlayScript.Get();
+    return MissionRunning() && c->controlBt && c->controlBt->ActiveInHierarchy();
+}
+
 }  // namespace
 
 void KeyBindings::UseLayoutNames() {
@@ -66,7 +72,7 @@ std::optional<KeyAction> KeyBindings::Handle(const SDL_KeyboardEvent& e, Engine&
     if (!action || e.repeat) return std::nullopt;
     if (IsDesktopAction(*action)) return down ? action : std::nullopt;
     const std::string name = KeyActionName(*action);
-    if (options.togglePedals && IsPedal(*action) && MissionRunning()) {
+    if (options.togglePedals && IsPedal(*action) && Driving()) {
         if (!down) return std::nullopt;
         const bool latch = !latched_.contains(name);
         // One pedal at a time: latching gas lets go of the brake and the other way round.
@@ -82,7 +88,7 @@ std::optional<KeyAction> KeyBindings::Handle(const SDL_KeyboardEvent& e, Engine&
 }
 
 void KeyBindings::Update(Engine& engine) {
-    if (!latched_.empty() && (!MissionRunning() || !PlayerOptions::Current().togglePedals))
+    if (!latched_.empty() && (!Driving() || !PlayerOptions::Current().togglePedals))
         ReleaseAll(engine);
 }
 

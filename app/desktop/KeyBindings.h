@@ -14,7 +14,7 @@ enum class KeyAction;
 // The keyboard as the player bound it: each key event is read by its physical position
 // (scancode) and becomes the game key of the action bound there, so WASD stays under the same
 // fingers on any layout. A rebinding the options screen waits for takes the next key instead.
-// With toggled pedals a press latches gas or brake until the next press.
+// With toggled pedals a press latches a car's or truck's gas or brake until the next press.
 class KeyBindings {
 public:
     // Reads the key names of the player's layout from now on (needs SDL's video).
@@ -24,7 +24,8 @@ public:
     // (full screen, frame-rate counter), which the caller carries out; the game's keys are set
     // here.
     std::optional<KeyAction> Handle(const SDL_KeyboardEvent& e, Engine& engine);
-    // Once a frame: pedals latched in a mission let go when it pauses, ends or is left.
+    // Once a frame: latched pedals let go when the mission pauses, ends or is left, or the
+    // driving controls go (the player gets out, the helicopter takes over).
     void Update(Engine& engine);
     // Every key the game holds from here is let go (the window lost the keyboard).
     void ReleaseAll(Engine& engine);

@@ -2,9 +2,11 @@
 #include <gtest/gtest.h>
 
 #include "app/desktop/KeyBindings.h"
+#include "gameplay/PoliceGamePlay.h"
 #include "platform/Engine.h"
 #include "platform/Input.h"
 #include "platform/PlayerOptions.h"
+#include "platform/SceneObject.h"
 #include "tests/app/GameConsoleFixture.h"
 
 namespace patrol {
@@ -90,6 +92,20 @@ TEST_F(KeyBindingsTest, TogglePedalsLatchInAMissionAndLetGoWhenItPauses) {
     Press(SDL_SCANCODE_A);
     Release(SDL_SCANCODE_A);
     EXPECT_FALSE(Held("A")) << "steering is always held";
+}
+
+// Once the driving controls go (the helicopter's or an animal's take over), the keys are held
+// again: the lift lever springs back as always, and a latched pedal lets go.
+TEST_F(KeyBindingsTest, PedalsToggleOnlyWhileDriving) {
+    PlayerOptions::Current().togglePedals = true;
+    StartMission();
+    Press(SDL_SCANCODE_W);
+    PoliceGamePlay::gamePlayScript->controlBt->SetActive(false);
+    keys.Update(*engine);
+    EXPECT_FALSE(Held("W"));
+    Press(SDL_SCANCODE_UP);
+    Release(SDL_SCANCODE_UP);
+    EXPECT_FALSE(Held("Up"));
 }
 
 TEST_F(KeyBindingsTest, HeldPedalsAreTheDefault) {
