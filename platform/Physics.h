@@ -77,6 +77,9 @@ class Rigidbody : public Component {
     float mass = 1.f;           // kg
     float drag = 0.f;           // linear damping, 1/s
     float angularDrag = 0.05f;  // angular damping, 1/s
+    // Multiplies the inertia the colliders give: a light frame inside a large hull turns
+    // faster than a solid block of the hull's size would.
+    float inertiaScale = 1.f;
     bool freezeRotation = false;
 
     bool isKinematic() const { return kinematic_; }

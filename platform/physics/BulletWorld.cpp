@@ -405,7 +405,7 @@ void BulletWorld::ApplyBodySettings(Rigidbody& rb, bool force) {
         btVector3 inertia(0, 0, 0);
         if (!body.getCollisionShape()->isConcave())
             body.getCollisionShape()->calculateLocalInertia(mass, inertia);
-        body.setMassProps(mass, inertia);
+        body.setMassProps(mass, inertia * std::max(rb.inertiaScale, 1e-3f));
         body.updateInertiaTensor();
         body.forceActivationState(bi->vehicle ? DISABLE_DEACTIVATION : ACTIVE_TAG);
         body.activate(true);

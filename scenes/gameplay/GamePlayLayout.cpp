@@ -24,7 +24,7 @@ constexpr Pose kCarrierSpots[] = {
 };
 constexpr Pose kHelicopterSpots[] = {{{0.f, 0.f, 320.f}, 0.f}, {{400.f, 0.f, 320.f}, 0.f}};
 constexpr Pose kHelipadTruckBay{{30.f, 2.f, 280.f}, 0.f};
-constexpr Pose kLandingZone{{400.f, 2.f, 320.f}, 0.f};
+constexpr Pose kLandingZone{{400.f, kLandingZoneRise, 320.f}, 0.f};
 constexpr Pose kGarageTruckBay{{410.f, 2.f, 8.f}, 180.f};
 constexpr Pose kGarageCarBay{{395.f, 1.2f, 4.f}, 180.f};
 constexpr float kStartBehindRamp = 25.f;  // m of run-up before a carrier's ramp

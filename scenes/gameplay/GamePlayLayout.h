@@ -54,6 +54,7 @@ std::vector<Pose> HelicopterSpots();         // Dummy_helicopter_position, 2 ent
 // "Point2", the landing zone the helicopter's missions switch on instead.
 constexpr Vector3 kZoneSize{1.6f, 1.6f, 1.6f};        // m
 constexpr Vector3 kLandingZoneSize{10.f, 6.f, 10.f};  // m
+constexpr float kLandingZoneRise = 2.f;               // m, its centre above the pad
 
 // The way from the mission's start to its zone, for the autopilot: surface points in order,
 // the first at the start marker, the last at the zone. The row's route and mode pick the way,

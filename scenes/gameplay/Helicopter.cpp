@@ -2,6 +2,7 @@
 // turns the lift lever and the stick into flight, and the camera rig that trails it.
 
 #include "gameplay/CollisionScript.h"
+#include "gameplay/FlightAid.h"
 #include "gameplay/FollowTargetCamera.h"
 #include "gameplay/HeliKeyboard.h"
 #include "gameplay/HeliRotorController.h"
@@ -21,10 +22,15 @@ namespace {
 
 // The body: heavy enough to sit firmly on its skids, with enough air drag that it settles into
 // a hover and a cruise instead of swinging.
-constexpr float kHeliMass = 3000.f;       // kg
-constexpr float kHeliDrag = 0.5f;         // 1/s: cruises at about 28 m/s at full forward
-constexpr float kHeliAngularDrag = 0.6f;  // 1/s: turns at up to about 25 degrees/s
+constexpr float kHeliMass = 3000.f;  // kg
+constexpr float kHeliDrag = 0.5f;    // 1/s: cruises at about 28 m/s at full forward
+// Its frame is light inside the long hull, and the air stops a turn soon after the stick is
+// let go: a quarter turn takes about 3 s with the stick held over.
+constexpr float kHeliAngularDrag = 4.f;     // 1/s
+constexpr float kHeliInertiaScale = 0.08f;  // of a solid block of the hull's size
 constexpr Vector3 kHeliHullSize{3.2f, 3.f, 14.f};
+// The disc on the ground under it, where it would touch down (m).
+constexpr Vector3 kLandingRingSize{6.f, 0.02f, 6.f};
 // Its origin sits under the rotor mast; the hull's bottom a hand's breadth above it, so it drops
 // onto the pad and starts out touching it.
 constexpr Vector3 kHeliHullCentre{0.f, 1.6f, 0.f};
@@ -91,6 +97,7 @@ void BuildFlownHelicopter(Scene& s, PoliceGamePlay& c) {
     body.mass = kHeliMass;
     body.drag = kHeliDrag;
     body.angularDrag = kHeliAngularDrag;
+    body.inertiaScale = kHeliInertiaScale;
     auto& hull = heli.AddComponent<BoxCollider>();
     hull.size = kHeliHullSize;
     hull.center = kHeliHullCentre;
@@ -132,7 +139,27 @@ void WireHelicopterControls(PoliceGamePlay& c, Slider& lift, Joystick& stick) {
     keys.leverTouch = lift.Owner().GetComponent<PointerDownCheck>();
     keys.stick = stick;
     keys.stickTouch = stick.Owner().GetComponent<PointerDownCheck>();
+    keys.flight = *flight;
     flight->ControlPanel = set;
+
+    auto& aid = c.heli->AddComponent<FlightAid>();
+    aid.flight = *flight;
+    if (c.parkingPoint) aid.pad = c.parkingPoint->FindChild("Point2");
+    auto text = [set](const char* name) -> Ref<Text> {
+        SceneObject* o = set->FindChild(name);
+        return o ? Ref<Text>(o->GetComponent<Text>()) : Ref<Text>();
+    };
+    aid.heightText = text("HeliHeight");
+    aid.adviceText = text("HeliAdvice");
+    const layout::Box& ground = layout::GroundArea();
+    aid.worldMin = {ground.center.x - ground.size.x * 0.5f, ground.center.z - ground.size.z * 0.5f};
+    aid.worldMax = {ground.center.x + ground.size.x * 0.5f, ground.center.z + ground.size.z * 0.5f};
+    aid.groundY = ground.center.y + ground.size.y * 0.5f;
+    keys.groundY = aid.groundY;
+    SceneObject& ring = Group(c.heli->GetScene(), "LandingRing", nullptr, c.heli->ActiveSelf());
+    Draw(ring, MeshRenderer::Shape::Cylinder, kLandingRingSize, aid.ringElsewhere)
+        .material->SetFloat("_Glow", 1.f);
+    aid.ring = ring;
 }
 
 }  // namespace patrol::gameplay_scene

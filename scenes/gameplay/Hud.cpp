@@ -87,6 +87,13 @@ constexpr Hold kAnimalJoystick{"AnimalJoystick", "o", {-470.f, -220.f}};
 constexpr Vector2 kLiftSliderPosition{540.f, -180.f};
 constexpr Vector2 kLiftSliderSize{80.f, 260.f};
 constexpr Color kLiftSliderColor{1.f, 1.f, 1.f, 0.3f};
+// The flight readouts: height and climb over the lever, the pilot's advice under the timer.
+constexpr Vector2 kHeliHeightPosition{470.f, 0.f};
+constexpr Vector2 kHeliHeightSize{300.f, 44.f};
+constexpr int kHeliHeightFontSize = 26;
+constexpr Vector2 kHeliAdvicePosition{0.f, 215.f};
+constexpr Vector2 kHeliAdviceSize{760.f, 50.f};
+constexpr int kHeliAdviceFontSize = 30;
 
 constexpr Vector2 kParkingBarPosition{0.f, 250.f};
 constexpr Vector2 kParkingBarSize{400.f, 30.f};
@@ -204,6 +211,10 @@ void BuildControls(Scene& s, SceneObject& hud, PoliceGamePlay& c) {
     slider.value = 0.5f;  // neutral; released anywhere it springs back here
     lift.AddComponent<PointerDownCheck>();
     auto& stick = HoldControl(s, heliUI, kHeliJoystick).AddComponent<Joystick>();
+    ui::Label(s, heliUI, "HeliHeight", "", kHeliHeightPosition, kHeliHeightSize,
+              kHeliHeightFontSize);
+    ui::Label(s, heliUI, "HeliAdvice", "", kHeliAdvicePosition, kHeliAdviceSize,
+              kHeliAdviceFontSize);
     WireHelicopterControls(c, slider, stick);
     heliUI.SetActive(false);
     c.heliUI = heliUI;

@@ -144,7 +144,8 @@ void ColumnBands(Scene& s, SceneObject& column, Vector3 size) {
 
 // The drawn marks of the parking zone and the landing zone, m.
 constexpr Vector3 kZoneMark{3.f, 0.05f, 5.f};
-constexpr Vector3 kLandingMark{12.f, 0.05f, 12.f};
+constexpr float kLandingMarkThickness = 0.05f;
+constexpr float kLandingMarkAbovePad = 0.05f;  // clear of the pad's own paint
 constexpr Vector3 kBeaconSize{2.5f, 80.f, 2.5f};
 constexpr Color kBeacon{0.2f, 1.f, 0.35f, 0.45f};
 
@@ -376,11 +377,17 @@ void BuildMarkers(Scene& s, PoliceGamePlay& c) {
     Target(Draw(point, MeshRenderer::Shape::Box, kZoneMark, kZone));
     ZonePattern(s, point, kZoneMark);
     SceneObject& landing = TriggerBox(s, "Point2", &zone, {}, layout::kLandingZoneSize, "Finish");
-    Target(Draw(landing, MeshRenderer::Shape::Box, kLandingMark, kZone));
-    ZonePattern(s, landing, kLandingMark);
-    // A glowing column over the pad, seen from the other city through the rain.
+    // The square that counts, drawn on the pad itself rather than at the volume's middle, and
+    // the glowing column over it, seen from the other city through the rain.
+    const Vector3 square{layout::kLandingZoneSize.x, kLandingMarkThickness,
+                         layout::kLandingZoneSize.z};
+    SceneObject& pad = Group(s, "Square", &landing);
+    pad.transform().SetLocalPosition({0.f, kLandingMarkAbovePad - layout::kLandingZoneRise, 0.f});
+    Target(Draw(pad, MeshRenderer::Shape::Box, square, kZone));
+    ZonePattern(s, pad, square);
     SceneObject& beacon = Group(s, "Beacon", &landing);
-    beacon.transform().SetLocalPosition({0.f, kBeaconSize.y * 0.5f, 0.f});
+    beacon.transform().SetLocalPosition(
+        {0.f, kBeaconSize.y * 0.5f - layout::kLandingZoneRise, 0.f});
     Target(Draw(beacon, MeshRenderer::Shape::Cylinder, kBeaconSize, kBeacon));
     ColumnBands(s, beacon, kBeaconSize);
     landing.SetActive(false);

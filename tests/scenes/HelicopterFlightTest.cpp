@@ -4,6 +4,8 @@
 #include <string>
 
 #include "app/Autopilot.h"
+#include "gameplay/FlightAid.h"
+#include "gameplay/HeliKeyboard.h"
 #include "gameplay/HeliRotorController.h"
 #include "gameplay/HelicopterController.h"
 #include "gameplay/Joystick.h"
@@ -56,7 +58,9 @@ protected:
     // The lever pushed to one end for a moment, then let go (it springs back to the middle).
     void Lever(bool up, int frames) {
         auto* lever = ActiveScene().Find("LiftSlider")->GetComponent<Slider>();
-        const Vector2 from = lever->PointOf(lever->value);
+        // Taken in the middle, where the finger finds a released lever (the keyboard's idle may
+        // hold it at an end, where the track's edge takes no press).
+        const Vector2 from = lever->PointOf(0.5f);
         Finger(UiSystem::PointerAction::Down, from, kLeverFinger);
         Finger(UiSystem::PointerAction::Move, lever->PointOf(up ? 1.f : 0.f), kLeverFinger);
         Frames(frames);
@@ -122,10 +126,14 @@ TEST_F(HelicopterFlightTest, ControlsAreWiredToTheHelicopterAndItsRotors) {
     EXPECT_TRUE(heli->HelicopterSound->isPlaying());
     EXPECT_TRUE(heli->IsOnGround);  // settled on its pad during the briefing
 
+    Frames(60);  // the engine runs up to its idle with no finger on the lever
+    const float idle = HeliKeyboard::kGravity * HeliKeyboard::kGroundIdleShare;
+    EXPECT_NEAR(heli->EngineForce(), idle, 0.16f);
+    EXPECT_TRUE(heli->IsOnGround);  // the idle alone does not lift it
+    heli->SetEngineForce(0.f);      // from a stopped engine the lever's own rate shows
     Lever(true, 60);  // a finger holds the lever up for a second (50 steps), then lets go
     Frames(1);
     EXPECT_NEAR(heli->EngineForce(), 7.5f, 0.16f);
-    EXPECT_EQ(heli->upSlider->value, 0.5f);  // sprung back
     EXPECT_NEAR(heli->MainRotorController->RotarSpeed(), heli->EngineForce() * 80.f, 0.1f);
     EXPECT_NEAR(heli->SubRotorController->RotarSpeed(), heli->EngineForce() * 40.f, 0.1f);
     EXPECT_NEAR(heli->HelicopterSound->pitch, heli->EngineForce() / 40.f, 1e-4f);
@@ -136,17 +144,15 @@ TEST_F(HelicopterFlightTest, ControlsAreWiredToTheHelicopterAndItsRotors) {
 }
 
 TEST_F(HelicopterFlightTest, KeysMoveTheSameLeverAndStickAndSpringBackWhenLetGo) {
-    Start(1);
+    PoliceGamePlay& c = Start(1);
     Input& keys = engine->Input();
     Slider& lever = *heli->upSlider;
     Joystick& stick = *heli->joy;
     keys.SetKey("Up", true);
-    Frames(120);  // two seconds: well past the weight
-    EXPECT_EQ(lever.value, 1.f);
-    EXPECT_GT(heli->EngineForce(), 12.f);
+    Frames(120);  // two seconds: climbing
+    EXPECT_FALSE(heli->IsOnGround);
+    EXPECT_GT(c.heli->GetComponent<Rigidbody>()->velocity().y, 1.f);
     keys.SetKey("Up", false);
-    Frames(1);
-    EXPECT_EQ(lever.value, 0.5f);
     Frames(120);
     ASSERT_FALSE(heli->IsOnGround);
 
@@ -174,6 +180,154 @@ TEST_F(HelicopterFlightTest, KeysMoveTheSameLeverAndStickAndSpringBackWhenLetGo)
     keys.SetKey("Up", false);
     Frames(1);
     EXPECT_EQ(lever.value, 0.5f);
+    // The finger flew it last: the keyboard holds nothing for it in the air.
+    const float force = heli->EngineForce();
+    Frames(30);
+    EXPECT_EQ(lever.value, 0.5f);
+    EXPECT_EQ(heli->EngineForce(), force);
+}
+
+// What the keys promise: Up lifts off at once and climbs, letting go holds the height reached,
+// Down sinks and sets it down, and on the ground Down stops the engine.
+TEST_F(HelicopterFlightTest, KeysLiftOffAtOnceHoldTheHeightWhenLetGoAndSetItDown) {
+    PoliceGamePlay& c = Start(1);
+    Input& keys = engine->Input();
+    const Transform& t = c.heli->transform();
+    Frames(60);  // the engine at its idle
+    const float ground = t.position().y;
+    keys.SetKey("Up", true);
+    Frames(48);  // 0.8 s
+    EXPECT_GT(t.position().y - ground, 0.15f) << "lifted off within 0.8 s of Up";
+    Frames(72);
+    keys.SetKey("Up", false);
+    const float released = t.position().y;
+    Frames(90);
+    const float settled = t.position().y;
+    EXPECT_LT(settled - released, 3.f) << "climbed on after Up was let go";
+    Frames(180);
+    EXPECT_NEAR(t.position().y, settled, 0.5f) << "the height is held";
+
+    keys.SetKey("Down", true);
+    Frames(30);
+    keys.SetKey("Down", false);
+    Frames(90);
+    const float lower = t.position().y;
+    EXPECT_LT(lower, settled - 0.8f);
+    Frames(120);
+    EXPECT_NEAR(t.position().y, lower, 0.5f) << "held again after Down";
+
+    keys.SetKey("Down", true);
+    for (int i = 0; i < 600 && !heli->IsOnGround; ++i) Frames(1);
+    EXPECT_TRUE(heli->IsOnGround);
+    Frames(60);
+    EXPECT_EQ(heli->EngineForce(), 0.f);  // Down held on the ground
+    keys.SetKey("Down", false);
+    Frames(120);
+    EXPECT_TRUE(heli->IsOnGround);  // back at its idle, still sitting
+    EXPECT_NEAR(heli->EngineForce(), HeliKeyboard::kGravity * HeliKeyboard::kGroundIdleShare, 0.2f);
+}
+
+TEST_F(HelicopterFlightTest, AQuarterTurnTakesAboutThreeSecondsAndStopsSoonAfterTheKey) {
+    for (const char* key : {"D", "A"}) {
+        SCOPED_TRACE(key);
+        SetUp();
+        PoliceGamePlay& c = Start(1);
+        Input& keys = engine->Input();
+        keys.SetKey("Up", true);
+        Frames(90);
+        keys.SetKey("Up", false);
+        Frames(60);
+        ASSERT_FALSE(heli->IsOnGround);
+        const Transform& t = c.heli->transform();
+        const float yaw = t.rotation().EulerAngles().y;
+        keys.SetKey(key, true);
+        Frames(180);
+        keys.SetKey(key, false);
+        const float turned = std::abs(Wrap(t.rotation().EulerAngles().y - yaw));
+        EXPECT_GT(turned, 70.f);
+        EXPECT_LT(turned, 110.f);
+        Frames(120);
+        const float after = std::abs(Wrap(t.rotation().EulerAngles().y - yaw)) - turned;
+        EXPECT_LT(after, 40.f) << "turned on after the key";
+        Frames(60);
+        EXPECT_LT(std::abs(c.heli->GetComponent<Rigidbody>()->angularVelocity().y), 0.05f);
+    }
+}
+
+// The pilot's line under the timer and the height readout over the lever.
+TEST_F(HelicopterFlightTest, TheHudSaysWhereItIsAgainstThePadAndWhyALandingBesideItDoesNotCount) {
+    PoliceGamePlay& c = Start(1);
+    auto text = [&](const char* name) {
+        return ActiveScene().Find(name)->GetComponent<Text>()->text;
+    };
+    Frames(2);
+    EXPECT_EQ(text("HeliAdvice"), "") << "sitting on the start pad before the first flight";
+    EXPECT_EQ(text("HeliHeight").rfind("Height 0 m", 0), 0u) << text("HeliHeight");
+    Input& keys = engine->Input();
+    keys.SetKey("Up", true);
+    Frames(90);
+    keys.SetKey("Up", false);
+    keys.SetKey("W", true);
+    Frames(90);
+    keys.SetKey("W", false);
+    keys.SetKey("Down", true);
+    for (int i = 0; i < 900 && !heli->IsOnGround; ++i) Frames(1);
+    Frames(2);
+    const Vector3 at = c.heli->transform().position();
+    const std::string beside = FlightAid::LandedBeside(std::hypot(at.x - kPad.x, at.z - kPad.z));
+    EXPECT_EQ(text("HeliAdvice"), beside);
+    EXPECT_NE(beside.find("m off the pad"), std::string::npos) << beside;
+    keys.SetKey("Down", false);
+
+    auto* aid = c.heli->GetComponent<FlightAid>();
+    ASSERT_NE(aid, nullptr);
+    struct Case {
+        const char* name;
+        Vector3 at;
+        bool grounded;
+        std::string advice;
+    };
+    const Case cases[] = {
+        {"over the pad, low", kPad + Vector3{4.f, 6.f, -4.f}, false, FlightAid::kOverPadLow},
+        {"over the pad, high", kPad + Vector3{0.f, 20.f, 0.f}, false, FlightAid::kOverPadHigh},
+        {"just beside it, in the air", kPad + Vector3{5.5f, 4.f, 0.f}, false, ""},
+        {"just beside it, landed", kPad + Vector3{0.f, -2.f, 6.f}, true,
+         FlightAid::LandedBeside(6.f)},
+        {"near the world's edge", {aid->worldMax.x - 20.f, 20.f, 300.f}, false, FlightAid::kEdge},
+        {"far from every edge", {200.f, 20.f, 150.f}, false, ""},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        EXPECT_EQ(aid->Advice(k.at, k.grounded), k.advice);
+    }
+}
+
+// A touchdown on the pad while backing, turning and sinking wins at once; the helicopter then
+// settles upright instead of sitting tilted the way it was flying.
+TEST_F(HelicopterFlightTest, AWinSettlesTheHelicopterUprightOnItsSkids) {
+    PoliceGamePlay& c = Start(1);
+    Input& keys = engine->Input();
+    keys.SetKey("Up", true);
+    Frames(90);
+    keys.SetKey("Up", false);
+    Frames(30);
+    // Carried over the far pad, still flying: the test skips the long way there.
+    auto* body = c.heli->GetComponent<Rigidbody>();
+    body->SetPosition(kPad + Vector3{0.f, 7.f, 0.f});
+    keys.SetKey("S", true);
+    keys.SetKey("D", true);
+    keys.SetKey("Down", true);
+    for (int i = 0; i < 600 && c.Phase() == "playing"; ++i) Frames(1);
+    ASSERT_EQ(c.Phase(), "completing");
+    keys.SetKey("S", false);
+    keys.SetKey("D", false);
+    keys.SetKey("Down", false);
+    Frames(60);
+    const Vector3 up = c.heli->transform().Up();
+    EXPECT_GT(up.y, std::cos(2.f * Quaternion::kDegToRad))
+        << "tilted " << std::acos(up.y) / Quaternion::kDegToRad;
+    Frames(180);
+    EXPECT_LT(c.heli->transform().position().y, kPad.y) << "sitting on the pad, not hovering";
 }
 
 // A pad off to one side: the pilot's stick law pushes that way, and the nose turns that way. A
