@@ -39,7 +39,9 @@ constexpr float kCardsY = 20.f;
 constexpr Vector2 kDetailPosition{0.f, -80.f};  // the detail line under a card's caption
 constexpr Vector2 kCardSize{210.f, 260.f};
 constexpr Vector2 kStarsPosition{0.f, -112.f};  // the mode's stars, under the detail line
-constexpr Vector2 kBadgePosition{0.f, 20.f};    // the lock badge over a locked card
+constexpr Vector2 kVehiclePosition{0.f, 68.f};  // the mode's vehicle, over the caption
+constexpr Vector2 kVehicleSize{190.f, 100.f};
+constexpr Vector2 kBadgePosition{0.f, 20.f};  // the lock badge over a locked card
 constexpr Vector2 kBadgeSize{200.f, 150.f};
 constexpr Color kBadgeColor{0.05f, 0.05f, 0.08f, 0.82f};
 constexpr Vector2 kBadgeTitlePosition{0.f, 40.f};
@@ -113,6 +115,9 @@ void BuildModeSelectionScene(Scene& scene) {
         SceneObject& card = ui::ButtonObject(scene, cards, "Mode" + std::to_string(m.mode),
                                              m.caption, {m.x, 0.f}, kCardSize, m.colour);
         ui::Label(scene, card, "Detail", m.detail, kDetailPosition, {kCardSize.x, 40.f}, 20);
+        // The mode's vehicle; the desktop draws its picture ("mode_card_<mode>").
+        ui::Picture(scene, card, "Vehicle", "mode_card_" + std::to_string(m.mode), kVehiclePosition,
+                    kVehicleSize);
         modeStars.totals.emplace_back(
             *ui::Label(scene, card, "Stars", "", kStarsPosition, {kCardSize.x, 36.f}, 24)
                  .GetComponent<Text>());

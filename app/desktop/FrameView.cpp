@@ -38,6 +38,22 @@ FrameView FrameView::For(const Camera& camera, int width, int height, Vector3 sh
     return v;
 }
 
+FrameView FrameView::Looking(Vector3 eye, Vector3 target, float fovY, int width, int height) {
+    FrameView v;
+    v.forward = (target - eye).Normalized();
+    v.right = Vector3::Up().Cross(v.forward).Normalized();
+    v.up = v.forward.Cross(v.right);
+    v.eye = eye;
+    v.width = width;
+    v.height = height;
+    v.aspect = static_cast<float>(width) / static_cast<float>(std::max(height, 1));
+    v.tanHalfY = std::tan(fovY * Quaternion::kDegToRad * 0.5f);
+    const gl::Mat4 proj = gl::Perspective(fovY, v.aspect, 0.3f, 1500.f);
+    v.viewProj = gl::Multiply(proj, gl::LookAlong(v.right, v.up, v.forward, v.eye));
+    v.planes = gl::FrustumPlanes(v.viewProj);
+    return v;
+}
+
 FrameLight FrameLight::From(const RenderRegistry& registry) {
     // The first enabled sun, the ambient and the fog of the render settings. A sun left level
     // with the horizon would light nothing from above: it is tipped down.

@@ -22,6 +22,8 @@ struct FrameView {
 
     // `shake` moves the eye off the camera's own place (m).
     static FrameView For(const Camera& camera, int width, int height, Vector3 shake = {});
+    // A view from `eye` towards `target`, upright, for pictures drawn without a camera.
+    static FrameView Looking(Vector3 eye, Vector3 target, float fovYDegrees, int width, int height);
     bool Sees(Vector3 centre, float radius) const {
         return gl::SphereVisible(planes, centre, radius);
     }

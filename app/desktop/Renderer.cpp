@@ -11,6 +11,7 @@
 #include "app/desktop/FrameView.h"
 #include "app/desktop/MeshBatches.h"
 #include "app/desktop/MeshPass.h"
+#include "app/desktop/Postcards.h"
 #include "app/desktop/RainPass.h"
 #include "app/desktop/ShadowPass.h"
 #include "app/desktop/SkyPass.h"
@@ -32,6 +33,7 @@ struct Renderer::Impl {
     SkyPass sky{error};
     RainPass rain{error};
     ShapeSet shapes;
+    Postcards postcards{shapes, meshes, sky, shadow};
     MeshBatches batches;  // per frame, kept for their capacity
     Effects effects;
     std::unique_ptr<UiPainter> ui;
@@ -96,6 +98,7 @@ Vector2 UiFit::ToCanvas(float x, float y) const {
 Renderer::Renderer() : impl_(std::make_unique<Impl>()) {
     Impl& r = *impl_;
     r.ui = std::make_unique<UiPainter>();
+    r.ui->SetPictures([&r](const std::string& sprite) { return r.postcards.Picture(sprite); });
     if (r.error.empty()) r.error = r.ui->Error();
 }
 

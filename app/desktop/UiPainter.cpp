@@ -480,6 +480,12 @@ void UiPainter::DrawImage(SceneObject& o, float x0, float y0, float x1, float y1
         if (lit) Rect(x0, y0, x1, y1, {1.f, 1.f, 1.f, 0.16f});
         return;
     }
+    if (namedPictures_ && !img->sprite.empty() && !o.GetComponent<Button>())
+        if (GLuint shown = namedPictures_(img->sprite)) {
+            // The image's colour only tints the picture.
+            Picture(x0, y0, x1, y1, shown, Lighter(img->color, 0.8f));
+            return;
+        }
     Color c = img->color;
     const bool fullScreen =
         w >= Canvas::kReferenceWidth - 2.f && h >= Canvas::kReferenceHeight - 2.f;

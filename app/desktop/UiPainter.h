@@ -2,6 +2,7 @@
 
 #include <epoxy/gl.h>
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -80,6 +81,11 @@ public:
 
     // The button keyboard or controller focus is on, ringed this frame (FocusNav); null = none.
     void SetFocused(const SceneObject* control) { focused_ = control; }
+    // Where an image that names a sprite but holds no picture finds one (a texture, top row
+    // first; 0: none, the image is drawn in its colour).
+    void SetPictures(std::function<GLuint(const std::string& sprite)> pictures) {
+        namedPictures_ = std::move(pictures);
+    }
 
     // Primitives, in canvas pixels. `radius` rounds the corners; `shade` > 0 lightens the top
     // and darkens the bottom (raised), < 0 the reverse (pressed).
@@ -135,6 +141,7 @@ private:
             return mode == o.mode && first == o.first && count == o.count && brush == o.brush;
         }
     };
+    std::function<GLuint(const std::string&)> namedPictures_;
     Brush brush_;
     std::vector<float> vertices_, lastVertices_;
     std::vector<Command> commands_, lastCommands_;
