@@ -36,6 +36,19 @@ void EngineSound::OnEnabled() {
     }
 }
 
+namespace {
+// Whether `c` is a `T` (or derives from it), by its type table: a failed dynamic_cast at every
+// component of a vehicle every frame cost more than the sound itself. Both types read here
+// keep their own table.
+template <class T>
+T* AsType(Component& c) {
+    const TypeInfo* want = &T::StaticType();
+    for (const TypeInfo* t = &c.GetType(); t; t = t->Base())
+        if (t == want) return static_cast<T*>(&c);
+    return nullptr;
+}
+}  // namespace
+
 void EngineSound::OnFrame() {
     // One look through the object's components a frame, and no list built: the controller and
     // the first two sources are all it reads.
@@ -44,9 +57,9 @@ void EngineSound::OnFrame() {
     std::size_t found = 0;
     for (const auto& c : Owner().Components()) {
         if (c->DestroyQueued()) continue;
-        if (!vehicle) vehicle = dynamic_cast<VehicleController*>(c.get());
+        if (!vehicle) vehicle = AsType<VehicleController>(*c);
         if (found < sources.size())
-            if (auto* s = dynamic_cast<AudioSource*>(c.get())) sources[found++] = s;
+            if (auto* s = AsType<AudioSource>(*c)) sources[found++] = s;
         if (vehicle && found == sources.size()) break;
     }
     if (!vehicle || found == 0) return;
