@@ -52,7 +52,7 @@ foreach(kind park truck-run flight animal)
 endforeach()
 add_test(NAME ReplayFiles COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/app/replay-files.sh
          $<TARGET_FILE:patrol-haul> ${CMAKE_CURRENT_SOURCE_DIR}/replays)
-set_tests_properties(ReplayFiles PROPERTIES TIMEOUT 180)
+set_tests_properties(ReplayFiles PROPERTIES TIMEOUT 300)
 
 add_test(NAME CommandLine COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/app/command-line.sh
          $<TARGET_FILE:patrol-haul> ${PROJECT_VERSION})

@@ -42,4 +42,15 @@ for delay in 0.05 0.1 0.15 0.2 0.3 0.5; do
   leftovers=$(find "$data" -name '.*.replay.*' | wc -l)
   [ "$leftovers" -le 1 ] || fail "killed after $delay s: $leftovers temporary files"
 done
+# Every mission of a whole journey (menus, loading bars, "Next") is kept as a best run that
+# plays the same from a fresh start: nothing a mission's result depends on is left out.
+"$game" --headless --data-dir "$dir/journey" --autopilot journey >/dev/null 2>&1 ||
+  fail "the journey was not won"
+count=0
+for best in "$dir"/journey/runs/best-*.replay; do
+  count=$((count + 1))
+  "$game" --headless --replay "$best" >/dev/null 2>"$dir/err" ||
+    fail "$(basename "$best") from the journey plays otherwise: $(cat "$dir/err")"
+done
+[ "$count" -eq 50 ] || fail "the journey kept $count best runs, not 50"
 echo "replay files ok"
