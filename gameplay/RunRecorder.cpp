@@ -94,7 +94,19 @@ void FileWriter::Run() {
     }
 }
 
-RunRecorder::RunRecorder(std::filesystem::path dataDir) : dataDir_(std::move(dataDir)) {}
+RunRecorder::RunRecorder(std::filesystem::path dataDir) : dataDir_(std::move(dataDir)) {
+    // A run being written when the game was killed leaves its temporary file; it was never
+    // renamed into place, so nothing refers to it.
+    if (dataDir_.empty()) return;
+    std::error_code ec;
+    const std::filesystem::path runs = RunRecords::LastRunPath(dataDir_).parent_path();
+    for (const auto& entry : std::filesystem::directory_iterator(runs, ec)) {
+        const std::string name = entry.path().filename().string();
+        if (name.starts_with(".") && name.find(".replay.") != std::string::npos &&
+            entry.is_regular_file(ec))
+            std::filesystem::remove(entry.path(), ec);
+    }
+}
 
 RunRecorder* RunRecorder::Of(Engine& engine) {
     return dynamic_cast<RunRecorder*>(engine.Tap());

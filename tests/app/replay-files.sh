@@ -41,6 +41,9 @@ for delay in 0.05 0.1 0.15 0.2 0.3 0.5; do
   fi
   leftovers=$(find "$data" -name '.*.replay.*' | wc -l)
   [ "$leftovers" -le 1 ] || fail "killed after $delay s: $leftovers temporary files"
+  # The next start clears what a killed write left.
+  "$game" --headless --data-dir "$data" --autopilot 5:1 >/dev/null 2>&1
+  [ -z "$(find "$data" -name '.*.replay.*')" ] || fail "killed after $delay s: temporary files stay"
 done
 # Every mission of a whole journey (menus, loading bars, "Next") is kept as a best run that
 # plays the same from a fresh start: nothing a mission's result depends on is left out.
