@@ -27,6 +27,12 @@
 namespace patrol {
 namespace {
 
+std::string PanelText(Engine& engine, const char* name) {
+    SceneObject* o = engine.Scenes().Find(std::string("LevelCompletePanel/") + name);
+    const Text* t = o ? o->GetComponent<Text>() : nullptr;
+    return t ? t->text : std::string("(none)");
+}
+
 class ReplayTest : public ::testing::Test {
 protected:
     void TearDown() override { ResetProcess(); }
@@ -42,6 +48,10 @@ protected:
         Autopilot pilot(*engine);
         std::string line = pilot.Play(mode, level).Line();
         RunRecorder* recorder = RunRecorder::Of(*engine);
+        if (line.find(" won ") != std::string::npos) {
+            EXPECT_FALSE(PanelText(*engine, "Stars").empty());
+            EXPECT_EQ(PanelText(*engine, "RunTime").rfind("Time ", 0), 0u);
+        }
         EXPECT_TRUE(recorder->LastRun());
         if (recorder->LastRun()) {
             EXPECT_EQ(recorder->LastRun()->Line(), line);
@@ -129,6 +139,12 @@ TEST_F(ReplayTest, ARetryDrivesBesideTheGhostOfTheBestRun) {
         EXPECT_GT(drawn, 0);
         line = pilot.PlayLoaded().Line();
         EXPECT_EQ(RunRecorder::Of(*engine)->LastRun()->Line(), line);
+        // The same drive again: as fast as the best, not faster.
+        EXPECT_FALSE(RunRecorder::Of(*engine)->LastWasNewBest());
+        EXPECT_EQ(PanelText(*engine, "NewBest"), "");
+        EXPECT_EQ(PanelText(*engine, "BestTime"),
+                  "Best " + RunRecords::ShownSeconds(RunRecords::Get(1, 2).bestMs));
+        EXPECT_TRUE(engine->Scenes().Find("WatchBest"));
     }
     ResetProcess();
     std::string printed;
