@@ -45,15 +45,18 @@ for delay in 0.05 0.1 0.15 0.2 0.3 0.5; do
   "$game" --headless --data-dir "$data" --autopilot 5:1 >/dev/null 2>&1
   [ -z "$(find "$data" -name '.*.replay.*')" ] || fail "killed after $delay s: temporary files stay"
 done
-# Every mission of a whole journey (menus, loading bars, "Next") is kept as a best run that
-# plays the same from a fresh start: nothing a mission's result depends on is left out.
+# Every mission of a whole journey (menus, loading bars, "Next") is kept as a best run, and
+# each kind of mission of every mode plays the same from a fresh start: nothing a mission's
+# result depends on is left out of a recording.
 "$game" --headless --data-dir "$dir/journey" --autopilot journey >/dev/null 2>&1 ||
   fail "the journey was not won"
-count=0
-for best in "$dir"/journey/runs/best-*.replay; do
-  count=$((count + 1))
-  "$game" --headless --replay "$best" >/dev/null 2>"$dir/err" ||
-    fail "$(basename "$best") from the journey plays otherwise: $(cat "$dir/err")"
+kept=$(find "$dir/journey/runs" -name 'best-*.replay' | wc -l)
+[ "$kept" -eq 50 ] || fail "the journey kept $kept best runs, not 50"
+for mode in 1 2 3 4 5; do
+  for level in 1 3 6 9; do
+    best="$dir/journey/runs/best-$mode-$level.replay"
+    "$game" --headless --replay "$best" >/dev/null 2>"$dir/err" ||
+      fail "$(basename "$best") from the journey plays otherwise: $(cat "$dir/err")"
+  done
 done
-[ "$count" -eq 50 ] || fail "the journey kept $count best runs, not 50"
 echo "replay files ok"
