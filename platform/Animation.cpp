@@ -26,7 +26,9 @@ Quaternion Blend(Quaternion a, Quaternion b, float t) {
     Quaternion q{a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t, a.z + (b.z - a.z) * t,
                  a.w + (b.w - a.w) * t};
     const float len = std::sqrt(q.x * q.x + q.y * q.y + q.z * q.z + q.w * q.w);
-    return len > 1e-6f ? Quaternion{q.x / len, q.y / len, q.z / len, q.w / len} : a;
+    if (len <= 1e-6f) return a;
+    const float inv = 1.f / len;  // one division, not four: every animated part, every frame
+    return {q.x * inv, q.y * inv, q.z * inv, q.w * inv};
 }
 
 const AnimationTrack* TrackOf(const AnimationClip* clip, const std::string& path) {
