@@ -11,7 +11,6 @@
 
 namespace patrol {
 
-namespace {
 bool WriteAll(int fd, std::string_view data) {
     while (!data.empty()) {
         const ssize_t n = write(fd, data.data(), data.size());
@@ -22,13 +21,13 @@ bool WriteAll(int fd, std::string_view data) {
     return true;
 }
 
-void SyncFolder(const std::filesystem::path& folder) {
+bool SyncFolder(const std::filesystem::path& folder) {
     const int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) return;
-    fsync(fd);
+    if (fd < 0) return false;
+    const bool synced = fsync(fd) == 0;
     close(fd);
+    return synced;
 }
-}  // namespace
 
 bool WriteFileAtomically(const std::filesystem::path& path, std::string_view data,
                          std::string& error) {

@@ -15,6 +15,11 @@ namespace patrol {
 bool WriteFileAtomically(const std::filesystem::path& path, std::string_view data,
                          std::string& error);
 
+// The whole of `data` written to `fd`, through short writes and interruptions.
+bool WriteAll(int fd, std::string_view data);
+// Syncs a folder itself, so a rename or a new name in it survives a crash. False if it cannot.
+bool SyncFolder(const std::filesystem::path& folder);
+
 // The whole of a regular file of at most `maxBytes`; nullopt with `error` set otherwise.
 std::optional<std::string> ReadSmallFile(const std::filesystem::path& path, std::size_t maxBytes,
                                          std::string& error);

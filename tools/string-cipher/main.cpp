@@ -26,6 +26,7 @@
 #include <system_error>
 #include <vector>
 
+#include "platform/AtomicFile.h"
 #include "services/StringCipher.h"
 
 namespace {
@@ -147,16 +148,6 @@ std::optional<std::string> ReadFile(const std::string& path, const char* what) {
     return content;
 }
 
-bool WriteAll(int fd, std::string_view data) {
-    while (!data.empty()) {
-        const ssize_t n = write(fd, data.data(), data.size());
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return false;
-        data.remove_prefix(static_cast<std::size_t>(n));
-    }
-    return true;
-}
-
 // The mode a new file gets from this process's umask.
 mode_t NewFileMode() {
     const mode_t mask = umask(0);
@@ -214,7 +205,7 @@ bool WriteFile(const std::string& path, std::string_view data) {
     const bool exists = stat(path.c_str(), &existing) == 0;
     if (exists && !S_ISREG(existing.st_mode)) {
         const int fd = open(path.c_str(), O_WRONLY | O_CLOEXEC);
-        const bool ok = fd >= 0 && WriteAll(fd, data);
+        const bool ok = fd >= 0 && patrol::WriteAll(fd, data);
         const int error = errno;
         if (fd >= 0 && close(fd) != 0 && ok) {
             Complain("cannot write '" + path + "': " + std::strerror(errno));
@@ -241,7 +232,8 @@ bool WriteFile(const std::string& path, std::string_view data) {
     const mode_t mode = exists ? static_cast<mode_t>(existing.st_mode & 0777) : NewFileMode();
     const bool owned =
         !exists || geteuid() != 0 || fchown(fd, existing.st_uid, existing.st_gid) == 0;
-    const bool written = owned && fchmod(fd, mode) == 0 && WriteAll(fd, data) && fsync(fd) == 0;
+    const bool written =
+        owned && fchmod(fd, mode) == 0 && patrol::WriteAll(fd, data) && fsync(fd) == 0;
     const int error = errno;
     const bool closed = close(fd) == 0;
     std::error_code ec;
@@ -256,12 +248,8 @@ bool WriteFile(const std::string& path, std::string_view data) {
         fs::remove(temp, ec);
         return false;
     }
-    const int dir = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    const bool synced = dir >= 0 && fsync(dir) == 0;
-    const int syncError = errno;
-    if (dir >= 0) close(dir);
-    if (!synced) {
-        Complain("wrote '" + path + "' but cannot sync its folder: " + std::strerror(syncError));
+    if (!patrol::SyncFolder(folder)) {
+        Complain("wrote '" + path + "' but cannot sync its folder: " + std::strerror(errno));
         return false;
     }
     return true;
