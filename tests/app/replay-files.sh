@@ -39,7 +39,7 @@ for delay in 0.05 0.1 0.15 0.2 0.3 0.5; do
   if [ -e "$best" ]; then
     "$game" --headless --replay "$best" >/dev/null || fail "killed after $delay s: the best run does not play"
   fi
-  leftovers=$(find "$data" -name '.*.replay.*' | wc -l)
+  leftovers=$(find "$data" -name '.*.replay.*' 2>/dev/null | wc -l)
   [ "$leftovers" -le 1 ] || fail "killed after $delay s: $leftovers temporary files"
   # The next start clears what a killed write left.
   "$game" --headless --data-dir "$data" --autopilot 5:1 >/dev/null 2>&1
