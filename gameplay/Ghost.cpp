@@ -4,6 +4,8 @@
 #include <memory>
 #include <string>
 
+#include "gameplay/Checkpoint.h"
+#include "gameplay/CheckpointController.h"
 #include "gameplay/PoliceGamePlay.h"
 #include "platform/Engine.h"
 #include "platform/Render.h"
@@ -70,6 +72,27 @@ std::vector<Ghost::Split> Ghost::SplitsOf(const RunTrack& track) {
     return splits;
 }
 
+std::vector<Ghost::Split> Ghost::SplitsAt(const RunTrack& track,
+                                          const std::vector<Vector3>& points) {
+    std::vector<Split> splits;
+    std::size_t from = 0;
+    for (const Vector3& p : points) {
+        std::size_t nearest = track.poses.size();
+        float best = 2.f * kSplitRadius;
+        for (std::size_t i = from; i < track.poses.size(); ++i) {
+            const float d = (track.poses[i].position - p).Length();
+            if (d <= best) {
+                best = d;
+                nearest = i;
+            }
+        }
+        if (nearest == track.poses.size()) return {};
+        splits.push_back({p, static_cast<float>(nearest) * RunTrack::kEverySeconds});
+        from = nearest;
+    }
+    return splits;
+}
+
 std::string Ghost::SplitLabel(float behindSeconds) {
     char text[32];
     std::snprintf(text, sizeof text, "%+.1f s", static_cast<double>(behindSeconds));
@@ -84,7 +107,12 @@ Ghost* Ghost::Spawn(Scene& scene, const SceneObject& player, RunTrack track, Ref
     root.transform().SetLocalScale(player.transform().localScale());
     MirrorLooks(player.transform(), root, scene);
     auto& ghost = root.AddComponent<Ghost>();
-    ghost.splits = SplitsOf(track);
+    std::vector<Vector3> checkpoints;
+    if (const auto* chain = scene.FindFirst<CheckpointController>())
+        for (const Ref<Checkpoint>& cp : chain->CheckpointsList)
+            if (cp) checkpoints.push_back(cp->GetTransform().position());
+    ghost.splits = checkpoints.empty() ? std::vector<Split>{} : SplitsAt(track, checkpoints);
+    if (ghost.splits.empty()) ghost.splits = SplitsOf(track);
     ghost.track = std::move(track);
     ghost.splitText = splitText;
     if (ghost.splitText) ghost.splitText->text.clear();

@@ -32,6 +32,9 @@ class Ghost : public Component {
     // Points at a quarter, half and three quarters of the track's length, with their times;
     // none for a track shorter than 30 m.
     static std::vector<Split> SplitsOf(const RunTrack& track);
+    // The mission's own checkpoints as split points, timed where the track passed nearest to
+    // each in turn; none unless the track passed within 2 kSplitRadius of every one.
+    static std::vector<Split> SplitsAt(const RunTrack& track, const std::vector<Vector3>& points);
     // "-1.2 s" ahead, "+0.8 s" behind.
     static std::string SplitLabel(float behindSeconds);
 

@@ -195,6 +195,12 @@ TEST(GhostSplits, AQuarterHalfAndThreeQuartersOfTheWay) {
     shortOne.Add({{0.f, 0.f, 0.f}, Quaternion::Identity()});
     shortOne.Add({{0.f, 0.f, 20.f}, Quaternion::Identity()});
     EXPECT_TRUE(Ghost::SplitsOf(shortOne).empty());
+    // The mission's checkpoints, timed where the track came nearest, in their order.
+    const auto at = Ghost::SplitsAt(straight, {{1.f, 0.f, 30.f}, {0.f, 0.f, 61.f}});
+    ASSERT_EQ(at.size(), 2u);
+    EXPECT_FLOAT_EQ(at[0].seconds, 12.f * RunTrack::kEverySeconds);
+    EXPECT_FLOAT_EQ(at[1].seconds, 24.f * RunTrack::kEverySeconds);
+    EXPECT_TRUE(Ghost::SplitsAt(straight, {{40.f, 0.f, 30.f}}).empty());  // never near it
     EXPECT_EQ(Ghost::SplitLabel(-1.24f), "-1.2 s");
     EXPECT_EQ(Ghost::SplitLabel(0.8f), "+0.8 s");
 }
