@@ -28,6 +28,12 @@ int IndexOf(MeshRenderer::Shape s) {
     return kBox;
 }
 
+// Beyond this (m from the eye to a model's bounding sphere) a model is drawn coarse: its
+// windows, joints and lettering would be a pixel or two, under fog.
+constexpr float kDetailDistance = 70.f;
+// Squared extent (m^2) of the ground and road slabs, drawn after everything that stands on them.
+constexpr float kSlabExtent = 60.f * 60.f;
+
 // The squared size of an instance: the sum of its scaled axes' squared lengths.
 float Extent(const Instance& in) {
     const auto& m = in.model;
@@ -52,19 +58,19 @@ ShapeSet::~ShapeSet() {
     glDeleteBuffers(1, &instanceVbo_);
 }
 
-int ShapeSet::Model(const std::string& name, Vector3 size) {
+int ShapeSet::Model(const std::string& name, Vector3 size, bool coarse) {
     auto& built = models_[name];
     for (const Built& b : built)
-        if (std::abs(b.size.x - size.x) < 1e-3f && std::abs(b.size.y - size.y) < 1e-3f &&
-            std::abs(b.size.z - size.z) < 1e-3f)
+        if (b.coarse == coarse && std::abs(b.size.x - size.x) < 1e-3f &&
+            std::abs(b.size.y - size.y) < 1e-3f && std::abs(b.size.z - size.z) < 1e-3f)
             return b.id;
     kit::MeshBuilder m;
     int id = -1;
-    if (BuildModel(name, size, m) && !m.Empty()) {
+    if (BuildModel(name, size, m, coarse) && !m.Empty()) {
         id = static_cast<int>(meshes_.size());
         meshes_.emplace_back().UploadModel(m.Fitted(size));
     }
-    built.push_back({size, id});
+    built.push_back({size, coarse, id});
     return id;
 }
 
@@ -131,22 +137,35 @@ void MeshBatches::Gather(const RenderRegistry& registry, ShapeSet& shapes, const
         }
         const bool seeThrough = in.color.a < 0.99f || in.params[0] > 0.f ||
                                 (in.params[1] > 0.5f && in.params[1] < 1.5f);
-        int id = IndexOf(m->shape);
+        // A model in its detail near the eye, its coarse self beyond and in the shadow map.
+        int id = IndexOf(m->shape), coarseId = id;
         if (!m->model.empty()) {
-            const int model = shapes.Model(m->model, m->size);
-            if (model >= 0) id = model;
+            const float away = (p - view.eye).Length() - radius;
+            const int coarse = shapes.Model(m->model, m->size, true);
+            if (coarse >= 0) coarseId = coarse;
+            const int fine = away < kDetailDistance ? shapes.Model(m->model, m->size, false) : -1;
+            id = fine >= 0 ? fine : coarseId;
         }
-        const auto shape = static_cast<std::size_t>(id);
+        const auto shape = static_cast<std::size_t>(std::max(id, coarseId));
         for (ShapeLists* lists : {&opaque, &blended, &casters})
             if (lists->size() <= shape) lists->resize(shape + 1);
-        if (casts && !seeThrough) casters[shape].push_back(in);
-        if (visible) (seeThrough ? blended : opaque)[shape].push_back(in);
+        if (casts && !seeThrough) casters[static_cast<std::size_t>(coarseId)].push_back(in);
+        if (visible) (seeThrough ? blended : opaque)[static_cast<std::size_t>(id)].push_back(in);
     }
     // Small things first: the large ground and road slabs they stand on come last and skip
     // the pixels already covered.
+    // Near things first among the rest, so what stands behind them is mostly skipped by the
+    // depth test instead of shaded and covered.
+    const Vector3 eye = view.eye;
+    auto order = [eye](const Instance& in) {
+        const float extent = Extent(in);
+        if (extent > kSlabExtent) return 1e12f + extent;
+        const float dx = in.model[12] - eye.x, dy = in.model[13] - eye.y, dz = in.model[14] - eye.z;
+        return dx * dx + dy * dy + dz * dz;
+    };
     for (auto& list : opaque)
         std::sort(list.begin(), list.end(),
-                  [](const Instance& a, const Instance& b) { return Extent(a) < Extent(b); });
+                  [&](const Instance& a, const Instance& b) { return order(a) < order(b); });
 
     blobs.clear();
     for (BlobShadow* b : registry.Shadows()) {

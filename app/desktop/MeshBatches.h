@@ -42,7 +42,8 @@ public:
 
     // The id of the model `name` built for a box of `size` m, built and uploaded the first
     // time; -1 for a name the kit does not know (the plain shape stands in).
-    int Model(const std::string& name, Vector3 size);
+    // `coarse`: the model's cheap self, for far away and the shadow map.
+    int Model(const std::string& name, Vector3 size, bool coarse = false);
     int Count() const { return static_cast<int>(meshes_.size()); }
     // Closed and wound for culling: boxes and models.
     bool Closed(int shape) const { return shape == kBox || shape >= kShapeCount; }
@@ -54,6 +55,7 @@ public:
 private:
     struct Built {
         Vector3 size;
+        bool coarse;
         int id;
     };
     std::vector<gl::Mesh> meshes_;

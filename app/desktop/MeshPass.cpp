@@ -67,6 +67,7 @@ out vec4 frag;
 float Sunlit() {
     vec2 edge = abs(sunPos.xy - 0.5) * 2.0;
     float reach = max(edge.x, edge.y);
+    if (reach >= 1.0) return 1.0;  // off the map: nothing to look up
     float s = texture(shadowMap, vec3(clamp(sunPos.xy, 0.0, 1.0), min(sunPos.z - 0.0004, 1.0)));
     return mix(s, 1.0, smoothstep(0.8, 1.0, reach));
 }
@@ -99,11 +100,17 @@ void main() {
         power = 90.0;
     }
     float diffuse = max(dot(n, l), 0.0);
-    diffuse *= Sunlit();
+    // Faces turned from the sun have nothing to shade: the map is read only where it counts.
+    if (diffuse > 0.0) diffuse *= Sunlit();
     float hemi = 0.6 + 0.4 * n.y;
     vec3 lit = base * (ambient * hemi + sunColor * diffuse);
     vec3 h = normalize(l + v);
-    vec3 highlight = sunColor * shine * pow(max(dot(n, h), 0.0), power) * step(0.0, diffuse);
+    // The highlight's power by squaring (32, or 64 for water): pow() costs a log and an exp
+    // a pixel on a software rasteriser.
+    float sp = max(dot(n, h), 0.0);
+    sp *= sp; sp *= sp; sp *= sp; sp *= sp; sp *= sp;
+    if (power > 50.0) sp *= sp;
+    vec3 highlight = sunColor * shine * sp * step(0.0, diffuse);
     vec3 colour = lit + highlight;
     if (vParams.y > 0.5 && vParams.y < 1.5) {
         float fresnel = pow(1.0 - max(dot(n, v), 0.0), 3.0);

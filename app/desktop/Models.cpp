@@ -492,7 +492,7 @@ void Pavement(MeshBuilder& m, Vector3 s) {
     m.Box({-0.15f, 0.f, 0.f}, {s.x - 0.3f, s.y, s.z}, kit::Paint());
     m.BevelBox({s.x * 0.5f - 0.15f, 0.01f, 0.f}, {0.3f, s.y + 0.02f, s.z}, 0.05f,
                Fixed({0.78f, 0.78f, 0.76f}, 0.2f));
-    const int joints = static_cast<int>(s.z / 1.5f);
+    const int joints = static_cast<int>(s.z / 3.f);
     for (int i = 1; i < joints; ++i) {
         const float z = -s.z * 0.5f + s.z * static_cast<float>(i) / static_cast<float>(joints);
         m.Plate({-0.15f, s.y * 0.5f + 0.003f, z}, Y(), X(), s.x - 0.35f, 0.04f, kit::Paint(0.8f));
@@ -610,7 +610,39 @@ void Helipad(MeshBuilder& m, Vector3 s) {
 
 }  // namespace
 
-bool BuildModel(std::string_view name, Vector3 s, MeshBuilder& m) {
+// The cheap selves: the box and the parts that give it its outline.
+bool Coarse(std::string_view name, Vector3 s, MeshBuilder& m) {
+    if (name == "building") {
+        m.Box({}, s, kit::Paint(0.85f));
+        m.Box({0.f, s.y * 0.5f + 0.15f, 0.f}, {s.x + 0.3f, 0.3f, s.z + 0.3f}, kit::Paint(0.7f));
+    } else if (name == "tree") {
+        m.Cylinder({0.f, -s.y * 0.3f, 0.f}, Y(), std::min(s.x, s.z) * 0.06f, s.y * 0.4f, 5,
+                   Fixed({0.36f, 0.25f, 0.15f}, 0.05f));
+        m.Box({0.f, s.y * 0.12f, 0.f}, {s.x * 0.9f, s.y * 0.6f, s.z * 0.9f}, kit::Paint());
+    } else if (name == "bush") {
+        m.Box({}, s, kit::Paint());
+    } else if (name == "pavement") {
+        m.Box({-0.15f, 0.f, 0.f}, {s.x - 0.3f, s.y, s.z}, kit::Paint());
+        m.Box({s.x * 0.5f - 0.15f, 0.01f, 0.f}, {0.3f, s.y + 0.02f, s.z},
+              Fixed({0.78f, 0.78f, 0.76f}, 0.2f));
+    } else if (name == "street-light") {
+        m.Box({0.f, 0.f, -s.z * 0.5f + 0.25f}, {0.16f, s.y, 0.16f}, kit::Paint());
+        m.Box({0.f, s.y * 0.5f - 0.15f, 0.f}, {0.1f, 0.1f, s.z}, kit::Paint());
+    } else if (name == "tyre") {
+        m.Cylinder({}, Y(), std::min(s.x, s.z) * 0.5f, s.y, 8, kRubber);
+    } else if (name == "road" || name == "helipad") {
+        m.Box({}, s, kit::Paint());
+    } else if (name == "zebra") {
+        // Nothing far off: a crossing is a few centimetres of paint.
+        m.Plate({}, Y(), X(), s.x, s.z, kit::Paint(0.8f));
+    } else {
+        return false;
+    }
+    return true;
+}
+
+bool BuildModel(std::string_view name, Vector3 s, MeshBuilder& m, bool coarse) {
+    if (coarse && Coarse(name, s, m)) return true;
     if (name == "police-car" || name == "car" || name == "police-car-whole" ||
         name == "car-whole") {
         CarStyle st;

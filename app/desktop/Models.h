@@ -19,6 +19,8 @@ namespace patrol {
 // The world: "road" (with its markings), "pavement" (kerb on local +x), "street-light" (arm
 // along +z), "building", "tree", "bush", "zebra", "garage-front", "helipad".
 // False when the name is not one of them (the plain shape is drawn instead).
-bool BuildModel(std::string_view name, Vector3 size, kit::MeshBuilder& out);
+// `coarse`: the same look with the fewest triangles (no windows, joints or lettering), for
+// far away and for the shadow map.
+bool BuildModel(std::string_view name, Vector3 size, kit::MeshBuilder& out, bool coarse = false);
 
 }  // namespace patrol
