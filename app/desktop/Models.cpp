@@ -619,7 +619,7 @@ bool Coarse(std::string_view name, Vector3 s, MeshBuilder& m) {
         m.Cylinder({0.f, -s.y * 0.3f, 0.f}, Y(), std::min(s.x, s.z) * 0.06f, s.y * 0.4f, 5,
                    Fixed({0.36f, 0.25f, 0.15f}, 0.05f));
         m.Box({0.f, s.y * 0.12f, 0.f}, {s.x * 0.9f, s.y * 0.6f, s.z * 0.9f}, kit::Paint());
-    } else if (name == "bush") {
+    } else if (name == "bush" || name == "road" || name == "helipad") {
         m.Box({}, s, kit::Paint());
     } else if (name == "pavement") {
         m.Box({-0.15f, 0.f, 0.f}, {s.x - 0.3f, s.y, s.z}, kit::Paint());
@@ -630,8 +630,6 @@ bool Coarse(std::string_view name, Vector3 s, MeshBuilder& m) {
         m.Box({0.f, s.y * 0.5f - 0.15f, 0.f}, {0.1f, 0.1f, s.z}, kit::Paint());
     } else if (name == "tyre") {
         m.Cylinder({}, Y(), std::min(s.x, s.z) * 0.5f, s.y, 8, kRubber);
-    } else if (name == "road" || name == "helipad") {
-        m.Box({}, s, kit::Paint());
     } else if (name == "zebra") {
         // Nothing far off: a crossing is a few centimetres of paint.
         m.Plate({}, Y(), X(), s.x, s.z, kit::Paint(0.8f));
