@@ -31,10 +31,11 @@ protected:
     void Enter(Collider& v) { Rules().OnTriggerEntered(v); }
     void Stay(Collider& v) { Rules().OnTriggerStaying(v); }
     void Leave(Collider& v) { Rules().OnTriggerExited(v); }
-    void Hit(Collider& solid) {
+    void Hit(Collider& solid, Vector3 relativeVelocity = {}) {
         Collision c;
         c.other = &solid.Owner();
         c.collider = &solid;
+        c.relativeVelocity = relativeVelocity;
         Rules().OnCollisionEntered(c);
     }
     bool BarOn() { return Controller().parkingBar->ActiveSelf(); }
@@ -69,6 +70,32 @@ TEST_F(CollisionScriptTest, OtherSolidsAndTriggersChangeNothing) {
     Enter(Volume("Player"));
     EXPECT_FALSE(Manager::Instance().gameOver);
     EXPECT_FALSE(BarOn());
+}
+
+// A bump across the ground at 4 m/s or more costs stars; a landing, a kerb, a bump before the
+// start or traffic (which loses instead) does not count.
+TEST_F(CollisionScriptTest, BumpsAcrossTheGroundCountAsHits) {
+    Start(1, 1);
+    Collider& wall = Volume("Untagged", false);
+    Hit(wall, {5.f, 0.f, 0.f});
+    EXPECT_EQ(Controller().hits, 0);  // the briefing is still up
+    Controller().StartLevel();
+    const struct {
+        const char* name;
+        Vector3 velocity;
+        int hits;
+    } bumps[] = {
+        {"a wall at 18 km/h", {3.f, 0.f, 4.f}, 1},
+        {"a kerb at walking pace", {1.f, 0.f, 1.f}, 1},
+        {"a hard landing", {0.5f, -9.f, 0.5f}, 1},
+        {"a post at speed", {-12.f, 1.f, 0.f}, 2},
+    };
+    for (const auto& b : bumps) {
+        SCOPED_TRACE(b.name);
+        Hit(wall, b.velocity);
+        EXPECT_EQ(Controller().hits, b.hits);
+    }
+    EXPECT_FALSE(Manager::Instance().gameOver);
 }
 
 TEST_F(CollisionScriptTest, RoadVehicleArmsTheBarOnlyWhileStayingInTheZone) {
