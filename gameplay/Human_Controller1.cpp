@@ -9,6 +9,7 @@
 #include "platform/Input.h"
 #include "platform/Log.h"
 #include "platform/Physics.h"
+#include "platform/Scene.h"
 #include "platform/SceneObject.h"
 
 namespace patrol {
@@ -59,6 +60,27 @@ void Human_Controller1::Footsteps(bool restart) {
     _audiosource->loop = true;
 }
 
+Vector3 Human_Controller1::Unblocked(Vector3 from, Vector3 step) const {
+    PhysicsWorld* world = Owner().GetScene().Physics();
+    const float length = step.Length();
+    if (!world || length <= 0.f) return step;
+    const auto* capsule = Owner().GetComponent<CapsuleCollider>();
+    const float radius = capsule ? capsule->radius : 0.f;
+    const Vector3 dir = step * (1.f / length);
+    const Vector3 side = Vector3::Up().Cross(dir).Normalized() * (radius * 0.8f);
+    // Down the middle and along both flanks, so a wall met at a slant is seen too.
+    for (const Vector3 offset : {Vector3{}, side, side * -1.f}) {
+        const auto hit = world->Raycast(from + offset, dir, radius + length, rb);
+        if (!hit || hit->normal.y >= kWallSlope) continue;
+        Vector3 n{hit->normal.x, 0.f, hit->normal.z};
+        if (n.Length() <= 0.f) continue;
+        n = n.Normalized();
+        const float into = step.Dot(n);
+        if (into < 0.f) step = step - n * into;
+    }
+    return step;
+}
+
 void Human_Controller1::OnPhysicsStep() {
     if (!rb) return;
     const float v = Input::GetAxis("Vertical");
@@ -67,17 +89,18 @@ void Human_Controller1::OnPhysicsStep() {
     const Vector3 p = rb->position();
     const Vector3 f = GetTransform().Forward();
 
+    const bool moves = v != 0.f || forward || backward;
     if (v < 0.f || backward) {
-        rb->MovePosition(p - f * (moveSpeed * dt));
+        rb->MovePosition(p + Unblocked(p, f * -(moveSpeed * dt)));
         FadeTo("Walk");
         Footsteps(false);
     } else if ((v > 0.f && v <= kWalkLimit) || forward) {
-        rb->MovePosition(p + f * (moveSpeed * dt));
+        rb->MovePosition(p + Unblocked(p, f * (moveSpeed * dt)));
         axis = std::min(v, kWalkLimit);
         FadeTo("Walk");
         Footsteps(true);
     } else if (v > kWalkLimit) {
-        rb->MovePosition(p + f * (moveSpeed * kRunFactor * dt));
+        rb->MovePosition(p + Unblocked(p, f * (moveSpeed * kRunFactor * dt)));
         FadeTo("Run");
         Footsteps(true);
     }
@@ -91,6 +114,10 @@ void Human_Controller1::OnPhysicsStep() {
         rb->MoveRotation(Quaternion::AngleAxis(turn, Vector3::Up()) * GetTransform().rotation());
         FadeTo("Walk");
     }
+    // Standing still: the footsteps stop with the feet (an action's sound plays on).
+    if (!moves && turn == 0.f && _audiosource && _audiosource->Enabled() &&
+        _audiosource->clip == walk)
+        _audiosource->SetEnabled(false);
 }
 
 void Human_Controller1::up() {

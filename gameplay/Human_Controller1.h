@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "platform/Component.h"
+#include "platform/Math.h"
 #include "platform/Routine.h"
 
 namespace patrol {
@@ -26,6 +27,8 @@ class Human_Controller1 : public Component {
     static constexpr float kStepPitch = 0.5f;      // footstep loop pitch
     static constexpr float kKickSeconds = 1.0f;    // s until a kick returns to idle
     static constexpr float kRearUpSeconds = 2.7f;  // s until the "Up" action returns to idle
+    static constexpr float kWallSlope = 0.5f;      // up-share of a surface's normal below which
+                                                   // it is a wall, not a ramp
 
     float moveSpeed = 0.f;  // m/s walking; set by the scene
     float turnSpeed = 0.f;  // degrees/s; set by the scene
@@ -58,6 +61,12 @@ class Human_Controller1 : public Component {
     // The timed ends of the rear-up (2.7 s) and of the kick (1.0 s).
     Routine wait();
     Routine wait1();
+
+    // How much of a step of `step` m (along the ground) the body can take from `from` without
+    // walking into a wall: the part into any wall within reach is taken off, so it slides along
+    // it. Moving to a position does not stop at what lies between, so without this the body
+    // walks through a carrier's thin walls and under its deck, where no zone finds it.
+    Vector3 Unblocked(Vector3 from, Vector3 step) const;
 
 private:
     void FadeTo(const char* clip);

@@ -36,9 +36,9 @@ struct AnimalShape {
 };
 
 // clang-format off
-constexpr AnimalShape kDogShape{"animal1", 0.8f, 1.1f, 0.4f, 3.2f, 110.f, 0.5f, 0.34f,
+constexpr AnimalShape kDogShape{"animal1", 0.8f, 1.1f, 0.4f, 3.2f, 150.f, 0.5f, 0.34f,
                                 kDog, {0.35f, 0.22f, 0.1f, 1.f}, 520.f};
-constexpr AnimalShape kHorseShape{"animal2", 1.7f, 2.2f, 0.6f, 3.6f, 100.f, 0.9f, 0.55f,
+constexpr AnimalShape kHorseShape{"animal2", 1.7f, 2.2f, 0.6f, 3.6f, 140.f, 0.9f, 0.55f,
                                   kHorse, {0.15f, 0.1f, 0.05f, 1.f}, 260.f};
 // clang-format on
 

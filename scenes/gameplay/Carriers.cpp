@@ -30,10 +30,11 @@ constexpr float kRoofOpensBehind = 12.f;       // m behind the ramp's foot where
 constexpr float kFenceAboveDeck = 0.8f;        // m, fence centre over the deck
 
 // The helicopter, origin on the ground under its rotor mast.
-constexpr float kBayOffset = -1.f;       // m, bay centre behind the origin
-constexpr float kHullHeight = 2.8f;      // m
-constexpr float kHullCentre = 2.f;       // m above the ground
-constexpr float kCockpitZ = 7.f;         // m ahead of the origin
+constexpr float kBayOffset = -1.f;   // m, bay centre behind the origin
+constexpr float kHullHeight = 2.8f;  // m
+constexpr float kHullCentre = 2.f;   // m above the ground
+constexpr float kBellyWider = 0.4f;  // m, the belly under the bay than the bay, out to the walls
+constexpr float kCockpitZ = 7.f;     // m ahead of the origin
 constexpr float kHullOpensAhead = 20.f;  // m beyond the ramp's foot where the bay's walls open
 constexpr float kCockpitLength = 4.f;    // m
 constexpr Vector3 kRotorSize{14.f, 0.1f, 0.4f};
@@ -161,6 +162,10 @@ void BuildParkedHelicopter(Scene& s, PoliceGamePlay& c) {
     Modelled(DrawnBox(s, "Bay", &heli, {0.f, bay.deckHeight - kDeckThickness * 0.5f, kBayOffset},
                       {bay.width, kDeckThickness, bay.length}, kSteel),
              "deck");
+    // The belly under the bay, down to the ground: nothing walks or rolls in under the deck.
+    const float bellyTop = bay.deckHeight - kDeckThickness;
+    DrawnBox(s, "Belly", &heli, {0.f, bellyTop * 0.5f, kBayOffset},
+             {bay.width + kBellyWider, bellyTop, bay.length}, kHelicopter);
     SceneObject& kerbs = Group(s, "BayKerbs", &heli);
     kerbs.transform().SetLocalPosition({0.f, bay.deckHeight, kBayOffset - bay.length * 0.5f});
     Kerbs(s, kerbs, bay.width, bay.length, 0.f, false);

@@ -52,7 +52,10 @@ std::vector<Pose> HelicopterSpots();         // Dummy_helicopter_position, 2 ent
 
 // The parking zone's two volumes: "Point", moved onto every mission's parking marker, and
 // "Point2", the landing zone the helicopter's missions switch on instead.
-constexpr Vector3 kZoneSize{1.6f, 1.6f, 1.6f};        // m
+constexpr Vector3 kZoneSize{1.6f, 1.6f, 1.6f};  // m
+// An animal is far narrower than a car: where one is walked, the zone finds it anywhere on the
+// drawn mark, inside the narrowest deck.
+constexpr Vector3 kAnimalZoneSize{2.4f, 1.6f, 5.f};   // m
 constexpr Vector3 kLandingZoneSize{10.f, 6.f, 10.f};  // m
 constexpr float kLandingZoneRise = 2.f;               // m, its centre above the pad
 

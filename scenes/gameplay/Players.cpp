@@ -373,7 +373,11 @@ void BuildMarkers(Scene& s, PoliceGamePlay& c) {
 
     // The zone the level block moves onto its parking marker.
     SceneObject& zone = Group(s, "parkingPoint");
-    SceneObject& point = TriggerBox(s, "Point", &zone, {}, layout::kZoneSize, "Finish");
+    const auto block = LevelCatalogue::Block(c.mission.mode, c.mission.level);
+    const bool walked = block && (block->player == LevelCatalogue::Player::Animal1 ||
+                                  block->player == LevelCatalogue::Player::Animal2);
+    SceneObject& point = TriggerBox(s, "Point", &zone, {},
+                                    walked ? layout::kAnimalZoneSize : layout::kZoneSize, "Finish");
     Target(Draw(point, MeshRenderer::Shape::Box, kZoneMark, kZone));
     ZonePattern(s, point, kZoneMark);
     SceneObject& landing = TriggerBox(s, "Point2", &zone, {}, layout::kLandingZoneSize, "Finish");

@@ -219,6 +219,44 @@ TEST_F(Human_Controller1Test, RearUpLogsAndIdlesAfterItsWait) {
     EXPECT_FALSE(Source().Enabled());
 }
 
+// The footsteps go with the feet: they stop on the step the animal stands still, start again
+// from the top when it moves, and a turn on the spot keeps them; an action's sound is not cut.
+TEST_F(Human_Controller1Test, FootstepsStopWhenItStandsStill) {
+    struct Case {
+        const char* name;
+        float vertical, horizontal;
+        bool stepping;
+    };
+    const Case cases[] = {
+        {"walking", 0.3f, 0.f, true},
+        {"standing", 0.f, 0.f, false},
+        {"running", 0.9f, 0.f, true},
+        {"standing again", 0.f, 0.f, false},
+        {"backwards", -0.4f, 0.f, true},
+        {"a weak sideways push", 0.f, 0.5f, false},
+        {"turning on the spot", 0.f, -0.9f, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Stick(c.vertical, c.horizontal);
+        Steps(2);
+        EXPECT_EQ(Source().Enabled() && Source().isPlaying(), c.stepping);
+    }
+    Stick(0.3f, 0.f);
+    Steps(10);
+    Stick(0.f, -0.9f);  // turning on the spot straight from a walk: the feet still step
+    Steps(2);
+    EXPECT_TRUE(Source().Enabled());
+    EXPECT_LT(Source().playbackTime(), 1.f);
+
+    Stick(0.f, 0.f);
+    Steps(2);
+    human->Kick();
+    Steps(10);  // standing through the kick: its sound is not cut short
+    EXPECT_TRUE(Source().Enabled());
+    EXPECT_EQ(Source().clip, human->kick);
+}
+
 TEST_F(Human_Controller1Test, UpStandsStillAndSilences) {
     Stick(0.3f, 0.f);
     Steps(3);

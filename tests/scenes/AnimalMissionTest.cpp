@@ -13,6 +13,7 @@
 #include "platform/Audio.h"
 #include "platform/Engine.h"
 #include "platform/Input.h"
+#include "platform/Physics.h"
 #include "platform/SceneObject.h"
 #include "platform/Ui.h"
 #include "scenes/gameplay/GamePlayLayout.h"
@@ -171,6 +172,68 @@ TEST_F(AnimalMissionTest, AtAKeyboardTheArrowKeysWalkTheDog) {
     Seconds(10);
     EXPECT_TRUE(Manager::Instance().levelComplete);
     engine->Input().SetKey("Up", false);
+}
+
+// The walk into a carrier is found as surely as a car's drive onto one: up the ramp, on line or
+// a little off it, the mission notices; the carrier's walls stop an animal that runs at them
+// from the side instead of letting it through, under the deck, where no zone finds it.
+TEST_F(AnimalMissionTest, TheWalkIntoACarrierIsFoundAndItsWallsHoldTheAnimalOut) {
+    struct Case {
+        int level;
+        float offset;  // m to the right of the way up the ramp
+    };
+    const Case ramps[] = {{1, 0.f},   {1, 0.7f}, {2, -0.7f}, {4, 0.7f}, {5, 0.f},
+                          {5, -0.8f}, {5, 0.8f}, {7, -0.7f}, {8, 0.7f}};
+    for (const Case& k : ramps) {
+        SCOPED_TRACE("level " + std::to_string(k.level) + " offset " + std::to_string(k.offset));
+        SetUp();
+        PoliceGamePlay& c = Load(5, k.level);
+        Press("Play");
+        const std::vector<Vector3> route = layout::Route(5, k.level);
+        ASSERT_GE(route.size(), 3u);
+        const Vector3 zone = route.back();
+        const Vector3 foot = route[route.size() - 3];
+        Vector3 along = zone - foot;
+        along.y = 0.f;
+        along = along.Normalized();
+        const Vector3 right = Vector3::Up().Cross(along) * -1.f;
+        auto* body = c.mainPlayer->GetComponent<Rigidbody>();
+        body->SetPosition(foot - along * 2.f + right * k.offset +
+                          Vector3{0.f, c.mainPlayer->transform().position().y - foot.y, 0.f});
+        body->SetRotation(Quaternion::AngleAxis(
+            std::atan2(along.x, along.z) / Quaternion::kDegToRad, Vector3::Up()));
+        Frames(2);
+        Push(0.f, 100.f);
+        for (int i = 0; i < 600 && !Manager::Instance().levelComplete; ++i) Frames(1);
+        Release();
+        EXPECT_TRUE(Manager::Instance().levelComplete)
+            << "walked to " << c.mainPlayer->transform().position().x << ","
+            << c.mainPlayer->transform().position().z;
+    }
+
+    // Running straight at the helicopter's side from the ground outside, and at its thin wall
+    // from inside the bay (the zone moved off to the front, so the walk is not cut short).
+    for (const bool inside : {false, true}) {
+        SCOPED_TRACE(inside ? "from inside the bay" : "from outside");
+        SetUp();
+        PoliceGamePlay& c = Load(5, 5);
+        Press("Play");
+        const Vector3 zone = layout::Route(5, 5).back();
+        if (inside) c.parkingPoint->transform().SetPosition(zone + Vector3{0.f, 0.f, 40.f});
+        auto* body = c.mainPlayer->GetComponent<Rigidbody>();
+        body->SetPosition(inside ? zone : Vector3{zone.x + 6.f, 0.4f, zone.z});
+        body->SetRotation(Quaternion::AngleAxis(inside ? 90.f : -90.f, Vector3::Up()));
+        Frames(2);
+        Push(0.f, 100.f);
+        Seconds(6);
+        Release();
+        EXPECT_FALSE(Manager::Instance().levelComplete);
+        const float x = c.mainPlayer->transform().position().x;
+        if (inside)
+            EXPECT_LT(x, zone.x + 1.6f) << "went through the wall";
+        else
+            EXPECT_GT(x, zone.x + 1.5f) << "went through the wall";
+    }
 }
 
 }  // namespace
