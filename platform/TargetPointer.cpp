@@ -46,7 +46,11 @@ void TargetPointer::OnAfterFrame() {
     Vector2 screen;  // share of the half screen, +x right, +y up
     if (local.z > 1e-3f) {
         screen = {local.x / (local.z * tanY * aspect), local.y / (local.z * tanY)};
-        if (std::abs(screen.x) <= kOnScreen && std::abs(screen.y) <= kOnScreen) return;
+        const bool underHud = std::any_of(covered.begin(), covered.end(), [&](const Cover& c) {
+            return screen.x >= c.min.x && screen.x <= c.max.x && screen.y >= c.min.y &&
+                   screen.y <= c.max.y;
+        });
+        if (!underHud && std::abs(screen.x) <= kOnScreen && std::abs(screen.y) <= kOnScreen) return;
     } else {
         // Behind the camera: point the way to turn, downwards when it is straight behind.
         screen = {local.x, std::min(local.y, 0.f)};

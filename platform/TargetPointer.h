@@ -34,6 +34,13 @@ class TargetPointer : public Component {
     // its buttons, map and timer along the edges.
     Vector2 bandMin{-kInset, -kInset};
     Vector2 bandMax{kInset, kInset};
+    // Parts of the picture the HUD covers (map, stick), same measure: a target seen only
+    // under one of them is pointed at as if off screen.
+    struct Cover {
+        Vector2 min;
+        Vector2 max;
+    };
+    std::vector<Cover> covered;
 
     void OnAfterFrame() override;
 };

@@ -360,6 +360,14 @@ void BuildHud(Scene& s, PoliceGamePlay& c) {
     pointer.targets = {c.parkingPoint->FindChild("Point"), c.parkingPoint->FindChild("Point2")};
     pointer.bandMin = kArrowBandMin;
     pointer.bandMax = kArrowBandMax;
+    // A zone seen only under the map or a stick at the left edge is as good as off screen.
+    auto cover = [](Vector2 centre, Vector2 size) {
+        const Vector2 half{kFullScreen.x * 0.5f, kFullScreen.y * 0.5f};
+        return TargetPointer::Cover{
+            {(centre.x - size.x * 0.5f) / half.x, (centre.y - size.y * 0.5f) / half.y},
+            {(centre.x + size.x * 0.5f) / half.x, (centre.y + size.y * 0.5f) / half.y}};
+    };
+    pointer.covered = {cover(kMapPosition, kMapSize), cover(kAnimalJoystick.position, kHoldSize)};
 
     c.respawnBt = Button(s, hud, c, kRespawnButton);
     c.camBt = Button(s, hud, c, kCameraButton);

@@ -60,5 +60,30 @@ TEST_F(TargetPointerTest, ShownOnlyOffScreenAndPointingTheWay) {
     }
 }
 
+// A target in the picture but under a part of the HUD (a map in the top left corner) cannot be
+// seen there: the arrow points to it as it would to one off screen.
+TEST_F(TargetPointerTest, ATargetUnderTheHudIsPointedAt) {
+    pointer->covered = {{{-1.f, 0.4f}, {-0.6f, 1.f}}};
+    struct Row {
+        const char* name;
+        float yaw, pitch;
+        bool shown;
+    };
+    const Row rows[] = {
+        {"in view, clear of the map", -10.f, 5.f, false},
+        {"in view, under the map", -38.f, 22.f, true},
+        {"in view, below the map", -38.f, -10.f, false},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        const TargetPointer& arrow = Look(row.yaw, row.pitch);
+        EXPECT_EQ(arrow.shown, row.shown);
+        if (arrow.shown) {
+            EXPECT_GT(arrow.angleDegrees, 90.f);  // up and to the left
+            EXPECT_LT(arrow.angleDegrees, 180.f);
+        }
+    }
+}
+
 }  // namespace
 }  // namespace patrol
