@@ -84,9 +84,10 @@ void FlightAid::OnFrame() {
     }
     if (Text* t = heightText.Get()) {
         char line[64];
+        const float climb = body->velocity().y;
         std::snprintf(line, sizeof line, "Height %.0f m  %+.1f m/s",
                       static_cast<double>(std::max(at.y - groundY, 0.f)),
-                      static_cast<double>(body->velocity().y));
+                      std::abs(climb) < 0.05f ? 0.0 : static_cast<double>(climb));
         t->text = line;
     }
     if (Text* t = adviceText.Get()) {

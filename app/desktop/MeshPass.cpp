@@ -127,7 +127,8 @@ void main() {
         colour = mix(colour, base * 1.3 + 0.15, vParams.x * pulse);
         alpha = mix(alpha, min(alpha + 0.25, 1.0), vParams.x * pulse);
     }
-    float fog = 1.0 - exp(-fogDensity * length(camPos - worldPos));
+    // What glows (the zone, the pad's column) is a light: it shows through the fog and rain.
+    float fog = (1.0 - exp(-fogDensity * length(camPos - worldPos))) * (1.0 - 0.75 * vParams.x);
     frag = vec4(mix(colour, fogColor, fog), alpha);
 })";
 

@@ -88,8 +88,8 @@ constexpr Vector2 kLiftSliderPosition{540.f, -180.f};
 constexpr Vector2 kLiftSliderSize{80.f, 260.f};
 constexpr Color kLiftSliderColor{1.f, 1.f, 1.f, 0.3f};
 // The flight readouts: height and climb over the lever, the pilot's advice under the timer.
-constexpr Vector2 kHeliHeightPosition{470.f, 0.f};
-constexpr Vector2 kHeliHeightSize{300.f, 44.f};
+constexpr Vector2 kHeliHeightPosition{440.f, 0.f};
+constexpr Vector2 kHeliHeightSize{380.f, 44.f};
 constexpr int kHeliHeightFontSize = 26;
 constexpr Vector2 kHeliAdvicePosition{0.f, 215.f};
 constexpr Vector2 kHeliAdviceSize{760.f, 50.f};
