@@ -30,7 +30,10 @@ int IndexOf(MeshRenderer::Shape s) {
 
 // Beyond this (m from the eye to a model's bounding sphere) a model is drawn coarse: its
 // windows, joints and lettering would be a pixel or two, under fog.
-constexpr float kDetailDistance = 70.f;
+constexpr float kDetailDistance = 30.f;
+// A thing whose radius over its distance is less than this is not drawn (a few pixels at
+// 720 lines): far trees, lamps and cars in the haze.
+constexpr float kTinyAngle = 0.01f;
 // Squared extent (m^2) of the ground and road slabs, drawn after everything that stands on them.
 constexpr float kSlabExtent = 60.f * 60.f;
 
@@ -108,7 +111,9 @@ void MeshBatches::Gather(const RenderRegistry& registry, ShapeSet& shapes, const
         const Vector3 s = t.lossyScale().Scaled(m->size);
         const Vector3 p = t.position();
         const float radius = 0.5f * std::sqrt(s.x * s.x + s.y * s.y + s.z * s.z);
-        const bool visible = view.Sees(p, radius);
+        // Smaller than a few pixels and deep in the fog: not drawn.
+        const bool tiny = radius < kTinyAngle * (p - view.eye).Length();
+        const bool visible = !tiny && view.Sees(p, radius);
         bool casts = false;
         if (sun) {
             const Vector2 fromSun = sun->Offset(p);
@@ -143,7 +148,9 @@ void MeshBatches::Gather(const RenderRegistry& registry, ShapeSet& shapes, const
             const float away = (p - view.eye).Length() - radius;
             const int coarse = shapes.Model(m->model, m->size, true);
             if (coarse >= 0) coarseId = coarse;
-            const int fine = away < kDetailDistance ? shapes.Model(m->model, m->size, false) : -1;
+            // A big thing keeps its detail further off: a building's windows read from afar.
+            const bool near = away < kDetailDistance + 4.f * radius;
+            const int fine = near ? shapes.Model(m->model, m->size, false) : -1;
             id = fine >= 0 ? fine : coarseId;
         }
         const auto shape = static_cast<std::size_t>(std::max(id, coarseId));

@@ -456,33 +456,29 @@ void Row(MeshBuilder& m, Vector3 s, float carLength, bool limo) {
     }
 }
 
-// The road's box: its markings on top. Lanes run along the longer side; a square or an apron
-// gets its edge lines only.
-void Road(MeshBuilder& m, Vector3 s) {
-    const bool alongZ = s.z >= s.x;
-    const float width = alongZ ? s.x : s.z, length = alongZ ? s.z : s.x;
-    const Vector3 along = alongZ ? Z() : X(), across = alongZ ? X() : Z();
-    const float top = s.y * 0.5f + 0.004f;
-    m.Box({}, s, kit::Paint());
-    const Look white = Fixed({0.92f, 0.92f, 0.9f}, 0.2f);
+// A piece of a road's markings, laid along z on the road's surface: lane lines (a double
+// line in the middle, dashes between the others) and the edge lines; `lanes` false: edges only.
+void Markings(MeshBuilder& m, Vector3 s, bool lanes, bool coarse) {
+    const float width = s.x, length = s.z;
+    const Look white = kit::Paint();
     const Look yellow = Fixed({0.95f, 0.75f, 0.15f}, 0.2f);
     auto line = [&](float offset, float from, float to, const Look& look, float w = 0.15f) {
-        const Vector3 c = across * offset + along * ((from + to) * 0.5f) + Y(top);
-        m.Plate(c, Y(), along, to - from, w, look);
+        m.Plate({offset, 0.f, (from + to) * 0.5f}, Y(), Z(), to - from, w, look);
     };
     for (float side : {-1.f, 1.f})
         line(side * (width * 0.5f - 0.35f), -length * 0.5f, length * 0.5f, white);
-    if (length < width * 2.5f) return;
-    const int lanes = std::max(2, static_cast<int>(width / 3.6f));
-    for (int i = 1; i < lanes; ++i) {
+    if (!lanes) return;
+    const int count = std::max(2, static_cast<int>(width / 3.6f));
+    for (int i = 1; i < count; ++i) {
         const float offset =
-            -width * 0.5f + width * static_cast<float>(i) / static_cast<float>(lanes);
-        if (i * 2 == lanes) {
+            -width * 0.5f + width * static_cast<float>(i) / static_cast<float>(count);
+        if (i * 2 == count) {
             line(offset - 0.12f, -length * 0.5f, length * 0.5f, yellow, 0.12f);
             line(offset + 0.12f, -length * 0.5f, length * 0.5f, yellow, 0.12f);
             continue;
         }
-        for (float t = -length * 0.5f + 2.f; t + 3.f < length * 0.5f; t += 9.f)
+        if (coarse) continue;  // far off, the dashes are gone in the fog
+        for (float t = -length * 0.5f + 1.f; t + 3.f <= length * 0.5f; t += 8.f)
             line(offset, t, t + 3.f, white);
     }
 }
@@ -514,16 +510,18 @@ void StreetLight(MeshBuilder& m, Vector3 s) {
 
 // A block with rows of windows on every side (a few lit), a base and a roof edge.
 void Building(MeshBuilder& m, Vector3 s) {
-    m.Box({}, s, kit::Paint());
-    m.Box({0.f, s.y * 0.5f + 0.15f, 0.f}, {s.x + 0.3f, 0.3f, s.z + 0.3f}, kit::Paint(0.75f));
-    m.Box({0.f, -s.y * 0.5f + 0.5f, 0.f}, {s.x + 0.1f, 1.f, s.z + 0.1f}, kit::Paint(0.6f));
+    // Walls set in from the box, under a roof edge that reaches it.
+    const Vector3 walls{s.x - 0.3f, s.y - 0.3f, s.z - 0.3f};
+    m.Box({0.f, -0.15f, 0.f}, walls, kit::Paint());
+    m.Box({0.f, s.y * 0.5f - 0.15f, 0.f}, {s.x, 0.3f, s.z}, kit::Paint(0.75f));
+    m.Box({0.f, -s.y * 0.5f + 0.5f, 0.f}, {s.x - 0.2f, 1.f, s.z - 0.2f}, kit::Paint(0.6f));
     const int floors = std::max(1, static_cast<int>((s.y - 1.5f) / 3.2f));
     const Look lit = kit::Lamp({1.f, 0.88f, 0.6f}, 0.35f);
     std::uint32_t bits = static_cast<std::uint32_t>(s.x * 131.f + s.y * 17.f + s.z * 7.f);
     for (int side = 0; side < 4; ++side) {
         const bool onX = side < 2;
         const float sign = side % 2 ? 1.f : -1.f;
-        const float facade = onX ? s.z : s.x, depth = onX ? s.x : s.z;
+        const float facade = onX ? walls.z : walls.x, depth = onX ? walls.x : walls.z;
         const Vector3 normal = onX ? X(sign) : Z(sign);
         const Vector3 along = onX ? Z(sign) : X(-sign);
         const int columns = std::max(1, static_cast<int>(facade / 3.f));
@@ -613,13 +611,13 @@ void Helipad(MeshBuilder& m, Vector3 s) {
 // The cheap selves: the box and the parts that give it its outline.
 bool Coarse(std::string_view name, Vector3 s, MeshBuilder& m) {
     if (name == "building") {
-        m.Box({}, s, kit::Paint(0.85f));
-        m.Box({0.f, s.y * 0.5f + 0.15f, 0.f}, {s.x + 0.3f, 0.3f, s.z + 0.3f}, kit::Paint(0.7f));
+        m.Box({0.f, -0.15f, 0.f}, {s.x - 0.3f, s.y - 0.3f, s.z - 0.3f}, kit::Paint(0.85f));
+        m.Box({0.f, s.y * 0.5f - 0.15f, 0.f}, {s.x, 0.3f, s.z}, kit::Paint(0.7f));
     } else if (name == "tree") {
         m.Cylinder({0.f, -s.y * 0.3f, 0.f}, Y(), std::min(s.x, s.z) * 0.06f, s.y * 0.4f, 5,
                    Fixed({0.36f, 0.25f, 0.15f}, 0.05f));
         m.Box({0.f, s.y * 0.12f, 0.f}, {s.x * 0.9f, s.y * 0.6f, s.z * 0.9f}, kit::Paint());
-    } else if (name == "bush" || name == "road" || name == "helipad") {
+    } else if (name == "bush" || name == "helipad") {
         m.Box({}, s, kit::Paint());
     } else if (name == "pavement") {
         m.Box({-0.15f, 0.f, 0.f}, {s.x - 0.3f, s.y, s.z}, kit::Paint());
@@ -694,8 +692,8 @@ bool BuildModel(std::string_view name, Vector3 s, MeshBuilder& m, bool coarse) {
         Ramp(m, s);
     } else if (name == "fence") {
         Fence(m, s);
-    } else if (name == "road") {
-        Road(m, s);
+    } else if (name == "road-marks" || name == "edge-marks") {
+        Markings(m, s, name == "road-marks", coarse);
     } else if (name == "pavement") {
         Pavement(m, s);
     } else if (name == "street-light") {

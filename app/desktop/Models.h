@@ -16,11 +16,11 @@ namespace patrol {
 // "load-limos", "load-animals" (an enclosed slatted box), "helicopter", "heli-nose",
 // "heli-hull", "tyre" (a cylinder shape's box: tread, sidewalls, rim). Carrier parts: "deck",
 // "rail", "ramp" (a ramp shape's box), "fence". Animals and soft things: "rounded".
-// The world: "road" (with its markings), "pavement" (kerb on local +x), "street-light" (arm
-// along +z), "building", "tree", "bush", "zebra", "garage-front", "helipad".
-// False when the name is not one of them (the plain shape is drawn instead).
-// `coarse`: the same look with the fewest triangles (no windows, joints or lettering), for
-// far away and for the shadow map.
+// The world: "road-marks" and "edge-marks" (a piece of a road's markings), "pavement" (kerb on
+// local +x), "street-light" (arm along +z), "building", "tree", "bush", "zebra", "garage-front",
+// "helipad". False when the name is not one of them (the plain shape is drawn instead). `coarse`:
+// the same look with the fewest triangles (no windows, joints or lettering), for far away and for
+// the shadow map.
 bool BuildModel(std::string_view name, Vector3 size, kit::MeshBuilder& out, bool coarse = false);
 
 }  // namespace patrol

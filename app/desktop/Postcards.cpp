@@ -49,7 +49,12 @@ constexpr Color kLeaves{0.22f, 0.45f, 0.2f, 1.f};
 // buildings on each side and trees between them.
 void Street(std::vector<Piece>& p, float roadWidth) {
     p.push_back({nullptr, {600.f, 1.f, 600.f}, {0.f, -0.5f, 0.f}, 0.f, kGrass, 0.f, 2.f});
-    p.push_back({"road", {roadWidth, 0.02f, 400.f}, {0.f, 0.01f, 0.f}, 0.f, kAsphalt, 0.f, 3.f});
+    p.push_back({nullptr, {roadWidth, 0.02f, 400.f}, {0.f, 0.01f, 0.f}, 0.f, kAsphalt, 0.f, 3.f});
+    p.push_back({"road-marks",
+                 {roadWidth, 0.01f, 400.f},
+                 {0.f, 0.022f, 0.f},
+                 0.f,
+                 {0.95f, 0.95f, 0.95f, 1.f}});
     for (float side : {-1.f, 1.f}) {
         p.push_back({"pavement",
                      {3.f, 0.12f, 400.f},

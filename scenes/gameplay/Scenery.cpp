@@ -27,6 +27,7 @@ constexpr float kBuildingSetback = 4.f;   // m behind the pavement
 constexpr float kLampSpacing = 36.f;      // m between street lights on one side
 constexpr float kLampHeight = 7.5f;       // m
 constexpr float kMarkerClearance = 14.f;  // m kept free around every start, zone and carrier
+constexpr float kSegment = 24.f;          // m, the longest piece of pavement or markings
 constexpr Color kPavement{0.62f, 0.62f, 0.6f, 1.f};
 constexpr Color kLampColor{0.35f, 0.37f, 0.4f, 1.f};
 constexpr Color kLeaves[] = {
@@ -157,9 +158,16 @@ void Streets(Scene& s, SceneObject& root, std::vector<Rect>& taken, Dice& dice) 
                 const float mid = (sp.from + sp.to) * 0.5f;
                 const Vector3 at = alongZ ? Vector3{across, kPavementHeight * 0.5f, mid}
                                           : Vector3{mid, kPavementHeight * 0.5f, across};
-                // Laid along z and turned for a road along x, so "across" is always local x.
-                Piece(s, root, "pavement", at, {kPavementWidth, kPavementHeight, len}, kPavement,
-                      alongZ ? (side < 0 ? 0.f : 180.f) : (side < 0 ? -90.f : 90.f));
+                // Laid along z and turned for a road along x, so "across" is always local x; in
+                // short pieces, so the far ones are drawn coarse.
+                const int pieces = std::max(1, static_cast<int>(std::ceil(len / kSegment)));
+                const float piece = len / static_cast<float>(pieces);
+                for (int k = 0; k < pieces; ++k) {
+                    const float c = sp.from + piece * (static_cast<float>(k) + 0.5f);
+                    const Vector3 pos = alongZ ? Vector3{at.x, at.y, c} : Vector3{c, at.y, at.z};
+                    Piece(s, root, "pavement", pos, {kPavementWidth, kPavementHeight, piece},
+                          kPavement, alongZ ? (side < 0 ? 0.f : 180.f) : (side < 0 ? -90.f : 90.f));
+                }
                 for (float t = sp.from + kLampSpacing * (side < 0 ? 0.25f : 0.75f); t < sp.to - 4.f;
                      t += kLampSpacing, ++lamp) {
                     const float x = alongZ ? across : t, z = alongZ ? t : across;
@@ -213,6 +221,27 @@ void Streets(Scene& s, SceneObject& root, std::vector<Rect>& taken, Dice& dice) 
     }
 }
 
+// The markings of every road, in pieces along it, laid along z and turned for a road along x.
+void Markings(Scene& s, SceneObject& root) {
+    for (const Box& road : layout::Roads()) {
+        const bool alongZ = road.size.z >= road.size.x;
+        const float width = alongZ ? road.size.x : road.size.z;
+        const float length = alongZ ? road.size.z : road.size.x;
+        const int pieces = std::max(1, static_cast<int>(std::ceil(length / kSegment)));
+        const float piece = length / static_cast<float>(pieces);
+        // A square or an apron keeps its edge lines only.
+        const bool lanes = length >= width * 2.5f;
+        for (int k = 0; k < pieces; ++k) {
+            const float t = -length * 0.5f + piece * (static_cast<float>(k) + 0.5f);
+            const Vector3 at = road.center +
+                               (alongZ ? Vector3{0.f, 0.f, t} : Vector3{t, 0.f, 0.f}) +
+                               Vector3{0.f, road.size.y * 0.5f + 0.002f, 0.f};
+            Piece(s, root, lanes ? "road-marks" : "edge-marks", at, {width, 0.01f, piece},
+                  kWhiteLines, alongZ ? 0.f : 90.f);
+        }
+    }
+}
+
 // Zebra crossings on the narrower road before each junction.
 void Crossings(Scene& s, SceneObject& root) {
     const auto& roads = layout::Roads();
@@ -236,7 +265,7 @@ void Crossings(Scene& s, SceneObject& root) {
 void Parks(Scene& s, SceneObject& root, std::vector<Rect>& taken, Dice& dice) {
     const Box& ground = layout::GroundArea();
     const float x0 = -160.f, x1 = 560.f, z0 = -80.f, z1 = 380.f;
-    for (int i = 0; i < 260; ++i) {
+    for (int i = 0; i < 120; ++i) {
         const float x = dice.Between(x0, x1), z = dice.Between(z0, z1);
         const bool bush = dice.Next() < 0.4f;
         const float r = bush ? 1.5f : 2.5f;
@@ -264,6 +293,7 @@ void BuildScenery(Scene& s) {
     std::vector<Rect> taken = KeepClear();
     Dice dice(20270102u);
     Streets(s, root, taken, dice);
+    Markings(s, root);
     Crossings(s, root);
     Parks(s, root, taken, dice);
     // The garage's front: the rolled-up door under a lettered beam.

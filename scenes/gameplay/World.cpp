@@ -45,7 +45,7 @@ void BuildGround(Scene& s, SceneObject& world, PoliceGamePlay& c) {
         .GetComponent<MeshRenderer>()
         ->material->SetFloat("_Ground", 1.f);
     for (const layout::Box& r : layout::Roads())
-        Modelled(DrawnBox(s, "Road", &world, r.center, r.size, kAsphalt, false), "road")
+        DrawnBox(s, "Road", &world, r.center, r.size, kAsphalt, false)
             .GetComponent<MeshRenderer>()
             ->material->SetFloat("_Ground", 2.f);
     for (const Vector3& pad : layout::Helipads())

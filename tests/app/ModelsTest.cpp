@@ -55,6 +55,12 @@ TEST(ModelsTest, EveryModelStandsInsideItsBox) {
         {"ramp", {2.6f, 1.4f, 5.f}, 0.02f},
         {"fence", {0.08f, 1.2f, 12.f}, 0.02f},
         {"rounded", {0.5f, 0.4f, 1.1f}, 0.f},
+        {"road-marks", {16.f, 0.01f, 24.f}, 0.f},
+        {"pavement", {3.f, 0.12f, 24.f}, 0.02f},
+        {"building", {13.f, 15.f, 10.f}, 0.3f},
+        {"tree", {3.85f, 7.f, 3.85f}, 0.f},
+        {"street-light", {0.5f, 7.5f, 2.6f}, 0.f},
+        {"helipad", {20.f, 0.03f, 20.f}, 0.2f},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.name);
