@@ -9,7 +9,7 @@ RUN_CLANG_TIDY ?= run-clang-tidy-14
 # Every C++ file of the tree, new ones included; ignored build trees are never listed.
 SOURCES = $(wildcard $(shell git ls-files --cached --others --exclude-standard '*.cpp' '*.h'))
 
-.PHONY: run test unit check clang fuzz tidy asan format format-check build deps bench clean headless replays
+.PHONY: run test unit check clang fuzz tidy asan format format-check build deps bench frame-budget clean headless replays
 
 run: build
 	./$(BUILD_DIR)/app/patrol-haul $(ARGS)
@@ -82,6 +82,11 @@ replays: build
 
 bench: build
 	./$(BUILD_DIR)/bench/patrol-haul-bench $(ARGS)
+
+# Busy time per frame of every scene in the desktop build on 4 cores of software OpenGL
+# (CORES=0-3 by default; GAMES="old new" compares two builds scene by scene).
+frame-budget: build
+	tools/frame-budget.sh $(or $(GAMES),$(BUILD_DIR)/app/patrol-haul)
 
 build: deps
 	cmake --preset $(PRESET)
