@@ -88,6 +88,7 @@ class VehicleController : public Component {
 private:
     void ReadInput(float speedKmh);
     void HoldOnSlope(class Rigidbody& body);
+    void CounterPitch(class Rigidbody& body, float speed /* m/s */, float dt);
     void KeepOnWheels(float dt);
     bool kindApplied_ = false;
     bool playerControl_ = false;
@@ -98,6 +99,9 @@ private:
     float manualSteer_ = 0.f;
     float manualBrake_ = 0.f;
     float tippedSeconds_ = 0.f;
+    int heldPedal_ = 0;         // 1 gas, -1 brake, 0 neither or both, as last read
+    bool pedalBraked_ = false;  // the held pedal has braked the vehicle against its motion
+    float standingHeld_ = 0.f;  // s the held pedal has kept the stopped vehicle on the brake
 };
 
 }  // namespace patrol

@@ -39,6 +39,16 @@ constexpr float kTyreGrip = 1.2f;       // friction coefficient of the tyres
 constexpr float kRollInfluence = 0.1f;  // keeps the tall trucks on their wheels in turns
 constexpr float kHandBrake = 0.3f;      // share of the full brake held with no input
 constexpr float kStoppedKmh = 1.f;      // below this a pedal changes direction
+// A pedal that has braked the vehicle to a stop holds it there this long before the same held
+// pedal drives the other way, so a player who only wants to stop does not roll back; a fresh
+// press at a standstill drives at once.
+constexpr float kReverseHoldSeconds = 0.6f;
+// With no pedal the hand brake drags lightly while rolling and holds fully below this speed,
+// so a vehicle let go in the zone stands still rather than creeping out of it.
+constexpr float kCreepKmh = 5.f;
+constexpr float kStandKmh = 1.5f;        // fully braked below this, the vehicle stands
+constexpr float kAntiPitch = 0.8f;       // share of the drive and brake pitching given back
+constexpr float kMostPitchAccel = 15.f;  // m/s^2; a crash is no reason to spin the chassis
 
 // The wheel eases towards the input: from full left to full right in kSteerLockSeconds, so a
 // short tap gives a small correction and a hold a full turn. Manoeuvring speeds get the full
@@ -162,6 +172,7 @@ struct VehicleController::Impl {
     float steerValue = 0.f;        // -1 to 1, eased towards the input
     float throttleValue = 0.f;     // -1 to 1, ramped towards the pedal
     float brakeValue = 0.f;        // 0 to 1, ramped towards the pedal
+    float lastSpeed = 0.f;         // m/s along the chassis' forward at the previous step
 };
 
 namespace {
@@ -266,27 +277,36 @@ void VehicleController::ReadInput(float speed) {
     }
     const auto [gas, brake, right, left, steerAxis] = ReadDriverInput();
     float throttle = manualThrottle_, steer = manualSteer_, brakeAmount = manualBrake_;
+    const int pedal = gas == brake ? 0 : (gas ? 1 : -1);
+    if (pedal != heldPedal_) {
+        heldPedal_ = pedal;
+        pedalBraked_ = false;
+        standingHeld_ = 0.f;
+    }
     if (gas || brake || right || left || steerAxis != 0.f) {
         throttle = 0.f;
         brakeAmount = 0.f;
         // A held button or key steers fully; a stick as far as it is pushed.
         steer = right || left ? (right ? 1.f : 0.f) - (left ? 1.f : 0.f) : steerAxis;
-        // A pedal against the motion brakes first; once stopped it drives that way.
+        // A pedal against the motion brakes first; once stopped, and held a moment longer, it
+        // drives that way.
         if (gas && brake) {
             brakeAmount = 1.f;
-        } else if (gas) {
-            if (speed < -kStoppedKmh)
+        } else if (pedal != 0) {
+            const float along = speed * static_cast<float>(pedal);  // km/h the pedal's way
+            if (along < -kStoppedKmh) {
                 brakeAmount = 1.f;
-            else
-                throttle = 1.f;
-        } else if (brake) {
-            if (speed > kStoppedKmh)
+                pedalBraked_ = true;
+            } else if (pedalBraked_ && standingHeld_ < kReverseHoldSeconds) {
                 brakeAmount = 1.f;
-            else
-                throttle = -1.f;
+                standingHeld_ += Time::fixedDeltaTime();
+            } else {
+                throttle = static_cast<float>(pedal);
+            }
         }
     }
-    if (throttle == 0.f && brakeAmount == 0.f) brakeAmount = kHandBrake;
+    if (throttle == 0.f && brakeAmount == 0.f)
+        brakeAmount = std::abs(speed) < kCreepKmh ? 1.f : kHandBrake;
     throttle_ = throttle;
     steer_ = steer;
     brake_ = brakeAmount;
@@ -362,14 +382,46 @@ void VehicleController::OnPhysicsStep() {
     const float gripLock =
         std::atan(kSteerLateral * wheelBase / std::max(metresPerSecond * metresPerSecond, 1e-3f));
     const float angle = impl->steerValue * std::clamp(gripLock, lock * kSteerMinShare, lock);
+    // Held fully braked at a stop, the chassis stands as on locked tyres (HoldOnSlope): Bullet's
+    // brake would turn the body's rocking on its springs into a walk along the ground.
+    const bool standing =
+        !rb->isKinematic() && engine == 0.f && brake_ >= 1.f && std::abs(speed) < kStandKmh;
     for (int i = 0; i < 4; ++i) {
         const bool front = i < 2;
         impl->vehicle->setSteeringValue(front ? angle : 0.f, i);
         impl->vehicle->applyEngineForce(front ? 0.f : engine, i);
-        impl->vehicle->setBrake(engine != 0.f && !front ? 0.f : brake, i);
+        impl->vehicle->setBrake(standing || (engine != 0.f && !front) ? 0.f : brake, i);
     }
-    if (HoldsOnSlope(engine, brake, speed)) HoldOnSlope(*rb);
-    if (!rb->isKinematic()) KeepOnWheels(dt);
+    if (standing || HoldsOnSlope(engine, brake, speed)) HoldOnSlope(*rb);
+    if (!rb->isKinematic()) {
+        KeepOnWheels(dt);
+        CounterPitch(*rb, speed / 3.6f, dt);
+    }
+    impl->lastSpeed = speed / 3.6f;
+}
+
+void VehicleController::CounterPitch(Rigidbody& rb, float speed, float dt) {
+    // Bullet pushes the tyres' drive and brake at the ground, a long lever below the chassis'
+    // centre: a hard stop stands the car on its nose and pulling away lifts the front wheels off
+    // the road, so it no longer steers. Real suspensions are built against that (anti-dive,
+    // anti-squat); here the moment of the last step's change of speed is given back.
+    btRaycastVehicle& vehicle = *impl->vehicle;
+    btRigidBody& body = *rb.impl->body;
+    const btMatrix3x3& basis = body.getWorldTransform().getBasis();
+    const btVector3 up = basis.getColumn(1);
+    float lever = 0.f;
+    int grounded = 0;
+    for (int i = 0; i < vehicle.getNumWheels(); ++i) {
+        const btWheelInfo& w = vehicle.getWheelInfo(i);
+        if (!w.m_raycastInfo.m_isInContact) continue;
+        lever += (body.getCenterOfMassPosition() - w.m_raycastInfo.m_contactPointWS).dot(up);
+        ++grounded;
+    }
+    if (grounded < 2 || dt <= 0.f) return;
+    lever /= static_cast<float>(grounded);
+    const float accel =
+        std::clamp((speed - impl->lastSpeed) / dt, -kMostPitchAccel, kMostPitchAccel);
+    body.applyTorque(basis.getColumn(0) * (chassisMass * accel * lever * kAntiPitch));
 }
 
 void VehicleController::KeepOnWheels(float dt) {
@@ -381,6 +433,18 @@ void VehicleController::KeepOnWheels(float dt) {
 void VehicleController::HoldOnSlope(Rigidbody& rb) {
     if (rb.isKinematic() || !rb.impl || !rb.impl->body) return;
     ApplySlopeHold(*impl->vehicle, impl->world->Dynamics().getGravity(), rb.mass);
+    // Fully braked at a stop, the tyres hold as static friction does: the chassis rocking back
+    // on its springs after a hard stop must not walk the vehicle along the ground.
+    if (brake_ < 1.f) return;
+    btVector3 ground(0, 0, 0);
+    for (int i = 0; i < impl->vehicle->getNumWheels(); ++i)
+        if (const btWheelInfo& w = impl->vehicle->getWheelInfo(i); w.m_raycastInfo.m_isInContact)
+            ground += w.m_raycastInfo.m_contactNormalWS;
+    if (ground.fuzzyZero()) return;
+    ground.normalize();
+    btRigidBody& body = *rb.impl->body;
+    const btVector3 v = body.getLinearVelocity();
+    body.setLinearVelocity(ground * v.dot(ground));
 }
 
 bool ApplyChassisSupport(btRaycastVehicle& vehicle, const btVector3& gravity, float chassisHeight,

@@ -551,7 +551,7 @@ TEST_F(PhysicsTest, SameInputsGiveTheSameTrajectoryBitForBit) {
     const std::uint64_t second = RunPile(*engine);
     EXPECT_EQ(first, second);
     // Pinned for this build: a change here means the simulation changed.
-    constexpr std::uint64_t kGolden = 0x10b7490bd5a700e0ull;
+    constexpr std::uint64_t kGolden = 0x5d7028a357a2a261ull;
     EXPECT_EQ(first, kGolden) << "actual state hash: 0x" << std::hex << first;
 }
 

@@ -504,6 +504,38 @@ TEST_F(VehicleTest, APedalAgainstTheMotionBrakesFirstThenDrivesThatWay) {
     }
 }
 
+// Braking hard to a stop with the pedal held: the car stays level, the brake holds it still for a
+// moment before the same pedal reverses; let go and pressed again, it reverses at once.
+TEST_F(VehicleTest, TheBrakeHoldsAtAStopBeforeTheHeldPedalReverses) {
+    VehicleController& car = CarOnPlane();
+    car.SetPlayerControl(true);
+    Drive(car, 1.f, 0.f, 0.f, 2.f);
+    ASSERT_GT(car.SpeedKmh(), 15.f);
+    car.SetDriveInput(0.f, 0.f, 0.f);
+    Input& keys = Engine::Get().Input();
+    keys.SetKey("S", true);
+    int steps = 0;
+    float deepestDive = 0.f;
+    while (car.SpeedKmh() > 0.5f && steps++ < 500) {
+        Steps(1);
+        deepestDive = std::max(deepestDive, car.Owner().transform().Up().z);
+    }
+    EXPECT_LT(deepestDive, 0.1f) << "a hard stop does not stand the car on its nose";
+    const Vector3 stoppedAt = car.Owner().transform().position();
+    Steps(20);  // 0.4 s held at the stop
+    EXPECT_EQ(car.Throttle(), 0.f) << "still holding";
+    EXPECT_LT(Vector3::Distance(car.Owner().transform().position(), stoppedAt), 0.05f);
+    Steps(30);
+    EXPECT_EQ(car.Throttle(), -1.f) << "held on: reverse";
+    keys.SetKey("S", false);
+    Steps(100);
+    EXPECT_NEAR(car.SpeedKmh(), 0.f, 0.5f) << "let go, the hand brake stops it";
+    keys.SetKey("S", true);
+    Steps(1);
+    EXPECT_EQ(car.Throttle(), -1.f) << "a fresh press at a standstill reverses at once";
+    keys.Clear();
+}
+
 }  // namespace
 }  // namespace patrol
 
