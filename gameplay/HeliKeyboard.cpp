@@ -47,13 +47,13 @@ void HeliKeyboard::AidLever(Slider& l, float climb, bool asked) {
         const float thrust = std::max(0.f, f->hMove.y * f->ForwardForce);
         wanted = HoldingForce(t.position().y, body->velocity().y - climb, t.Up().y,
                               thrust * t.Forward().y);
-        if (climb < 0.f && f->IsOnGround) return SetLever(l, 0.f);  // down on the ground: off
+        if (climb < 0.f && f->IsOnGround) return SetLever(l, kLeverLow);  // down on the ground
     } else if (!f->IsOnGround || (!holdHeight_ && e >= idle)) {
         // A finger's flight is left alone, but for the run up to the idle on the ground.
         if (movingLever_) SetLever(l, 0.5f);
         return;
     }
-    SetLever(l, e < wanted - kHoldBand ? 1.f : (e > wanted + kHoldBand ? 0.f : 0.5f));
+    SetLever(l, e < wanted - kHoldBand ? kLeverHigh : (e > wanted + kHoldBand ? kLeverLow : 0.5f));
 }
 
 void HeliKeyboard::OnFrame() {

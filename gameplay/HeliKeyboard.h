@@ -11,8 +11,8 @@ class PointerDownCheck;
 class Slider;
 
 // The keyboard control panel of the helicopter: keys move the on-screen lever and stick, so the
-// helicopter reads them as it reads a finger. Up / Down hold the lever at its top / bottom,
-// W / S push the stick forward / back, A / D (or Left / Right) push it sideways. Let go, and
+// helicopter reads them as it reads a finger. Up / Down work the lever (below), W / S push the
+// stick forward / back, A / D (or Left / Right) push it sideways. Let go, and
 // the stick springs back as it would under a lifted finger. A control a finger is on is left to
 // it.
 //
@@ -28,8 +28,12 @@ class HeliKeyboard : public Component {
     static constexpr float kGroundIdleShare = 0.85f;  // of the weight, the engine's idle
     static constexpr float kHoldGain = 2.f;           // engine force per m/s of climb or sink
     static constexpr float kHoldBand = 0.1f;          // engine force either side left alone
-    static constexpr float kClimbRate = 4.f;          // m/s with Up held
-    static constexpr float kSinkRate = 3.f;           // m/s with Down held
+    // Where the keys hold the lever to raise or lower the engine: inside its ends, so the
+    // handle stays on the track where a finger can take it.
+    static constexpr float kLeverHigh = 0.75f;
+    static constexpr float kLeverLow = 0.25f;
+    static constexpr float kClimbRate = 4.f;  // m/s with Up held
+    static constexpr float kSinkRate = 3.f;   // m/s with Down held
     // Held this close over the ground it is landing, not hovering: it settles at kSettleRate.
     static constexpr float kSettleHeight = 1.f;  // m of its origin over the ground
     static constexpr float kSettleRate = 0.6f;   // m/s

@@ -227,6 +227,30 @@ TEST_F(HelicopterFlightTest, KeysLiftOffAtOnceHoldTheHeightWhenLetGoAndSetItDown
     EXPECT_NEAR(heli->EngineForce(), HeliKeyboard::kGravity * HeliKeyboard::kGroundIdleShare, 0.2f);
 }
 
+// Set down off the pad with the engine stopped, a finger on the lever lifts it again at once:
+// the engine has run back up to its idle, and the lever's handle is where the finger finds it.
+TEST_F(HelicopterFlightTest, OnTheGroundTheLeverLiftsItAgain) {
+    PoliceGamePlay& c = Start(1);
+    Input& keys = engine->Input();
+    keys.SetKey("Up", true);
+    Frames(90);
+    keys.SetKey("Up", false);
+    keys.SetKey("Down", true);
+    for (int i = 0; i < 900 && !heli->IsOnGround; ++i) Frames(1);
+    Frames(60);
+    ASSERT_TRUE(heli->IsOnGround);
+    EXPECT_EQ(heli->EngineForce(), 0.f);
+    Slider& lever = *heli->upSlider;
+    EXPECT_GT(lever.value, 0.f) << "held off the track's end";
+    keys.SetKey("Down", false);
+    Frames(90);
+    EXPECT_LT(lever.value, 1.f);
+    const float ground = c.heli->transform().position().y;
+    Lever(true, 48);
+    Frames(1);
+    EXPECT_GT(c.heli->transform().position().y - ground, 0.15f) << "lifted within 0.8 s";
+}
+
 TEST_F(HelicopterFlightTest, AQuarterTurnTakesAboutThreeSecondsAndStopsSoonAfterTheKey) {
     for (const char* key : {"D", "A"}) {
         SCOPED_TRACE(key);
