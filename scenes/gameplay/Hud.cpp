@@ -87,8 +87,9 @@ constexpr Hold kAnimalJoystick{"AnimalJoystick", "o", {-470.f, -220.f}};
 constexpr Vector2 kLiftSliderPosition{540.f, -180.f};
 constexpr Vector2 kLiftSliderSize{80.f, 260.f};
 constexpr Color kLiftSliderColor{1.f, 1.f, 1.f, 0.3f};
-// The flight readouts: height and climb over the lever, the pilot's advice under the timer.
-constexpr Vector2 kHeliHeightPosition{440.f, 0.f};
+// The flight readouts: height and climb in the top right corner, clear of the edge arrow; the
+// pilot's advice under the timer.
+constexpr Vector2 kHeliHeightPosition{440.f, 320.f};
 constexpr Vector2 kHeliHeightSize{380.f, 44.f};
 constexpr int kHeliHeightFontSize = 26;
 constexpr Vector2 kHeliAdvicePosition{0.f, 215.f};
