@@ -51,7 +51,7 @@ std::string ControlsPage::Column(Vehicle v) {
                        "Start");
         case Helicopter:
             return std::string("HELICOPTER\n") + kHeading +
-                   Row("More / less engine", Keys({K::Up, K::Down}), "right stick",
+                   Row("Climb / sink", Keys({K::Up, K::Down}), "right stick",
                        "lift lever up / down") +
                    Row("Fly forward / back", Keys({K::W, K::S}), "left stick", "stick up / down") +
                    Row("Turn", Keys({K::A, K::D}) + ", " + Keys({K::Left, K::Right}), "left stick",
