@@ -38,7 +38,10 @@ public:
                         ? r.m_hitNormalLocal
                         : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
                 btScalar fraction = r.m_hitFraction;
-                if (!RefineBoxHit(r, m_rayFromWorld, m_rayToWorld, fraction, normal))
+                // Bullet compares its own, shorter estimate with the closest hit so far: a far
+                // box (the ground under a deck) could then replace the near one it refines to.
+                if (!RefineBoxHit(r, m_rayFromWorld, m_rayToWorld, fraction, normal) ||
+                    fraction >= m_closestHitFraction)
                     return m_closestHitFraction;
                 btCollisionWorld::LocalRayResult exact(r.m_collisionObject, r.m_localShapeInfo,
                                                        normal, fraction);

@@ -674,6 +674,32 @@ TEST_F(VehicleWheelsTest, TheFrontWheelsEaseTowardsTheInputInsteadOfSnapping) {
     EXPECT_NEAR(front(), 0.f, 0.05f);
 }
 
+// A thin plate on the wide ground, as a carrier's deck lies over the road: every wheel must read
+// the plate, the nearer of the two. Bullet's own estimate of a box hit falls short of its face by
+// an amount that grows with the box, so the ground's estimate can come in nearer than the plate
+// and, once refined, replace it with the farther hit.
+TEST_F(VehicleWheelsTest, EveryWheelReadsAPlateLyingOnTheGroundNotTheGroundUnderIt) {
+    for (float halfSize : {200.f, 700.f}) {
+        SCOPED_TRACE("ground half size " + std::to_string(halfSize));
+        StartEngine();
+        WheeledCar c;
+        LoadScene([&](Scene& s) {
+            Ground(s, halfSize);
+            Box(s, "Plate", {0.f, 0.02f, -150.f}, {4.f, 0.04f, 8.f});
+            SceneObject& o = s.CreateObject("Car");
+            o.transform().SetLocalPosition({0.f, 1.2f, -150.f});
+            c.car = &o.AddComponent<VehicleController>();
+        });
+        Steps(100);
+        const auto poses = c.car->Wheels();
+        ASSERT_EQ(poses.size(), 4u);
+        for (std::size_t i = 0; i < 4; ++i) {
+            SCOPED_TRACE(i);
+            EXPECT_NEAR(poses[i].position.y, 0.04f + c.car->wheelRadius, 0.01f);
+        }
+    }
+}
+
 // The same drive (away, a hard turn, braking to a stop) with the wheels read after every
 // step and without: reading them must leave the vehicle exactly where it would be.
 TEST_F(VehicleWheelsTest, ReadingTheWheelsBetweenStepsChangesNothing) {
