@@ -33,6 +33,8 @@ constexpr float kWallMargin = 0.4f;       // m kept in front of what the clearan
 constexpr float kClosest = 0.8f;          // m, nearest the camera comes to the target
 constexpr float kPullOutDamping = 2.f;    // 1/s, easing back out once the way is clear
 constexpr float kFlatForward = 0.3f;      // below this the heading on the ground is unreliable
+constexpr float kSlowSpeed = 8.f;         // m/s; slower, the heading is followed more closely
+constexpr float kSlowHeadingBoost = 2.f;  // extra heading damping at a standstill, times the own
 constexpr int kMostSeeThrough = 4;        // see-through solids a clearance ray passes
 constexpr float kPastSeeThrough = 0.3f;   // m on from a see-through face (thicker than a roof)
 
@@ -138,10 +140,16 @@ void SmoothFollow::OnAfterFrame() {
         reach_ = std::clamp(std::pow(length_ / kReferenceLength, kReachExponent), 1.f, kMaxReach);
         yaw_ = GroundHeading(t, t.rotation().Yaw());
     } else {
+        // Manoeuvring slowly, the view turns with the vehicle almost at once, so a player lining
+        // up on a ramp or in a zone sees where the nose points; at speed it trails smoothly.
+        const Vector3 moved = aim - lastAim_;
+        const float speed = dt > 0.f ? std::hypot(moved.x, moved.z) / dt : 0.f;
+        const float slow = std::max(0.f, 1.f - speed / kSlowSpeed);
+        const float damping = rotationDamping * (1.f + kSlowHeadingBoost * slow);
         yaw_ = std::remainder(
-            yaw_ + DeltaAngle(yaw_, GroundHeading(t, yaw_)) * DampFactor(rotationDamping, dt),
-            360.f);
+            yaw_ + DeltaAngle(yaw_, GroundHeading(t, yaw_)) * DampFactor(damping, dt), 360.f);
     }
+    lastAim_ = aim;
     if (snap) pull_ = -1.f;
     shown_ = view;
     const Vector3 heading = Quaternion::AngleAxis(yaw_, Vector3::Up()).Rotate(Vector3::Forward());

@@ -36,7 +36,7 @@ class SmoothFollow : public Component {
     float distance = 10.f;            // m behind the target, on the ground plane (close chase)
     float height = 5.f;               // m above the target (close chase)
     float heightDamping = 2.f;        // 1/s; larger catches up sooner
-    float rotationDamping = 3.f;      // 1/s; larger swings behind the target sooner
+    float rotationDamping = 3.f;      // 1/s at speed; larger swings behind the target sooner
     bool followsSessionView = false;  // takes the player's chosen view (the driven vehicles')
 
     // The view this camera shows now.
@@ -66,6 +66,7 @@ private:
     float length_ = 0.f;          // m, the followed vehicle's chassis length (0 when unknown)
     float yaw_ = 0.f;             // degrees, eased heading the camera trails
     float y_ = 0.f;               // m, eased world height of the camera
+    Vector3 lastAim_;             // the target's position at the previous frame
     float pull_ = -1.f;           // m, eased allowed distance from the target (-1: unlimited)
     View shown_ = View::CloseChase;
 };

@@ -13,6 +13,7 @@
 #include "gameplay/PointerDownCheck.h"
 #include "gameplay/PoliceGamePlay.h"
 #include "gameplay/RespawnHint.h"
+#include "gameplay/SpeedReadout.h"
 #include "gameplay/TextReading.h"
 #include "gameplay/Timer.h"
 #include "gameplay/WatchBest.h"
@@ -82,6 +83,10 @@ constexpr std::array<Hold, 4> kDrivingControls = {{
     {"Left", "<", {-540.f, -250.f}},
     {"Right", ">", {-400.f, -250.f}},
 }};
+// The speed readout, between the pedals and the steering buttons, over the hint.
+constexpr Vector2 kSpeedPosition{0.f, -195.f};
+constexpr Vector2 kSpeedSize{240.f, 50.f};
+constexpr int kSpeedFontSize = 36;
 constexpr Hold kHeliJoystick{"HeliJoystick", "o", {-470.f, -220.f}};
 constexpr Hold kAnimalJoystick{"AnimalJoystick", "o", {-470.f, -220.f}};
 constexpr Vector2 kLiftSliderPosition{540.f, -180.f};
@@ -104,7 +109,7 @@ constexpr float kParkingBarSpeed = 0.5f;  // share of the bar per second inside 
 
 constexpr Vector2 kHintPosition{
     0.f, -290.f};  // under the briefing panel's bottom edge, between the pedals
-constexpr Vector2 kHintSize{620.f, 60.f};
+constexpr Vector2 kHintSize{620.f, 40.f};
 constexpr int kHintFontSize = 26;
 
 constexpr Vector2 kGhostSplitPosition{0.f, 265.f};  // under the countdown
@@ -203,6 +208,9 @@ void AddPauseSetUp(Scene& s, SceneObject& pause) {
 void BuildControls(Scene& s, SceneObject& hud, PoliceGamePlay& c) {
     SceneObject& controls = ui::Group(s, hud, "Controls");
     for (const Hold& h : kDrivingControls) HoldControl(s, controls, h);
+    // With the pedals, so it hides and shows with them.
+    ui::Label(s, controls, "SpeedText", "", kSpeedPosition, kSpeedSize, kSpeedFontSize)
+        .AddComponent<SpeedReadout>();
     c.controlBt = controls;
 
     SceneObject& heliUI = ui::Group(s, hud, "HeliControls");

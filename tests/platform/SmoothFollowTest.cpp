@@ -98,7 +98,8 @@ TEST_F(SmoothFollowTest, EasingDoesNotDependOnTheFrameRate) {
         Car().SetPosition({0.f, 3.f, 0.f});
         engine->RunFrames(fps / 2, 1.f / static_cast<float>(fps));  // half a second
         const Vector3 d = Car().position() - Cam().position();
-        EXPECT_NEAR(Heading(d), 90.f - 90.f * std::exp(-3.f * 0.5f), 0.05f);
+        // Turned where it stands: the heading is followed three times as closely as at speed.
+        EXPECT_NEAR(Heading(d), 90.f - 90.f * std::exp(-9.f * 0.5f), 0.05f);
         EXPECT_NEAR(Cam().position().y, 7.f - 3.f * std::exp(-2.f * 0.5f), 1e-3f);
     }
 }

@@ -87,6 +87,28 @@ TEST_F(HudSceneTest, AMissionWonWhilePausedStaysWonOnResume) {
     EXPECT_EQ(c.controlBt->transform().localScale().x, 0.f) << "the controls stay away";
 }
 
+// The speed readout shows the road vehicle's speed in whole km/h, and nothing for the flight.
+TEST_F(HudSceneTest, TheSpeedReadoutShowsTheVehiclesSpeed) {
+    PoliceGamePlay& c = Load(1, 1);
+    c.StartLevel();
+    Frames(2);
+    EXPECT_EQ(Label("Controls/SpeedText"), "0 km/h");
+    engine->Input().SetKey("W", true);
+    Seconds(2);
+    engine->Input().SetKey("W", false);
+    Frames(1);
+    const float kmh = c.mainPlayer->GetComponent<VehicleController>()->SpeedKmh();
+    ASSERT_GT(kmh, 10.f);
+    const std::string shown = Label("Controls/SpeedText");
+    EXPECT_NEAR(std::stof(shown), kmh, 1.f) << shown;
+    EXPECT_EQ(shown.substr(shown.size() - 5), " km/h");
+
+    PoliceGamePlay& flight = Load(1, 6);
+    flight.StartLevel();
+    Frames(2);
+    EXPECT_EQ(Label("Controls/SpeedText"), "");
+}
+
 // Over a result, the HUD's buttons beside the panel are shaded off too.
 TEST_F(HudSceneTest, AfterAResultTheHudButtonsTakeNoClicks) {
     PoliceGamePlay& c = Load(1, 2);
