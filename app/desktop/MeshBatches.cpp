@@ -100,7 +100,9 @@ void ShapeSet::Draw(int shape, const std::vector<Instance>& list) {
 }
 
 void MeshBatches::Gather(const RenderRegistry& registry, ShapeSet& shapes, const FrameView& view,
-                         const SunView* sun, bool safePalette) {
+                         const SunView* sun, bool safePalette, float fogDensity) {
+    // Past this the fog leaves under 3 % of a surface's own colour.
+    const float hidden = fogDensity > 0.f ? 3.5f / fogDensity : 1e9f;
     for (ShapeLists* lists : {&opaque, &blended, &casters}) {
         for (auto& l : *lists) l.clear();
         lists->resize(std::max(lists->size(), static_cast<std::size_t>(shapes.Count())));
@@ -112,7 +114,8 @@ void MeshBatches::Gather(const RenderRegistry& registry, ShapeSet& shapes, const
         const Vector3 p = t.position();
         const float radius = 0.5f * std::sqrt(s.x * s.x + s.y * s.y + s.z * s.z);
         // Smaller than a few pixels and deep in the fog: not drawn.
-        const bool tiny = radius < kTinyAngle * (p - view.eye).Length();
+        const float distance = (p - view.eye).Length();
+        const bool tiny = radius < kTinyAngle * distance || distance - radius > hidden;
         const bool visible = !tiny && view.Sees(p, radius);
         bool casts = false;
         if (sun) {

@@ -75,8 +75,9 @@ struct MeshBatches {
 
     // `sun` null: no shadow map this frame, so nothing casts and every blob shadow is drawn.
     // `safePalette`: the target's meshes ("_Target") take the colour-blind palette's tone.
+    // `fogDensity` (1/m): what the fog hides entirely is left out.
     void Gather(const RenderRegistry& registry, ShapeSet& shapes, const FrameView& view,
-                const SunView* sun, bool safePalette = false);
+                const SunView* sun, bool safePalette = false, float fogDensity = 0.f);
 };
 
 }  // namespace patrol

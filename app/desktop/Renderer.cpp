@@ -202,10 +202,12 @@ void Renderer::Impl::DrawWorld(const RenderRegistry& registry, const Camera& cam
     effects.Update(dt, camera.Owner().transform().position(), light.rain != nullptr);
     const FrameView view = FrameView::For(camera, width, height, effects.Shake());
     const SunView sun = SunView::For(light.sunDir, view);
-    batches.Gather(registry, shapes, view, knobs.shadowMap ? &sun : nullptr,
-                   knobs.colourBlindPalette);
+    // Under rain's flat light the sun casts no shadow worth its pass: blob shadows only.
+    const bool sunShadows = knobs.shadowMap && !light.rain;
+    batches.Gather(registry, shapes, view, sunShadows ? &sun : nullptr, knobs.colourBlindPalette,
+                   light.fogDensity);
     effects.AddTo(batches);
-    if (knobs.shadowMap)
+    if (sunShadows)
         shadow.Draw(shapes, batches.casters, sun, width, height);
     else
         shadow.Clear(width, height);
