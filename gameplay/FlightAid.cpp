@@ -53,6 +53,19 @@ std::string FlightAid::LandedBeside(float metres) {
     return line;
 }
 
+std::string FlightAid::Attitude(Quaternion rotation) {
+    constexpr float kToDegrees = 1.f / Quaternion::kDegToRad;
+    const float nose = std::asin(std::clamp(rotation.Rotate(Vector3::Forward()).y, -1.f, 1.f));
+    const float bank = std::asin(std::clamp(rotation.Rotate(Vector3::Right()).y, -1.f, 1.f));
+    const int n = static_cast<int>(std::lround(nose * kToDegrees));
+    const int b = static_cast<int>(std::lround(bank * kToDegrees));
+    char line[64];
+    std::snprintf(line, sizeof line, "Nose %d\u00b0%s  Bank %d\u00b0%s", std::abs(n),
+                  n > 0 ? " up" : (n < 0 ? " down" : ""), std::abs(b),
+                  b > 0 ? " left" : (b < 0 ? " right" : ""));
+    return line;
+}
+
 std::string FlightAid::Advice(Vector3 at, bool grounded) const {
     const float edge =
         std::min({at.x - worldMin.x, worldMax.x - at.x, at.z - worldMin.y, worldMax.y - at.z});
@@ -90,6 +103,7 @@ void FlightAid::OnFrame() {
                       std::abs(climb) < 0.05f ? 0.0 : static_cast<double>(climb));
         t->text = line;
     }
+    if (Text* t = attitudeText.Get()) t->text = Attitude(body->GetTransform().rotation());
     if (Text* t = adviceText.Get()) {
         const PoliceGamePlay* c = PoliceGamePlay::gamePlayScript.Get();
         const bool playing = c && c->levelStarted && !Manager::Instance().levelComplete;

@@ -29,9 +29,10 @@ class FlightAid : public Component {
     static constexpr const char* kEdge = "Edge of the map: turn back";
 
     Ref<HelicopterController> flight;
-    Ref<SceneObject> pad;  // the landing volume: its box collider is the pad that counts
-    Ref<Text> heightText;  // "Height 12 m  +1.5 m/s"
-    Ref<Text> adviceText;  // one line of advice, empty when there is none
+    Ref<SceneObject> pad;    // the landing volume: its box collider is the pad that counts
+    Ref<Text> heightText;    // "Height 12 m  +1.5 m/s"
+    Ref<Text> attitudeText;  // "Nose 5° down  Bank 10° left"
+    Ref<Text> adviceText;    // one line of advice, empty when there is none
     // A disc kept on the ground under the helicopter, where it would touch down: pad-green over
     // the pad, white elsewhere. Its renderer's colour is set each frame.
     Ref<SceneObject> ring;
@@ -51,6 +52,9 @@ class FlightAid : public Component {
     // Whether `at` lies over the pad's footprint, and the height of `at` above the pad's top.
     bool OverPad(Vector3 at) const;
     float AbovePad(Vector3 at) const;
+    // The attitude line for a body turned by `rotation`: the nose's pitch and the bank, in
+    // whole degrees, level reading 0 with no side.
+    static std::string Attitude(Quaternion rotation);
     // The line that says why a touchdown `metres` from the pad does not count.
     static std::string LandedBeside(float metres);
 

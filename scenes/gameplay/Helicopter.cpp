@@ -150,6 +150,7 @@ void WireHelicopterControls(PoliceGamePlay& c, Slider& lift, Joystick& stick) {
         return o ? Ref<Text>(o->GetComponent<Text>()) : Ref<Text>();
     };
     aid.heightText = text("HeliHeight");
+    aid.attitudeText = text("HeliAttitude");
     aid.adviceText = text("HeliAdvice");
     const layout::Box& ground = layout::GroundArea();
     aid.worldMin = {ground.center.x - ground.size.x * 0.5f, ground.center.z - ground.size.z * 0.5f};

@@ -96,6 +96,7 @@ constexpr Color kLiftSliderColor{1.f, 1.f, 1.f, 0.3f};
 // pilot's advice under the timer.
 constexpr Vector2 kHeliHeightPosition{440.f, 320.f};
 constexpr Vector2 kHeliHeightSize{380.f, 44.f};
+constexpr Vector2 kHeliAttitudePosition{440.f, 282.f};
 constexpr int kHeliHeightFontSize = 26;
 constexpr Vector2 kHeliAdvicePosition{0.f, 215.f};
 constexpr Vector2 kHeliAdviceSize{760.f, 50.f};
@@ -221,6 +222,8 @@ void BuildControls(Scene& s, SceneObject& hud, PoliceGamePlay& c) {
     lift.AddComponent<PointerDownCheck>();
     auto& stick = HoldControl(s, heliUI, kHeliJoystick).AddComponent<Joystick>();
     ui::Label(s, heliUI, "HeliHeight", "", kHeliHeightPosition, kHeliHeightSize,
+              kHeliHeightFontSize);
+    ui::Label(s, heliUI, "HeliAttitude", "", kHeliAttitudePosition, kHeliHeightSize,
               kHeliHeightFontSize);
     ui::Label(s, heliUI, "HeliAdvice", "", kHeliAdvicePosition, kHeliAdviceSize,
               kHeliAdviceFontSize);

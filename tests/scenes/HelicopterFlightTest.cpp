@@ -324,6 +324,23 @@ TEST_F(HelicopterFlightTest, TheHudSaysWhereItIsAgainstThePadAndWhyALandingBesid
         SCOPED_TRACE(k.name);
         EXPECT_EQ(aid->Advice(k.at, k.grounded), k.advice);
     }
+
+    // The attitude as the controller tilts the body: pitch forward, roll into a right turn.
+    struct Tilt {
+        Vector3 euler;
+        std::string line;
+    };
+    const Tilt tilts[] = {
+        {{0.f, 37.f, 0.f}, "Nose 0\u00b0  Bank 0\u00b0"},
+        {{10.f, 0.f, 0.f}, "Nose 10\u00b0 down  Bank 0\u00b0"},
+        {{-6.f, 90.f, -30.f}, "Nose 6\u00b0 up  Bank 30\u00b0 right"},
+        {{0.f, 0.f, 12.f}, "Nose 0\u00b0  Bank 12\u00b0 left"},
+    };
+    for (const Tilt& k : tilts) {
+        SCOPED_TRACE(k.line);
+        EXPECT_EQ(FlightAid::Attitude(Quaternion::Euler(k.euler.x, k.euler.y, k.euler.z)), k.line);
+    }
+    EXPECT_EQ(text("HeliAttitude").rfind("Nose ", 0), 0u);
 }
 
 // A touchdown on the pad while backing, turning and sinking wins at once; the helicopter then
