@@ -43,12 +43,60 @@ public:
                 if (!RefineBoxHit(r, m_rayFromWorld, m_rayToWorld, fraction, normal) ||
                     fraction >= m_closestHitFraction)
                     return m_closestHitFraction;
-                btCollisionWorld::LocalRayResult exact(r.m_collisionObject, r.m_localShapeInfo,
-                                                       normal, fraction);
+                return Exact(r.m_collisionObject, r.m_localShapeInfo, normal, fraction);
+            }
+            btScalar Exact(const btCollisionObject* o, btCollisionWorld::LocalShapeInfo* info,
+                           const btVector3& normal, btScalar fraction) {
+                btCollisionWorld::LocalRayResult exact(o, info, normal, fraction);
                 return ClosestRayResultCallback::addSingleResult(exact, true);
             }
         } ray(from, to, &self_, group_, mask_);
-        world_.rayTest(from, to, ray);
+
+        // The broadphase walk of Bullet's own ray test, with one difference: a plain box (the
+        // ground, a deck, a car) is met with the exact slab test straight away instead of
+        // Bullet's iterative convex cast, whose answer RefineBoxHit would replace anyway. Four
+        // rays per wheeled vehicle per step make that cast a good share of a mission's time.
+        struct Walk : btBroadphaseRayCallback {
+            Ray& ray;
+            btTransform fromPose, toPose;
+            Walk(Ray& r, const btVector3& a, const btVector3& b) : ray(r) {
+                fromPose.setIdentity();
+                fromPose.setOrigin(a);
+                toPose.setIdentity();
+                toPose.setOrigin(b);
+                btVector3 dir = b - a;
+                dir.normalize();
+                for (int i = 0; i < 3; ++i) {
+                    m_rayDirectionInverse[i] =
+                        dir[i] == btScalar(0) ? btScalar(BT_LARGE_FLOAT) : btScalar(1) / dir[i];
+                    m_signs[i] = m_rayDirectionInverse[i] < btScalar(0);
+                }
+                m_lambda_max = dir.dot(b - a);
+            }
+            bool process(const btBroadphaseProxy* proxy) override {
+                if (ray.m_closestHitFraction == btScalar(0)) return false;
+                auto* o = static_cast<btCollisionObject*>(proxy->m_clientObject);
+                if (!ray.needsCollision(o->getBroadphaseHandle())) return true;
+                const btCollisionShape* shape = o->getCollisionShape();
+                if (shape->getShapeType() == BOX_SHAPE_PROXYTYPE) {
+                    btCollisionWorld::LocalRayResult probe(o, nullptr, btVector3(0, 0, 0), 0);
+                    btScalar fraction = 1;
+                    btVector3 normal(0, 0, 0);
+                    const BoxRay hit =
+                        ExactBoxRay(probe, ray.m_rayFromWorld, ray.m_rayToWorld, fraction, normal);
+                    if (hit == BoxRay::Miss) return true;
+                    if (hit == BoxRay::Hit) {
+                        if (fraction < ray.m_closestHitFraction)
+                            ray.Exact(o, nullptr, normal, fraction);
+                        return true;
+                    }
+                }
+                btCollisionWorld::rayTestSingle(fromPose, toPose, o, shape, o->getWorldTransform(),
+                                                ray);
+                return true;
+            }
+        } walk(ray, from, to);
+        world_.getBroadphase()->rayTest(from, to, walk, btVector3(0, 0, 0), btVector3(0, 0, 0));
         if (!ray.hasHit()) return nullptr;
         result.m_hitPointInWorld = ray.m_hitPointWorld;
         result.m_hitNormalInWorld = ray.m_hitNormalWorld.safeNormalize();
