@@ -72,6 +72,7 @@ grep -q "^active LevelCompletePanel true" "$dir/out.txt" || { echo "FAIL no leve
 expect "consent OK button is green" "$dir/consent.png" mean 1010 630 1150 670 30 160 60 60
 expect "consent policy box is light" "$dir/consent.png" mean 160 230 1100 450 225 228 235 40
 expect "menu is drawn" "$dir/menu.png" tones 0 0 1280 720 40
+expect "menu backdrop is a picture of the game, not a flat colour" "$dir/menu.png" tones 820 440 1060 610 200
 expect "options page covers the menu's banner" "$dir/options.png" mean 60 60 300 200 35 50 87 30
 expect "options CHANGE button is blue" "$dir/options.png" mean 470 188 610 212 90 130 200 40
 expect "controls page lists the controls" "$dir/controls.png" tones 60 200 400 560 6
