@@ -62,6 +62,11 @@ uniform float time;
 uniform sampler2DShadow shadowMap;
 in vec3 sunPos;
 out vec4 frag;
+// Light past full is rolled off instead of clipped: lit paint, glare and lamps keep their hue.
+vec3 ToneMap(vec3 c) {
+    vec3 over = max(c - 0.7, 0.0);
+    return min(c, 0.7) + over / (1.0 + over * 1.6);
+}
 // How much of the sun reaches this point: one filtered tap of the map (the hardware compares a
 // 2x2 texel block), fading out towards the map's edge, where the blob shadows take over.
 float Sunlit() {
@@ -129,7 +134,7 @@ void main() {
     }
     // What glows (the zone, the pad's column) is a light: it shows through the fog and rain.
     float fog = (1.0 - exp(-fogDensity * length(camPos - worldPos))) * (1.0 - 0.75 * vParams.x);
-    frag = vec4(mix(colour, fogColor, fog), alpha);
+    frag = vec4(ToneMap(mix(colour, fogColor, fog)), alpha);
 })";
 
 void Uniform(GLint at, Vector3 v) {

@@ -31,6 +31,10 @@ uniform vec3 sunColor;
 uniform float clear;  // 1 dry, 0 raining
 uniform float time;
 out vec4 frag;
+vec3 ToneMap(vec3 c) {
+    vec3 over = max(c - 0.7, 0.0);
+    return min(c, 0.7) + over / (1.0 + over * 1.6);
+}
 void main() {
     vec3 d = normalize(forward + ndc.x * tanHalf.x * right + ndc.y * tanHalf.y * up);
     vec3 c = d.y > 0.0 ? mix(horizon, zenith, sqrt(d.y)) : mix(horizon, ground, min(-d.y * 6.0, 1.0));
@@ -47,7 +51,7 @@ void main() {
             c = mix(c, vec3(1.0, 0.99, 0.97) * (0.75 + 0.35 * s) + zenith * 0.1, cover * 0.85);
         }
     }
-    frag = vec4(c, 1.0);
+    frag = vec4(ToneMap(c), 1.0);
 })";
 
 void Uniform(GLint at, Vector3 v) {
