@@ -86,11 +86,11 @@ void EngineSound::OnFrame() {
 
 void ImpactSound::OnCollisionEntered(const Collision& collision) {
     const float hit = collision.relativeVelocity.Length();
-    auto* source = Owner().GetComponent<AudioSource>();
-    if (!source || !clip || hit < minSpeed) return;
+    AudioSource* on = source ? source.Get() : Owner().GetComponent<AudioSource>();
+    if (!on || !clip || hit < minSpeed) return;
     const float loud =
         std::clamp((hit - minSpeed) / std::max(fullSpeed - minSpeed, 0.1f), 0.15f, 1.f);
-    source->PlayOneShot(clip, loud);
+    on->PlayOneShot(clip, loud);
 }
 
 void AudioSource::Play() {

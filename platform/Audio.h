@@ -110,10 +110,12 @@ class EngineSound : public Component {
     void OnFrame() override;
 };
 
-// Plays its clip once on a solid collision, louder the harder the hit (from 2 m/s up).
+// Plays its clip once on a solid collision, louder the harder the hit (from 2 m/s up), on
+// `source` or, left empty, on the object's first sound source.
 class ImpactSound : public Component {
     PATROL_COMPONENT(ImpactSound)
     std::shared_ptr<AudioClip> clip;
+    Ref<AudioSource> source;
     float minSpeed = 2.f;    // m/s of relative speed below which nothing sounds
     float fullSpeed = 14.f;  // m/s for full volume
 

@@ -191,8 +191,14 @@ void DressVehicle(Scene& s, SceneObject& o, Kind kind, Vector3 size) {
         std::make_shared<AudioClip>(AudioClip{"tyres", 1.f, AudioClip::Voice::Skid, 900.f, 0.25f});
     tyres.loop = true;
     o.AddComponent<EngineSound>();
-    o.AddComponent<ImpactSound>().clip =
+    // A crash into traffic ends the mission and pauses the game's sound: the crash itself is
+    // still heard, on a source of its own that plays through the pause.
+    auto& crashes = o.AddComponent<AudioSource>();
+    crashes.ignoreListenerPause = true;
+    auto& impact = o.AddComponent<ImpactSound>();
+    impact.clip =
         std::make_shared<AudioClip>(AudioClip{"crash", 0.6f, AudioClip::Voice::Impact, 70.f, 0.9f});
+    impact.source = crashes;
     o.AddComponent<BlobShadow>().size = {size.x * 1.2f, size.z * 1.1f};
 
     const auto* v = o.GetComponent<VehicleController>();

@@ -6,6 +6,7 @@
 #include "gameplay/PoliceGamePlay.h"
 #include "platform/Audio.h"
 #include "platform/Input.h"
+#include "platform/Physics.h"
 #include "platform/Vehicle.h"
 #include "tests/scenes/GamePlaySceneFixture.h"
 
@@ -64,6 +65,35 @@ TEST_F(EngineSoundTest, TheEngineRisesWithSpeedAndAPausedGameIsSilent) {
     AudioSystem::SetPaused(true);
     Mix();  // the pause fades the sound out first
     for (float v : Mix()) ASSERT_EQ(v, 0.f);
+}
+
+// A crash that loses the mission pauses the game's sound for the result; the crash itself rings
+// out over that pause while the engine falls silent.
+TEST_F(EngineSoundTest, ACrashThatLosesTheMissionIsHeardThroughThePause) {
+    PoliceGamePlay& game = Load(1, 1, 2);
+    game.StartLevel();
+    Frames(10);
+    SceneObject& car = *game.car1;
+    Collision crash;
+    crash.relativeVelocity = {0.f, 0.f, 12.f};
+    car.GetComponent<ImpactSound>()->OnCollisionEntered(crash);
+    game.GameOver();  // as the collision rules do for a car hit by traffic
+    ASSERT_TRUE(AudioSystem::Paused());
+    Frames(1);
+    // Only the car: the loss's own jingle and the music are not what is listened for.
+    for (const Ref<AudioSource>& r : engine->Audio().Sources())
+        if (AudioSource* s = r.Get()) s->mute = &s->Owner() != &car;
+    std::vector<float> first(kRate / 10);  // the pause fades the engine out meanwhile
+    mixer.Render(engine->Audio(), first);
+    std::vector<float> after(kRate / 10);
+    mixer.Render(engine->Audio(), after);
+    double sum = 0.0;
+    for (float v : after) sum += static_cast<double>(v) * v;
+    EXPECT_GT(sum / static_cast<double>(after.size()), 1e-4) << "the crash is heard";
+    car.GetComponent<ImpactSound>()->source->SetEnabled(false);
+    std::vector<float> rest(kRate / 10);
+    mixer.Render(engine->Audio(), rest);
+    for (float v : rest) ASSERT_EQ(v, 0.f) << "the engine itself is silent";
 }
 
 }  // namespace
