@@ -77,9 +77,9 @@ int ShapeSet::Model(const std::string& name, Vector3 size, bool coarse) {
     return id;
 }
 
-void ShapeSet::Draw(int shape, const std::vector<Instance>& list) {
-    if (list.empty()) return;
-    const gl::Mesh& mesh = meshes_[static_cast<std::size_t>(shape)];
+namespace {
+
+void Bind(const gl::Mesh& mesh, int shape, std::size_t first) {
     if (shape < kShapeCount) {
         // A plain shape has no look of its own: the material's colour and shine, nothing lit
         // from within. Set each time: a draw from a model's arrays leaves these undefined.
@@ -87,16 +87,47 @@ void ShapeSet::Draw(int shape, const std::vector<Instance>& list) {
         glVertexAttrib2f(9, 0.f, -1.f);
     }
     glBindVertexArray(mesh.vao);
-    glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(list.size() * sizeof(Instance)),
-                 list.data(), GL_STREAM_DRAW);
     for (GLuint i = 0; i < 6; ++i) {
         glEnableVertexAttribArray(2 + i);
         glVertexAttribPointer(2 + i, 4, GL_FLOAT, GL_FALSE, sizeof(Instance),
-                              gl::BufferOffset(static_cast<std::size_t>(i) * 4 * sizeof(float)));
+                              gl::BufferOffset(first * sizeof(Instance) +
+                                               static_cast<std::size_t>(i) * 4 * sizeof(float)));
         glVertexAttribDivisor(2 + i, 1);
     }
+}
+
+}  // namespace
+
+void ShapeSet::Draw(int shape, const std::vector<Instance>& list) {
+    if (list.empty()) return;
+    const gl::Mesh& mesh = meshes_[static_cast<std::size_t>(shape)];
+    glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(list.size() * sizeof(Instance)),
+                 list.data(), GL_STREAM_DRAW);
+    Bind(mesh, shape, 0);
     glDrawArraysInstanced(GL_TRIANGLES, 0, mesh.vertices, static_cast<GLsizei>(list.size()));
+}
+
+void ShapeSet::Upload(const ShapeLists& lists) {
+    staged_.clear();
+    spans_.assign(lists.size(), {0, 0});
+    for (std::size_t i = 0; i < lists.size(); ++i) {
+        spans_[i] = {staged_.size(), lists[i].size()};
+        staged_.insert(staged_.end(), lists[i].begin(), lists[i].end());
+    }
+    if (staged_.empty()) return;
+    glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(staged_.size() * sizeof(Instance)),
+                 staged_.data(), GL_STREAM_DRAW);
+}
+
+void ShapeSet::DrawUploaded(int shape) {
+    const auto s = static_cast<std::size_t>(shape);
+    if (s >= spans_.size() || spans_[s].second == 0) return;
+    const gl::Mesh& mesh = meshes_[s];
+    glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
+    Bind(mesh, shape, spans_[s].first);
+    glDrawArraysInstanced(GL_TRIANGLES, 0, mesh.vertices, static_cast<GLsizei>(spans_[s].second));
 }
 
 void MeshBatches::Gather(const RenderRegistry& registry, ShapeSet& shapes, const FrameView& view,

@@ -48,8 +48,13 @@ public:
     // Closed and wound for culling: boxes and models.
     bool Closed(int shape) const { return shape == kBox || shape >= kShapeCount; }
     void Draw(int shape, const std::vector<Instance>& list);
+    // Every list's instances in one upload, then one draw per shape that has any: a frame
+    // costs a buffer upload per pass, not per shape.
+    void Upload(const ShapeLists& lists);
+    void DrawUploaded(int shape);  // after Upload, the list of `shape`
     void DrawAll(const ShapeLists& lists) {
-        for (std::size_t i = 0; i < lists.size(); ++i) Draw(static_cast<int>(i), lists[i]);
+        Upload(lists);
+        for (std::size_t i = 0; i < lists.size(); ++i) DrawUploaded(static_cast<int>(i));
     }
 
 private:
@@ -60,6 +65,8 @@ private:
     };
     std::vector<gl::Mesh> meshes_;
     std::unordered_map<std::string, std::vector<Built>> models_;
+    std::vector<Instance> staged_;                            // the lists of the last Upload
+    std::vector<std::pair<std::size_t, std::size_t>> spans_;  // by shape: first, count
     GLuint instanceVbo_ = 0;
 };
 

@@ -180,12 +180,14 @@ void MeshPass::DrawOpaque(ShapeSet& shapes, const MeshBatches& batches, const Fr
     // Boxes are closed: their far faces are skipped. The world is left-handed, so a face
     // wound clockwise from outside reaches the screen counter-clockwise.
     glFrontFace(GL_CCW);
+    shapes.Upload(batches.opaque);
     for (std::size_t i = 0; i < batches.opaque.size(); ++i) {
+        if (batches.opaque[i].empty()) continue;
         if (shapes.Closed(static_cast<int>(i)))
             glEnable(GL_CULL_FACE);
         else
             glDisable(GL_CULL_FACE);
-        shapes.Draw(static_cast<int>(i), batches.opaque[i]);
+        shapes.DrawUploaded(static_cast<int>(i));
     }
     glDisable(GL_CULL_FACE);
 }
