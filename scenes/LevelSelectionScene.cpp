@@ -3,6 +3,7 @@
 #include <string>
 
 #include "menus/LevelController.h"
+#include "menus/LevelPageIndicator.h"
 #include "menus/RunStars.h"
 #include "menus/SelectionFeedback.h"
 #include "scenes/SceneCatalogue.h"
@@ -44,6 +45,9 @@ constexpr Vector2 kWatchOffset{0.f, -150.f};  // "Watch best", under its level's
 constexpr Vector2 kWatchSize{200.f, 52.f};
 constexpr Vector2 kPreviousPagePosition{-580.f, kLevelY};
 constexpr Vector2 kNextPagePosition{580.f, kLevelY};
+constexpr Vector2 kPageIndicatorPosition{0.f, 215.f};  // under the title, over the levels
+constexpr Vector2 kPageIndicatorSize{300.f, 40.f};
+constexpr int kPageIndicatorFontSize = 24;
 constexpr Vector2 kArrowSize{90.f, 120.f};
 
 // The loading texts and bar sit below the title of the splash picture behind them.
@@ -142,6 +146,13 @@ void BuildLevelSelectionScene(Scene& scene) {
     next.GetComponent<Button>()->listeners.push_back([levelsRef] {
         if (levelsRef) TurnPage(*levelsRef, 1);
     });
+    auto& pages = ui::Label(scene, canvas, "PageIndicator", "", kPageIndicatorPosition,
+                            kPageIndicatorSize, kPageIndicatorFontSize)
+                      .AddComponent<LevelPageIndicator>();
+    pages.levels = levels;
+    pages.text = pages.Owner().GetComponent<Text>();
+    pages.previous = previous.GetComponent<Button>();
+    pages.next = next.GetComponent<Button>();
 
     AddSelectionNavigation(scene, canvas, levels);
 

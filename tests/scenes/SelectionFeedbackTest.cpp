@@ -129,5 +129,28 @@ TEST_F(SelectionFeedbackTest, TheLevelScreenShowsAWriteMadeWhileItIsUp) {
     EXPECT_EQ(Label("LockMessage"), "Win level 9 of mode 2 to open mode 3");
 }
 
+// The level selection says which page it shows, and an arrow lights only where there is a page
+// to turn to.
+TEST_F(SelectionFeedbackTest, ThePageIndicatorFollowsThePagesAndTheArrowsStopAtTheEnds) {
+    Settings::SetInt("Mode", 1);
+    engine->Scenes().LoadScene("PoliceLevelSelection");
+    Frames(2);
+    Scene& scene = ActiveScene();
+    auto label = [&] { return scene.Find("PageIndicator")->GetComponent<Text>()->text; };
+    auto lit = [&](const char* arrow) {
+        return scene.Find(arrow)->GetComponent<Button>()->interactable;
+    };
+    EXPECT_EQ(label(), "Page 1 of 4");
+    EXPECT_FALSE(lit("PreviousPage"));
+    EXPECT_TRUE(lit("NextPage"));
+    for (int page = 2; page <= 4; ++page) {
+        engine->Ui().Press(*scene.Find("NextPage"));
+        Frames(1);
+        EXPECT_EQ(label(), "Page " + std::to_string(page) + " of 4");
+    }
+    EXPECT_FALSE(lit("NextPage")) << "nothing after the last page";
+    EXPECT_TRUE(lit("PreviousPage"));
+}
+
 }  // namespace
 }  // namespace patrol
