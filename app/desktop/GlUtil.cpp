@@ -1,6 +1,7 @@
 #include "app/desktop/GlUtil.h"
 
 #include <cmath>
+#include <initializer_list>
 
 namespace patrol::gl {
 
@@ -77,38 +78,41 @@ GLuint Program(const char* vertexSource, const char* fragmentSource, std::string
     return p;
 }
 
-void Mesh::Upload(const std::vector<float>& data) {
-    glGenVertexArrays(1, &vao);
-    glGenBuffers(1, &vbo);
-    glBindVertexArray(vao);
-    glBindBuffer(GL_ARRAY_BUFFER, vbo);
+namespace {
+struct Attribute {
+    GLuint location;
+    GLint floats;
+};
+
+// One interleaved buffer of float attributes, in the order given.
+void UploadInterleaved(Mesh& mesh, const std::vector<float>& data,
+                       std::initializer_list<Attribute> layout) {
+    GLint stride = 0;
+    for (const Attribute& a : layout) stride += a.floats;
+    glGenVertexArrays(1, &mesh.vao);
+    glGenBuffers(1, &mesh.vbo);
+    glBindVertexArray(mesh.vao);
+    glBindBuffer(GL_ARRAY_BUFFER, mesh.vbo);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.size() * sizeof(float)), data.data(),
                  GL_STATIC_DRAW);
-    glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 6 * sizeof(float), nullptr);
-    glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, 6 * sizeof(float),
-                          BufferOffset(3 * sizeof(float)));
-    vertices = static_cast<GLsizei>(data.size() / 6);
+    std::size_t offset = 0;
+    for (const Attribute& a : layout) {
+        glEnableVertexAttribArray(a.location);
+        glVertexAttribPointer(a.location, a.floats, GL_FLOAT, GL_FALSE,
+                              static_cast<GLsizei>(stride * static_cast<GLint>(sizeof(float))),
+                              BufferOffset(offset * sizeof(float)));
+        offset += static_cast<std::size_t>(a.floats);
+    }
+    mesh.vertices = static_cast<GLsizei>(data.size() / static_cast<std::size_t>(stride));
+}
+}  // namespace
+
+void Mesh::Upload(const std::vector<float>& data) {
+    UploadInterleaved(*this, data, {{0, 3}, {1, 3}});
 }
 
 void Mesh::UploadModel(const std::vector<float>& data) {
-    constexpr GLsizei kStride = 12 * sizeof(float);
-    glGenVertexArrays(1, &vao);
-    glGenBuffers(1, &vbo);
-    glBindVertexArray(vao);
-    glBindBuffer(GL_ARRAY_BUFFER, vbo);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.size() * sizeof(float)), data.data(),
-                 GL_STATIC_DRAW);
-    glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, kStride, nullptr);
-    glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, kStride, BufferOffset(3 * sizeof(float)));
-    glEnableVertexAttribArray(8);
-    glVertexAttribPointer(8, 4, GL_FLOAT, GL_FALSE, kStride, BufferOffset(6 * sizeof(float)));
-    glEnableVertexAttribArray(9);
-    glVertexAttribPointer(9, 2, GL_FLOAT, GL_FALSE, kStride, BufferOffset(10 * sizeof(float)));
-    vertices = static_cast<GLsizei>(data.size() / 12);
+    UploadInterleaved(*this, data, {{0, 3}, {1, 3}, {8, 4}, {9, 2}});
 }
 
 void Mesh::Release() {
