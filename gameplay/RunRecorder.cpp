@@ -350,7 +350,7 @@ void RunRecorder::FinishRecording(PoliceGamePlay& mission) {
             // The record is in the store at once; the run file follows on the writer's thread,
             // so a kill in between can leave the older best run beside the newer record.
             lastNewBest_ =
-                RunRecords::AddWin(run_.mode, run_.level, run_.stars, run_.seconds).newBest;
+                RunRecords::AddWin(run_.mode, run_.level, run_.stars, run_.ClockSeconds()).newBest;
             if (lastNewBest_)
                 writer_.Write(RunRecords::BestRunPath(dataDir_, run_.mode, run_.level), bytes);
         }

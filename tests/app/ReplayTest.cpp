@@ -174,6 +174,12 @@ TEST_F(ReplayTest, AScriptedRunWithPressesPausesAndARespawnReplays) {
         EXPECT_FALSE(console.ErrorPrinted()) << out.str();
         ASSERT_TRUE(RunRecorder::Of(*engine)->LastRun());
         line = RunRecorder::Of(*engine)->LastRun()->Line();
+        // The first win is the best, timed as the panel times it: the 2 s paused count for
+        // neither.
+        ASSERT_NE(line.find(" won "), std::string::npos) << line;
+        EXPECT_EQ(PanelText(*engine, "NewBest"), "New best!");
+        EXPECT_EQ(PanelText(*engine, "BestTime"),
+                  "Best " + PanelText(*engine, "RunTime").substr(5));
     }
     ResetProcess();
     std::string printed;
