@@ -1,11 +1,11 @@
 #!/usr/bin/env bash
 # The desktop game's memory over a long session: twenty missions started from the level
-# selection in one window. What it holds after the last start must be within 2 MiB of what it
-# held half way (pictures and texts of earlier screens are let go). The first starts are not the
-# measure: the software GL driver adds a whole window-sized buffer (3600 KiB at 1280x720) once
-# or twice in them as it settles, then never again; a real leak of a tenth of that per mission
-# still shows over the second ten. Also: a display
-# without a usable OpenGL is told in the game's own words, not by Xlib's.
+# selection in one window. The most it holds over the last five starts must be within 2 MiB of
+# the most over the five before half way (pictures and texts of earlier screens are let go). The
+# first starts are not the measure: the software GL driver adds a whole window-sized buffer
+# (3600 KiB at 1280x720) once or twice in them as it settles, then never again; a real leak of a
+# tenth of that per mission still shows over the second ten. Also: a display without a usable
+# OpenGL is told in the game's own words, not by Xlib's.
 set -u
 game=$1
 starts=${2:-20}
@@ -35,8 +35,7 @@ xvfb-run -a -s "-screen 0 1280x720x24" "$game" --data-dir "$dir/data" --script "
   >"$dir/out" 2>"$dir/err.txt" &
 pid=$!
 started=0
-middle=0  # KiB at the middle start
-last=0
+samples=()  # KiB resident at each start
 resident() {
   # The game runs under xvfb-run: find it among its children.
   local p
@@ -49,8 +48,7 @@ while IFS= read -r line; do
       started=$((started + 1))
       kb=$(resident)
       echo "start $started: ${kb:-?} KiB resident"
-      [ "$started" -eq $((starts / 2)) ] && middle=${kb:-0}
-      last=${kb:-0}
+      samples+=("${kb:-0}")
       ;;
     error*) echo "game: $line" ;;
   esac
@@ -59,9 +57,16 @@ wait "$pid"
 pid=
 if [ "$started" -ne "$starts" ]; then
   echo "FAIL: $started of $starts missions started"; cat "$dir/err.txt"; failed=1
-elif [ "$starts" -ge 4 ] && [ $((last - middle)) -gt 2048 ]; then
-  echo "FAIL: resident memory grew $((last - middle)) KiB from start $((starts / 2)) to the last"
-  failed=1
+elif [ "$starts" -ge 10 ]; then
+  # The most held over five starts ending half way, against the most over the last five: one
+  # sample moves by megabytes as the allocator hands memory back, a plateau does not.
+  peak() { printf '%s\n' "${samples[@]:$1:5}" | sort -n | tail -1; }
+  middle=$(peak $((starts / 2 - 5)))
+  last=$(peak $((starts - 5)))
+  if [ $((last - middle)) -gt 2048 ]; then
+    echo "FAIL: resident memory grew $((last - middle)) KiB from starts $((starts / 2 - 4))-$((starts / 2)) to the last five"
+    failed=1
+  fi
 fi
 
 # A display that refuses OpenGL (indirect GLX cannot give a 3.3 core context).
