@@ -23,7 +23,6 @@ constexpr float kCabLength = 3.f;              // m
 constexpr float kCabAhead = 1.8f;              // m from the deck's front to the cab's centre
 constexpr float kOrbitDistance = 14.f;         // m of the completion camera behind the carrier
 constexpr float kOrbitHeight = 6.f;            // m
-constexpr float kNarrowRamp = 0.2f;            // m narrower than the first passenger's ramp
 constexpr float kTruckRoofAboveDeck = 2.6f;    // m, the transport truck's upper deck
 constexpr float kFenceHeight = 1.2f;           // m
 constexpr float kRoofOpensBehind = 12.f;       // m behind the ramp's foot where the roof opens
@@ -113,8 +112,10 @@ void BuildTruck(Scene& s, PoliceGamePlay& c) {
     c.dummyTruck = truck;
     c.incline = Incline(s, "incline", &truck, RampFoot(shape), shape.width, shape.rampLength,
                         shape.deckHeight);
-    c.incline2 = Incline(s, "incline2", &truck, RampFoot(shape), shape.width - kNarrowRamp,
-                         shape.rampLength, shape.deckHeight, false);
+    // The second passenger's ramp is as wide as the deck too: a limousine driven half a metre off
+    // the line already has its outer wheel over the kerb, and on anything narrower over the edge.
+    c.incline2 = Incline(s, "incline2", &truck, RampFoot(shape), shape.width, shape.rampLength,
+                         shape.deckHeight, false);
     SceneObject& upper = Group(s, "upperPart", &truck);
     const float ground = -layout::kCarrierOrigin;
     const float deckTop = ground + shape.deckHeight;
@@ -142,7 +143,7 @@ void BuildBigTruck(Scene& s, PoliceGamePlay& c) {
     c.dummyBigTruck = bigTruck;
     c.inclineBig = Incline(s, "inclineBig", &bigTruck, RampFoot(shape), shape.width,
                            shape.rampLength, shape.deckHeight);
-    c.inclineBig2 = Incline(s, "inclineBig2", &bigTruck, RampFoot(shape), shape.width - kNarrowRamp,
+    c.inclineBig2 = Incline(s, "inclineBig2", &bigTruck, RampFoot(shape), shape.width,
                             shape.rampLength, shape.deckHeight, false);
     // Animals ride behind a fence.
     SceneObject& fence = Group(s, "Fence", &bigTruck, false);

@@ -21,15 +21,15 @@ class StraightDriveTest : public test::GamePlaySceneFixture {};
 
 // Every mission that parks a car or a limousine on a carrier, played by someone who never
 // touches the steering: gas in pulses to a walking pace, the brake once the car is over the
-// zone. From its start, and from a third of a metre to either side of it, the car must climb the
-// ramp, stay on its wheels and win.
+// zone. From its start, and from up to 0.45 m to either side of it (where the outer wheel of the
+// widest track runs over a kerb), the car must climb the ramp, stay on its wheels and win.
 TEST_F(StraightDriveTest, EveryCarrierIsReachedFromItsStartWithoutSteering) {
     constexpr float kPaceKmh = 14.f;
     constexpr float kLimitSeconds = 40.f;
     for (int mode = 1; mode <= 4; ++mode)
 
         for (int level : {1, 2, 7, 8})
-            for (float offset : {-0.35f, 0.f, 0.35f}) {
+            for (float offset : {-0.45f, -0.35f, 0.f, 0.35f, 0.45f}) {
                 SCOPED_TRACE(std::to_string(mode) + ":" + std::to_string(level) + " offset " +
                              std::to_string(offset));
                 SetUp();
