@@ -14,7 +14,11 @@ class AssignCamTarget : public Component {
 
     Ref<SmoothFollow> cam;  // the chase camera to aim at this object's "CamTarget" child
 
+    void OnEnabled() override;
     void OnFirstFrame() override;
+
+private:
+    bool aimed_ = false;  // once, on the first switch-on: later ones leave the camera alone
 };
 
 }  // namespace patrol

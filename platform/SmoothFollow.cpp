@@ -111,14 +111,23 @@ float SmoothFollow::ClearDistance(Vector3 aim, Vector3 eye) const {
 }
 
 void SmoothFollow::OnAfterFrame() {
+    Move(false);
+}
+
+void SmoothFollow::Settle() {
+    Move(true);
+}
+
+void SmoothFollow::Move(bool settle) {
     SceneObject* followed = target.Get();
     if (!followed) return;
     const Transform& t = followed->transform();
     const Vector3 aim = t.position();
     const float dt = Time::deltaTime();
     const View view = CurrentView();
-    const bool snap = followed_ != followed || shown_ != view;  // taken up at once, no swoop
-    if (followed_ != followed) {
+    // Taken up at once, no swoop.
+    const bool snap = settle || followed_ != followed || shown_ != view;
+    if (followed_ != followed || settle) {
         followed_ = followed;
         // The vehicle the target belongs to: its body (ignored by the clearance ray) and its
         // chassis length (the views' size).

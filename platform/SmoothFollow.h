@@ -49,12 +49,16 @@ class SmoothFollow : public Component {
     static const char* ViewName(View view);  // "close", "far", "top", "driver"
 
     void OnAfterFrame() override;
+    // Takes the view's place behind `target` at once, as on the first frame that follows it:
+    // for a camera switched on with its target inside a frame whose after-frame step it misses.
+    void Settle();
 
     // Share of a gap closed in `seconds` by a damping rate: the same over one long frame as over
     // many short ones.
     static float DampFactor(float damping, float seconds);
 
 private:
+    void Move(bool settle);
     // How far the way from `aim` to `eye` is clear of solid geometry, m (the whole way when
     // nothing is hit); the followed vehicle's own body does not count.
     float ClearDistance(Vector3 aim, Vector3 eye) const;

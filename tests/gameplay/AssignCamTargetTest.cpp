@@ -63,7 +63,9 @@ TEST_F(AssignCamTargetTest, NoCameraOrNoCamTargetLeavesTheCameraAlone) {
 // The real gameplay scene: each mission's camera follows the player the mission chose.
 class GamePlayCameraTest : public test::GamePlaySceneFixture {
 protected:
-    PoliceGamePlay& Load(int mode, int level) { return GamePlaySceneFixture::Load(mode, level, 2); }
+    PoliceGamePlay& Load(int mode, int level, int frames = 2) {
+        return GamePlaySceneFixture::Load(mode, level, frames);
+    }
     Camera* Drawn() { return Camera::Drawn(ActiveScene()); }
     static std::string Name(int mode, int level) {
         return std::to_string(mode) + ":" + std::to_string(level);
@@ -100,6 +102,26 @@ TEST_F(GamePlayCameraTest, EveryMissionIsSeenThroughAChaseCameraOnItsPlayer) {
             EXPECT_LT(Vector3::Distance(expected->transform().position(),
                                         c.mainPlayer->transform().position()),
                       30.f);
+        }
+}
+
+// The very first frame drawn of a mission already shows the player from where its camera will
+// settle, not from the camera's place in the built scene (under the car).
+TEST_F(GamePlayCameraTest, TheFirstFrameIsSeenFromTheSettledView) {
+    for (int mode = 1; mode <= 5; ++mode)
+        for (int level : {1, 2, 6, 9}) {
+            SCOPED_TRACE(Name(mode, level));
+            SetUp();
+            Load(mode, level, 1);
+            Camera* drawn = Drawn();
+            ASSERT_NE(drawn, nullptr);
+            const Transform& cam = drawn->Owner().transform();
+            const Vector3 first = cam.position();
+            const Vector3 firstLook = cam.Forward();
+            Frames(60);  // the briefing: nothing moves
+            EXPECT_EQ(&Drawn()->Owner().transform(), &cam);
+            EXPECT_LT(Vector3::Distance(first, cam.position()), 0.5f);
+            EXPECT_GT(firstLook.Dot(cam.Forward()), 0.999f);
         }
 }
 
