@@ -41,6 +41,12 @@ void Human_Controller1::FadeTo(const char* clip) {
 }
 
 void Human_Controller1::OnFrame() {
+    // A press in a frame that ran no physics step would be gone before the next step: it is kept
+    // for that step instead of being lost.
+    if (steppedFrame_ != Time::frameCount()) {
+        pendingA_ = pendingA_ || Input::GetKeyDown("A");
+        pendingD_ = pendingD_ || Input::GetKeyDown("D");
+    }
     // Physics may tip the body over a kerb or a ramp's edge: keep only the heading.
     Transform& t = GetTransform();
     const Quaternion q = t.rotation();
@@ -105,10 +111,14 @@ void Human_Controller1::OnPhysicsStep() {
         Footsteps(true);
     }
 
+    const bool pressedA = Input::GetKeyDown("A") || pendingA_;
+    const bool pressedD = Input::GetKeyDown("D") || pendingD_;
+    pendingA_ = pendingD_ = false;
+    steppedFrame_ = Time::frameCount();
     float turn = 0.f;
-    if (h < -kTurnThreshold || Input::GetKeyDown("A") || right)
+    if (h < -kTurnThreshold || pressedA || right)
         turn = -(turnSpeed * dt);
-    else if (h > kTurnThreshold || Input::GetKeyDown("D") || left)
+    else if (h > kTurnThreshold || pressedD || left)
         turn = turnSpeed * dt;
     if (turn != 0.f) {
         rb->MoveRotation(Quaternion::AngleAxis(turn, Vector3::Up()) * GetTransform().rotation());

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 
 #include "platform/Component.h"
@@ -69,6 +70,10 @@ class Human_Controller1 : public Component {
     Vector3 Unblocked(Vector3 from, Vector3 step) const;
 
 private:
+    std::uint64_t steppedFrame_ = 0;  // the frame of the last physics step
+    bool pendingA_ = false;           // a press of A or D not yet seen by a physics step
+    bool pendingD_ = false;
+
     void FadeTo(const char* clip);
     void Footsteps(bool restart);
 };

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "gameplay/Human_Controller1.h"
 #include "platform/Animation.h"
@@ -148,6 +149,27 @@ TEST_F(Human_Controller1Test, KeysTurnOneStepPerPress) {
     Steps(5);  // held, not pressed again: no more turning
     EXPECT_NEAR(Body().rotation().Yaw() - yaw, -kTurnSpeed * Clock::kFixedStep, 0.01f);
     engine->Input().SetKey("A", false);
+}
+
+// At a frame rate above the physics rate some frames run no step; a press in one of them still
+// turns the animal, once, on the next step.
+TEST_F(Human_Controller1Test, APressInAFrameWithoutAPhysicsStepIsNotLost) {
+    for (auto [key, sign] : {std::pair{"A", -1.f}, std::pair{"D", 1.f}}) {
+        SCOPED_TRACE(key);
+        const float yaw = Body().rotation().Yaw();
+        const float oneStep = sign * kTurnSpeed * Clock::kFixedStep;
+        // Two frames that share the time to the next step: the press falls in the first.
+        const auto half =
+            static_cast<float>(Clock::kFixedStep - engine->Clock().accumulator) * 0.5f;
+        engine->Input().SetKey(key, true);
+        engine->Frame(half);
+        engine->Input().SetKey(key, false);
+        EXPECT_NEAR(Body().rotation().Yaw(), yaw, 0.01f);
+        engine->Frame(half * 1.01f);  // the step the press waited for
+        EXPECT_NEAR(Body().rotation().Yaw() - yaw, oneStep, 0.01f);
+        Steps(3);  // and only that one
+        EXPECT_NEAR(Body().rotation().Yaw() - yaw, oneStep, 0.01f);
+    }
 }
 
 TEST_F(Human_Controller1Test, WalkingPlaysTheFootstepLoop) {
