@@ -68,7 +68,9 @@ void EngineSound::OnFrame() {
     const float throttle = std::min(std::abs(vehicle->Throttle()), 1.f);
     AudioSource& engine = *sources.front();
     engine.pitch = idlePitch + (topPitch - idlePitch) * speed + 0.12f * throttle;
-    engine.volume = idleVolume + (fullVolume - idleVolume) * std::max(throttle, speed * 0.5f);
+    // Rolling with no pedal, the engine is still turned by the wheels: it keeps sounding with
+    // the speed rather than dropping to the idle's level at once.
+    engine.volume = idleVolume + (fullVolume - idleVolume) * std::max(throttle, speed);
     if (!engine.isPlaying() && engine.clip) engine.Play();
     if (found < 2) return;
     AudioSource& tyres = *sources[1];

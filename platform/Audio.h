@@ -101,10 +101,10 @@ private:
 // the tyres: it plays while the vehicle brakes hard or turns sharply at speed.
 class EngineSound : public Component {
     PATROL_COMPONENT(EngineSound)
-    float idlePitch = 0.8f;  // pitch at rest
-    float topPitch = 2.2f;   // pitch at the controller's top speed
-    float idleVolume = 0.3f;
-    float fullVolume = 0.9f;  // at full throttle
+    float idlePitch = 0.8f;   // pitch at rest
+    float topPitch = 2.2f;    // pitch at the controller's top speed
+    float idleVolume = 0.6f;  // at rest: still heard over the music
+    float fullVolume = 1.f;   // at full throttle, or at top speed
 
     void OnEnabled() override;
     void OnFrame() override;

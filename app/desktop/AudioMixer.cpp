@@ -67,8 +67,13 @@ float AudioMixer::Sample(const AudioClip& clip, double t, double step, float pit
             const double p = osc.phase - std::floor(osc.phase);
             const float saw = static_cast<float>(p * 2.0 - 1.0);
             const float pulse = p < 0.35 ? 1.f : -0.5f;
-            const float raw =
-                saw * 0.45f + pulse * 0.3f + Sine(osc.sub) * 0.35f + Noise(osc.noise) * 0.06f;
+            // Each firing rings the exhaust, six times its rate, dying away before the next: at a
+            // low idle that ring is most of what a small speaker can play, the pulses' own tone
+            // lying under its range.
+            const auto fade = static_cast<float>((1.0 - p) * (1.0 - p));
+            const float ring = Sine(p * 6.0) * fade;
+            const float raw = saw * 0.45f + pulse * 0.3f + Sine(osc.sub) * 0.35f + ring * 0.4f +
+                              Noise(osc.noise) * 0.06f;
             osc.lowpass += (raw - osc.lowpass) * 0.35f;
             return osc.lowpass * 0.8f;
         }
