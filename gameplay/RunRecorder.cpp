@@ -391,8 +391,10 @@ void RunRecorder::ShowResults(PoliceGamePlay& mission, const RunFile& run, bool 
     SetText(panel, "BestTime",
             record.Won() ? "Best " + RunRecords::ShownSeconds(record.bestMs) : "");
     SetText(panel, "NewBest", newBest ? "New best!" : "");
+    // A new best is still on the writer's queue here; Watch waits for it.
     if (SceneObject* watch = panel ? panel->FindChild("WatchBest") : nullptr)
-        watch->SetActive(RunRecords::HasBestRun(run.mode, run.level));
+        watch->SetActive((newBest && !dataDir_.empty()) ||
+                         RunRecords::HasBestRun(run.mode, run.level));
 }
 
 }  // namespace patrol

@@ -5,6 +5,7 @@
 
 #include "core/RunRecords.h"
 #include "gameplay/PoliceGamePlay.h"
+#include "gameplay/RunRecorder.h"
 #include "platform/Application.h"
 #include "platform/Engine.h"
 #include "platform/Log.h"
@@ -18,6 +19,8 @@ PATROL_DEFINE_COMPONENT(WatchBest, Component) {
 void WatchBest::Watch() {
     const PoliceGamePlay* mission = PoliceGamePlay::gamePlayScript.Get();
     if (!mission) return;
+    // The panel offers a new best before its file is on disk.
+    if (RunRecorder* recorder = RunRecorder::Of(Engine::Get())) recorder->Flush();
     std::string error;
     std::optional<RunFile> run =
         RunRecords::LoadBestRun(mission->BuiltMode(), mission->currentLevel, error);

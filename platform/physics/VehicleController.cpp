@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdint>
 
 #include "platform/Engine.h"
 #include "platform/Input.h"
@@ -121,6 +122,9 @@ struct HudButtons {
     double nextSearch = 0.0;  // s of fixed time
     double readAt = -1.0;     // fixed time of `input`
     DriverInput input;
+    // The scene load the times above belong to: a replay winds the clock back to its
+    // recording's start, which must not wait for a search due at the old scene's time.
+    std::uint64_t sceneLoads = 0;
 };
 
 ProcessStatic<HudButtons>& HudCache() {
@@ -131,6 +135,10 @@ ProcessStatic<HudButtons>& HudCache() {
 DriverInput ReadDriverInput() {
     HudButtons& hud = HudCache().value;
     Engine& engine = Engine::Get();
+    if (hud.sceneLoads != engine.Scenes().Loads()) {
+        hud = HudButtons{};
+        hud.sceneLoads = engine.Scenes().Loads();
+    }
     const double now = engine.Clock().fixedTime;
     if (hud.readAt == now) return hud.input;
     hud.readAt = now;

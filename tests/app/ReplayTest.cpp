@@ -187,6 +187,29 @@ TEST_F(ReplayTest, AScriptedRunWithPressesPausesAndARespawnReplays) {
     EXPECT_EQ(printed, line + "\n");
 }
 
+// The first win of a mission is its best at once: the panel offers "Watch best" while the run's
+// file is still on its way to the disk, and the button plays that run, to the same end, in the
+// game that has just played it (a clock wound back to the recording's start finds the HUD).
+TEST_F(ReplayTest, TheFirstWinOffersItsRunToWatchAtOnce) {
+    GameOptions o;
+    o.dataDir = data();
+    auto engine = StartGame(o);
+    engine->RunFrames(1);
+    Settings::SetInt("LevelLock", 3);
+    Autopilot pilot(*engine);
+    const std::string line = pilot.Play(1, 2).Line();
+    ASSERT_NE(line.find(" won "), std::string::npos) << line;
+    EXPECT_EQ(PanelText(*engine, "NewBest"), "New best!");
+    SceneObject* watch = engine->Scenes().Find("LevelCompletePanel/WatchBest");
+    ASSERT_TRUE(watch);
+    ASSERT_TRUE(watch->ActiveInHierarchy());
+    engine->Ui().Press(*watch);
+    RunRecorder& recorder = *RunRecorder::Of(*engine);
+    for (int i = 0; i < 60 * 60 && !recorder.ReplayOver(); ++i)
+        engine->Frame(recorder.NextFrameSeconds());
+    EXPECT_EQ(recorder.ReplayLine(), line);
+}
+
 TEST(GhostSplits, AQuarterHalfAndThreeQuartersOfTheWay) {
     RunTrack straight;
     for (int i = 0; i <= 40; ++i)
