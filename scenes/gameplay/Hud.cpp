@@ -14,6 +14,7 @@
 #include "gameplay/PoliceGamePlay.h"
 #include "gameplay/RespawnHint.h"
 #include "gameplay/SpeedReadout.h"
+#include "gameplay/TextPlate.h"
 #include "gameplay/TextReading.h"
 #include "gameplay/Timer.h"
 #include "gameplay/WatchBest.h"
@@ -39,6 +40,8 @@ constexpr float kCountdownSeconds = 120.f;  // until the mission sets its own
 constexpr Vector2 kTimerPosition{0.f, 320.f};
 constexpr Vector2 kTimerSize{240.f, 60.f};
 constexpr int kTimerFontSize = 40;
+constexpr Vector2 kTimerPlateSize{130.f, 52.f};
+constexpr Color kTimerPlateColor{0.f, 0.f, 0.f, 0.45f};
 
 constexpr Vector2 kMapPosition{-520.f, 240.f};
 constexpr Vector2 kMapSize{220.f, 220.f};
@@ -87,6 +90,7 @@ constexpr std::array<Hold, 4> kDrivingControls = {{
 constexpr Vector2 kSpeedPosition{0.f, -195.f};
 constexpr Vector2 kSpeedSize{240.f, 50.f};
 constexpr int kSpeedFontSize = 36;
+constexpr Vector2 kSpeedPlateSize{170.f, 46.f};
 constexpr Hold kHeliJoystick{"HeliJoystick", "o", {-470.f, -220.f}};
 constexpr Hold kAnimalJoystick{"AnimalJoystick", "o", {-470.f, -220.f}};
 constexpr Vector2 kLiftSliderPosition{540.f, -180.f};
@@ -210,8 +214,12 @@ void BuildControls(Scene& s, SceneObject& hud, PoliceGamePlay& c) {
     SceneObject& controls = ui::Group(s, hud, "Controls");
     for (const Hold& h : kDrivingControls) HoldControl(s, controls, h);
     // With the pedals, so it hides and shows with them.
-    ui::Label(s, controls, "SpeedText", "", kSpeedPosition, kSpeedSize, kSpeedFontSize)
-        .AddComponent<SpeedReadout>();
+    SceneObject& speedPlate =
+        ui::Panel(s, controls, "SpeedPlate", kSpeedPosition, kSpeedPlateSize, kTimerPlateColor);
+    SceneObject& speed =
+        ui::Label(s, controls, "SpeedText", "", kSpeedPosition, kSpeedSize, kSpeedFontSize);
+    speed.AddComponent<SpeedReadout>();
+    speedPlate.AddComponent<TextPlate>().label = speed.GetComponent<Text>();
     c.controlBt = controls;
 
     SceneObject& heliUI = ui::Group(s, hud, "HeliControls");
@@ -357,8 +365,11 @@ void BuildHud(Scene& s, PoliceGamePlay& c) {
     SceneObject& hud = ui::Canvas(s, "HUD", 1);
     // Camera drag area, first so that every control lies over it.
     ui::Group(s, hud, "MobileDrag", {0.f, 0.f}, kFullScreen).AddComponent<HoldButton>();
+    SceneObject& plate =
+        ui::Panel(s, hud, "TimerPlate", kTimerPosition, kTimerPlateSize, kTimerPlateColor);
     SceneObject& timerLabel =
         ui::Label(s, hud, "TimerText", "", kTimerPosition, kTimerSize, kTimerFontSize);
+    plate.AddComponent<TextPlate>().label = timerLabel.GetComponent<Text>();
     auto& timer = timerLabel.AddComponent<Timer>();
     timer.timerText = timerLabel.GetComponent<Text>();
     timer.time = kCountdownSeconds;

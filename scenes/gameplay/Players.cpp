@@ -85,6 +85,9 @@ constexpr ChaseCamera kAnimalCamera{"AnimalCamera", 6.f, 2.5f};
 
 // The marker over the parking zone: a thin glowing column and a ball on top, m.
 constexpr float kMarkerHeight = 24.f;
+// Its foot stands over the roof of the tallest vehicle parked in the zone, so that a vehicle in
+// place is not run through by a glowing bar.
+constexpr float kMarkerAboveZone = 3.f;  // m over the zone's centre
 constexpr Vector3 kMarkerSize{0.5f, kMarkerHeight, 0.5f};
 constexpr Color kMarkerColor{0.2f, 1.f, 0.35f, 0.45f};
 constexpr Vector3 kMarkerCapSize{2.2f, 2.2f, 2.2f};
@@ -403,7 +406,7 @@ void BuildMarkers(Scene& s, PoliceGamePlay& c) {
     landing.SetActive(false);
     // The same over the parking zone, seen from afar on the road, on a carrier or at the pad.
     SceneObject& marker = Group(s, "TargetMarker", &point);
-    marker.transform().SetLocalPosition({0.f, kMarkerHeight * 0.5f, 0.f});
+    marker.transform().SetLocalPosition({0.f, kMarkerAboveZone + kMarkerHeight * 0.5f, 0.f});
     Target(Draw(marker, MeshRenderer::Shape::Cylinder, kMarkerSize, kMarkerColor));
     ColumnBands(s, marker, kMarkerSize);
     SceneObject& cap = Group(s, "Cap", &marker);

@@ -109,6 +109,33 @@ TEST_F(HudSceneTest, TheSpeedReadoutShowsTheVehiclesSpeed) {
     EXPECT_EQ(Label("Controls/SpeedText"), "");
 }
 
+// The timer and the speed readout sit on dark plates, so that they read over the target's
+// glowing column and the zone's white stripes; a plate shows only under a label with text.
+TEST_F(HudSceneTest, TheTimerAndTheSpeedSitOnPlatesOnlyWhileTheyShowSomething) {
+    auto plateShown = [&](std::string_view plate) {
+        SceneObject& o = Find(plate);
+        return o.ActiveInHierarchy() && o.GetComponent<Image>()->Enabled();
+    };
+    PoliceGamePlay& c = Load(1, 1);
+    Frames(1);
+    EXPECT_EQ(Label("TimerText"), "");
+    EXPECT_FALSE(plateShown("TimerPlate")) << "an empty plate over the briefing";
+    c.StartLevel();
+    Frames(2);
+    EXPECT_NE(Label("TimerText"), "");
+    EXPECT_TRUE(plateShown("TimerPlate"));
+    EXPECT_TRUE(plateShown("SpeedPlate"));
+    Find("TimerText").SetActive(false);
+    Frames(1);
+    EXPECT_FALSE(plateShown("TimerPlate")) << "a plate left behind its hidden label";
+
+    PoliceGamePlay& flight = Load(1, 6);  // no speed readout for the helicopter
+    flight.StartLevel();
+    Frames(2);
+    EXPECT_TRUE(plateShown("TimerPlate"));
+    EXPECT_FALSE(plateShown("SpeedPlate"));
+}
+
 // Over a result, the HUD's buttons beside the panel are shaded off too.
 TEST_F(HudSceneTest, AfterAResultTheHudButtonsTakeNoClicks) {
     PoliceGamePlay& c = Load(1, 2);
