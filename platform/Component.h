@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cassert>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -46,6 +47,7 @@ public:
     Component();
     ~Component() override;
 
+    using TypeTableOwner = Component;
     static const TypeInfo& StaticType();
     virtual const TypeInfo& GetType() const { return StaticType(); }
 
@@ -151,5 +153,30 @@ private:
     int resumeDepth_ = 0;
     std::vector<RoutineSlot> routines_;
 };
+
+// `c` as a `T`, or null. A class that keeps its own type table is recognised by comparing
+// table addresses up its chain of bases: lookups by type run on every frame, and a failed
+// dynamic_cast at each component of each object looked at cost more than what was looked for.
+template <class T>
+concept KeepsOwnTypeTable = requires {
+    typename T::TypeTableOwner;
+}
+&&std::is_same_v<typename T::TypeTableOwner, T>;
+
+template <class T>
+T* ComponentAs(Component* c) {
+    if constexpr (KeepsOwnTypeTable<T>) {
+        const TypeInfo* want = &T::StaticType();
+        for (const TypeInfo* t = &c->GetType(); t; t = t->Base())
+            if (t == want) {
+                assert(dynamic_cast<T*>(c) && "a type table names a base its class lacks");
+                return static_cast<T*>(c);
+            }
+        assert(!dynamic_cast<T*>(c) && "a type table leaves out a base of its class");
+        return nullptr;
+    } else {
+        return dynamic_cast<T*>(c);
+    }
+}
 
 }  // namespace patrol

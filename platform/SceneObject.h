@@ -157,7 +157,7 @@ public:
     T* GetComponent() const {
         for (const auto& c : components_)
             if (!c->destroyQueued_)
-                if (auto* t = dynamic_cast<T*>(c.get())) return t;
+                if (auto* t = ComponentAs<T>(c.get())) return t;
         return nullptr;
     }
     template <class T>
@@ -165,7 +165,7 @@ public:
         std::vector<T*> out;
         for (const auto& c : components_)
             if (!c->destroyQueued_)
-                if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+                if (auto* t = ComponentAs<T>(c.get())) out.push_back(t);
         return out;
     }
     // Depth first, this object included; inactive objects only when asked.

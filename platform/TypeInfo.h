@@ -143,6 +143,7 @@ private:
 // In the class body: declares the type table of a component class.
 #define PATROL_COMPONENT(Type)                            \
 public:                                                   \
+    using TypeTableOwner = Type;                          \
     static const ::patrol::TypeInfo& StaticType();        \
     const ::patrol::TypeInfo& GetType() const override {  \
         return StaticType();                              \

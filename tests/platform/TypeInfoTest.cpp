@@ -45,6 +45,11 @@ PATROL_DEFINE_COMPONENT(Derived, Base) {
         .Invokes("Level");
 }
 
+// Classes that keep no table of their own: one below a class that does, and one straight on
+// Component. A lookup by their class must still tell them apart from their bases.
+class Unlisted : public Derived {};
+class Plain : public Component {};
+
 bool Has(const std::vector<std::string>& names, const std::string& name) {
     return std::find(names.begin(), names.end(), name) != names.end();
 }
@@ -146,6 +151,51 @@ TEST_F(TypeInfoTest, ObjectsFindTheirComponentsByClassName) {
     EXPECT_EQ(o.GetComponentByTypeName("Derived"), derived);
     EXPECT_EQ(o.GetComponentByTypeName("Base"), derived) << "found by a base's name too";
     EXPECT_EQ(o.GetComponentByTypeName("Missing"), nullptr);
+}
+
+// Lookups by class go by the type tables where a class keeps one: each row is the components an
+// object holds, the class asked for and which of them (by position) answers, or none.
+TEST_F(TypeInfoTest, ObjectsFindTheirComponentsByClassAndBases) {
+    enum Kind { kBase, kDerived, kUnlisted, kPlain };
+    struct Row {
+        const char* name;
+        std::vector<Kind> held;
+        int base, derived, unlisted, plain;  // index of the answer, -1: none
+    };
+    const Row rows[] = {
+        {"a base only", {kBase}, 0, -1, -1, -1},
+        {"a derived one answers for its base", {kDerived}, 0, 0, -1, -1},
+        {"the first in order wins", {kBase, kDerived}, 0, 1, -1, -1},
+        {"an untabled class below a tabled one", {kUnlisted}, 0, 0, 0, -1},
+        {"a tabled one is not the untabled class", {kDerived, kUnlisted}, 0, 0, 1, -1},
+        {"an untabled class on Component", {kPlain, kBase}, 1, -1, -1, 0},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        std::vector<Component*> held;
+        LoadScene([&](Scene& s) {
+            SceneObject& o = s.CreateObject("o");
+            for (Kind k : row.held) {
+                Component* c = nullptr;
+                if (k == kBase) c = &o.AddComponent<Base>();
+                if (k == kDerived) c = &o.AddComponent<Derived>();
+                if (k == kUnlisted) c = &o.AddComponent<Unlisted>();
+                if (k == kPlain) c = &o.AddComponent<Plain>();
+                held.push_back(c);
+            }
+        });
+        const SceneObject& o = held.front()->Owner();
+        auto at = [&](int i) { return i < 0 ? nullptr : held[static_cast<std::size_t>(i)]; };
+        EXPECT_EQ(o.GetComponent<Base>(), at(row.base));
+        EXPECT_EQ(o.GetComponent<Derived>(), at(row.derived));
+        EXPECT_EQ(o.GetComponent<Unlisted>(), at(row.unlisted));
+        EXPECT_EQ(o.GetComponent<Plain>(), at(row.plain));
+        EXPECT_EQ(o.GetComponent<Component>(), held.front());
+        EXPECT_EQ(o.GetComponents<Base>().size(),
+                  static_cast<std::size_t>(std::count_if(held.begin(), held.end(), [](auto* c) {
+                      return dynamic_cast<Base*>(c) != nullptr;
+                  })));
+    }
 }
 
 }  // namespace
