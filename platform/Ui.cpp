@@ -50,27 +50,42 @@ PATROL_DEFINE_COMPONENT(Scrollbar, Component) {
     b.Field("size", &Scrollbar::size);
 }
 
-UiRect::Box UiRect::ScreenBox() const {
-    const SceneObject& self = Owner();
-    // Walk up to the canvas: positions are relative to the parent's centre, scaled by every
-    // ancestor's scale; the canvas root sits at the screen centre.
-    Vector2 centre;
+namespace {
+// Where a UI object's rectangle sits: its centre is its parent's plus its position under every
+// scale above it; a canvas starts again from the screen centre.
+struct ScreenFrame {
+    Vector2 centre{Canvas::kReferenceWidth / 2.f, Canvas::kReferenceHeight / 2.f};
     Vector2 scale{1.f, 1.f};
-    std::vector<const SceneObject*> chain;
-    for (const SceneObject* o = &self; o; o = o->Parent()) {
-        chain.push_back(o);
-        if (o->GetComponent<Canvas>()) break;
-    }
-    centre = {Canvas::kReferenceWidth / 2.f, Canvas::kReferenceHeight / 2.f};
-    for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
-        const Transform& t = (*it)->transform();
-        if (!(*it)->GetComponent<Canvas>()) {
-            centre = centre + Vector2{t.localPosition().x * scale.x, t.localPosition().y * scale.y};
-        }
-        scale = {scale.x * t.localScale().x, scale.y * t.localScale().y};
-    }
-    Vector2 half{size.x * 0.5f * std::abs(scale.x), size.y * 0.5f * std::abs(scale.y)};
-    return {centre - half, centre + half};
+};
+
+ScreenFrame Under(const ScreenFrame& above, const SceneObject& o, bool canvas) {
+    const Transform& t = o.transform();
+    ScreenFrame f = canvas ? ScreenFrame{} : above;
+    if (!canvas)
+        f.centre =
+            f.centre + Vector2{t.localPosition().x * f.scale.x, t.localPosition().y * f.scale.y};
+    f.scale = {f.scale.x * t.localScale().x, f.scale.y * t.localScale().y};
+    return f;
+}
+
+bool IsCanvas(const SceneObject& o) {
+    return o.GetComponent<Canvas>() != nullptr;
+}
+
+ScreenFrame FrameOf(const SceneObject& o) {
+    const bool canvas = IsCanvas(o);
+    const SceneObject* parent = o.Parent();
+    return Under(canvas || !parent ? ScreenFrame{} : FrameOf(*parent), o, canvas);
+}
+
+UiRect::Box BoxIn(const ScreenFrame& f, Vector2 size) {
+    const Vector2 half{size.x * 0.5f * std::abs(f.scale.x), size.y * 0.5f * std::abs(f.scale.y)};
+    return {f.centre - half, f.centre + half};
+}
+}  // namespace
+
+UiRect::Box UiRect::ScreenBox() const {
+    return BoxIn(FrameOf(Owner()), size);
 }
 
 void Image::SetFillAmount(float v) {
@@ -208,17 +223,18 @@ struct HitCandidate {
     const SceneObject* canvas;
 };
 
-SceneObject* HitInTree(SceneObject& o, Vector2 p) {
-    if (!o.ActiveInHierarchy()) return nullptr;
+// Depth first, the last child first; each rectangle is placed from its parent's frame on the
+// way down, so no object walks up to its canvas again.
+SceneObject* HitInTree(SceneObject& o, Vector2 p, const ScreenFrame& above) {
+    if (o.DestroyQueued() || !o.ActiveSelf()) return nullptr;
+    const ScreenFrame frame = Under(above, o, IsCanvas(o));
     const auto& children = o.transform().Children();
     for (auto it = children.rbegin(); it != children.rend(); ++it)
-        if (SceneObject* hit = HitInTree((*it)->Owner(), p)) return hit;
+        if (SceneObject* hit = HitInTree((*it)->Owner(), p, frame)) return hit;
     auto* graphic = o.GetComponent<Graphic>();
+    if (!graphic || !graphic->Enabled() || !graphic->raycastTarget) return nullptr;
     auto* rect = o.GetComponent<UiRect>();
-    if (graphic && rect && graphic->Enabled() && graphic->raycastTarget &&
-        rect->ScreenBox().Contains(p))
-        return &o;
-    return nullptr;
+    return rect && BoxIn(frame, rect->size).Contains(p) ? &o : nullptr;
 }
 }  // namespace
 
@@ -235,7 +251,11 @@ SceneObject* UiSystem::HitTest(Vector2 p) const {
     });
     for (auto& [canvas, index] : canvases) {
         if (!canvas->Enabled()) continue;
-        if (SceneObject* hit = HitInTree(canvas->Owner(), p)) return hit;
+        SceneObject& root = canvas->Owner();
+        if (!root.ActiveInHierarchy()) continue;
+        const SceneObject* parent = root.Parent();
+        if (SceneObject* hit = HitInTree(root, p, parent ? FrameOf(*parent) : ScreenFrame{}))
+            return hit;
     }
     return nullptr;
 }

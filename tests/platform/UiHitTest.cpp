@@ -120,5 +120,43 @@ TEST_F(UiHitTest, AtEqualSortingOrderTheCanvasMadeLaterIsOnTop) {
     }
 }
 
+// A tap is tested against the box the control reports, however deep it sits: under moved and
+// scaled panels (one mirrored), and under a canvas inside another, which starts again from the
+// screen centre.
+TEST_F(UiHitTest, DeepControlsTakeTapsInsideTheBoxTheyReport) {
+    SceneObject* deep = nullptr;
+    SceneObject* inner = nullptr;
+    LoadScene([&](Scene& s) {
+        SceneObject& c = Canvas(s, "canvas", 0);
+        SceneObject& panel = s.CreateObject("panel", &c);
+        panel.transform().SetLocalPosition({-200.f, 100.f, 0.f});
+        panel.transform().SetLocalScale({0.5f, 1.5f, 1.f});
+        SceneObject& mirror = s.CreateObject("mirror", &panel);
+        mirror.transform().SetLocalPosition({60.f, -40.f, 0.f});
+        mirror.transform().SetLocalScale({-2.f, 0.5f, 1.f});
+        deep = &Button(s, mirror, "deep", {30.f, 20.f});
+        SceneObject& nested = Canvas(s, "nested", 0);
+        nested.transform().SetParent(&panel.transform());
+        nested.transform().SetLocalPosition({300.f, 300.f, 0.f});  // not counted: a canvas
+        nested.transform().SetLocalScale({1.25f, 1.25f, 1.f});
+        inner = &Button(s, nested, "inner", {200.f, -150.f});
+    });
+    for (SceneObject* o : {deep, inner}) {
+        const UiRect::Box box = o->GetComponent<UiRect>()->ScreenBox();
+        SCOPED_TRACE(o->Name() + " " + std::to_string(box.min.x) + "," + std::to_string(box.min.y) +
+                     " .. " + std::to_string(box.max.x) + "," + std::to_string(box.max.y));
+        ASSERT_LT(box.min.x, box.max.x);
+        const Vector2 centre = (box.min + box.max) * 0.5f;
+        EXPECT_EQ(TapAt(centre), o->Name());
+        EXPECT_EQ(TapAt({box.min.x + 0.05f, box.min.y + 0.05f}), o->Name());
+        EXPECT_EQ(TapAt({box.max.x - 0.05f, box.max.y - 0.05f}), o->Name());
+        EXPECT_EQ(TapAt({box.max.x + 0.05f, centre.y}), "nothing");
+        EXPECT_EQ(TapAt({centre.x, box.min.y - 0.05f}), "nothing");
+    }
+    // The canvas inside counts neither its own position nor what lies above it, only its scale.
+    const UiRect::Box box = inner->GetComponent<UiRect>()->ScreenBox();
+    EXPECT_NEAR((box.min.x + box.max.x) * 0.5f, 640.f + 200.f * 1.25f, 1e-3f);
+}
+
 }  // namespace
 }  // namespace patrol
