@@ -48,8 +48,22 @@ const AnimationClip* Find(const std::vector<AnimationClip>& clips, std::string_v
 
 // ---------------- PosePlayer ----------------
 
+namespace {
+// Whether `next` is the first key at or after `time`, searching from the second key on.
+bool FirstAtOrAfter(const std::vector<AnimationKey>& keys, float time, std::size_t next) {
+    return next >= 1 && next < keys.size() && !(keys[next].time < time) &&
+           (next == 1 || keys[next - 1].time < time);
+}
+}  // namespace
+
 void PosePlayer::Sample(const AnimationTrack& track, float time, Vector3& position,
                         Quaternion& rotation) {
+    std::size_t next = 1;
+    Sample(track, time, position, rotation, next);
+}
+
+void PosePlayer::Sample(const AnimationTrack& track, float time, Vector3& position,
+                        Quaternion& rotation, std::size_t& next) {
     const auto& keys = track.keys;
     if (keys.empty()) return;
     if (time <= keys.front().time || keys.size() == 1) {
@@ -57,17 +71,21 @@ void PosePlayer::Sample(const AnimationTrack& track, float time, Vector3& positi
         rotation = keys.front().rotation;
         return;
     }
-    // The first key at or after `time` (keys are in time order): a wing's flaps have a hundred
-    // keys, and every bird looks every frame.
-    const auto next = std::partition_point(keys.begin() + 1, keys.end(),
-                                           [time](const AnimationKey& k) { return k.time < time; });
-    if (next == keys.end()) {
+    // The first key at or after `time` (keys are in time order). A clip plays forward a frame
+    // at a time, so it is nearly always the one found last or the one after; else a binary
+    // search (a wing's flaps have a hundred keys).
+    if (!FirstAtOrAfter(keys, time, next) && !FirstAtOrAfter(keys, time, ++next))
+        next = static_cast<std::size_t>(
+            std::partition_point(keys.begin() + 1, keys.end(),
+                                 [time](const AnimationKey& k) { return k.time < time; }) -
+            keys.begin());
+    if (next == keys.size()) {
         position = keys.back().position;
         rotation = keys.back().rotation;
         return;
     }
-    const AnimationKey& a = *(next - 1);
-    const AnimationKey& b = *next;
+    const AnimationKey& a = keys[next - 1];
+    const AnimationKey& b = keys[next];
     const float span = b.time - a.time;
     const float t = span > 0.f ? (time - a.time) / span : 1.f;
     position = Vector3::Lerp(a.position, b.position, t);
@@ -80,7 +98,12 @@ float PosePlayer::ClipTime(const AnimationClip& clip, float elapsed) {
     return std::fmod(elapsed, clip.length);
 }
 
-PosePlayer::Target* PosePlayer::Resolve(SceneObject& root, const std::string& path) {
+PosePlayer::Target& PosePlayer::Resolve(SceneObject& root, const std::string& path) {
+    return Find(root, path).second;
+}
+
+std::pair<const std::string, PosePlayer::Target>& PosePlayer::Find(SceneObject& root,
+                                                                   const std::string& path) {
     auto it = targets_.find(path);
     if (it == targets_.end()) {
         SceneObject* o = path.empty() ? &root : root.FindChild(path);
@@ -88,34 +111,64 @@ PosePlayer::Target* PosePlayer::Resolve(SceneObject& root, const std::string& pa
         if (o) t = {o, o->transform().localPosition(), o->transform().localRotation()};
         it = targets_.emplace(path, t).first;
     }
-    return it->second.object ? &it->second : nullptr;
+    return *it;
+}
+
+PosePlayer::BoundClip& PosePlayer::Bind(const AnimationClip& clip) {
+    for (BoundClip& b : clips_)
+        if (b.clip == &clip) {
+            if (b.tracks != clip.tracks.data() || b.bound.size() != clip.tracks.size()) {
+                b.tracks = clip.tracks.data();
+                b.bound.assign(clip.tracks.size(), Bound{});
+            }
+            return b;
+        }
+    // Clips replaced again and again leave entries no clip matches: start afresh now and then.
+    if (clips_.size() >= kBoundClips) clips_.clear();
+    clips_.push_back({&clip, clip.tracks.data(), std::vector<Bound>(clip.tracks.size())});
+    return clips_.back();
+}
+
+PosePlayer::Bound& PosePlayer::BoundOf(SceneObject& root, BoundClip& clip, std::size_t track) {
+    Bound& b = clip.bound[track];
+    const std::string& path = clip.clip->tracks[track].path;
+    if (!b.path || *b.path != path) {
+        auto& found = Find(root, path);
+        b = {&found.first, &found.second, 1};
+    }
+    return b;
 }
 
 void PosePlayer::Apply(SceneObject& root, const AnimationClip* from, float fromTime,
                        const AnimationClip* to, float toTime, float weight) {
-    // `toTrack` is the track of `to` being applied (null: an object only `from` moves). At full
-    // weight the `from` pose counts for nothing, so it is neither looked up nor sampled: the
-    // state machines play their clips that way every frame.
+    // At full weight the `from` pose counts for nothing, so it is neither looked up nor
+    // sampled: the state machines play their clips that way every frame.
     const bool blend = weight < 1.f;
-    auto pose = [&](const std::string& path, const AnimationTrack* toTrack) {
-        Target* target = Resolve(root, path);
-        if (!target) return;
-        Vector3 p0 = target->restPosition, p1 = target->restPosition;
-        Quaternion q0 = target->restRotation, q1 = target->restRotation;
+    auto pose = [&](Target& target, const std::string& path, const AnimationTrack* toTrack,
+                    std::size_t* next) {
+        if (!target.object) return;
+        Vector3 p0 = target.restPosition, p1 = target.restPosition;
+        Quaternion q0 = target.restRotation, q1 = target.restRotation;
         if (blend)
             if (const AnimationTrack* a = TrackOf(from, path)) Sample(*a, fromTime, p0, q0);
-        if (toTrack) Sample(*toTrack, toTime, p1, q1);
+        if (toTrack) Sample(*toTrack, toTime, p1, q1, *next);
         const Vector3 p = blend ? Vector3::Lerp(p0, p1, weight) : p1;
         const Quaternion q = blend ? Blend(q0, q1, weight) : q1;
-        Transform& t = target->object->transform();
+        Transform& t = target.object->transform();
         if (!(t.localPosition() == p)) t.SetLocalPosition(p);
         if (!(t.localRotation() == q)) t.SetLocalRotation(q);
     };
-    if (to)
-        for (const auto& track : to->tracks) pose(track.path, &track);
+    if (to) {
+        BoundClip& bound = Bind(*to);
+        for (std::size_t i = 0; i < to->tracks.size(); ++i) {
+            Bound& b = BoundOf(root, bound, i);
+            pose(*b.target, *b.path, &to->tracks[i], &b.next);
+        }
+    }
     if (from)
         for (const auto& track : from->tracks)
-            if (!TrackOf(to, track.path)) pose(track.path, nullptr);
+            if (!TrackOf(to, track.path))
+                pose(Resolve(root, track.path), track.path, nullptr, nullptr);
 }
 
 // ---------------- Animation ----------------
@@ -161,7 +214,11 @@ void Animation::OnFrame() {
 // ---------------- Animator ----------------
 
 const AnimationClip* Animator::ClipOf(std::string_view stateName) const {
-    return Find(clips, stateName);
+    // Asked several times a frame for the same state: try where the last one was first.
+    if (lastClip_ < clips.size() && clips[lastClip_].name == stateName) return &clips[lastClip_];
+    const AnimationClip* clip = Find(clips, stateName);
+    if (clip) lastClip_ = static_cast<std::size_t>(clip - clips.data());
+    return clip;
 }
 
 void Animator::SetInteger(const std::string& parameter, int value) {

@@ -41,6 +41,10 @@ public:
     // The pose of `track` at `time` s of its clip (time already wrapped or clamped).
     static void Sample(const AnimationTrack& track, float time, Vector3& position,
                        Quaternion& rotation);
+    // The same, starting the search for the keys around `time` at `next`, the key after the
+    // previous sample's time, and leaving it there for the next one.
+    static void Sample(const AnimationTrack& track, float time, Vector3& position,
+                       Quaternion& rotation, std::size_t& next);
     // Poses `root`'s tracked objects as `to` at `toTime`, blended from `from` at `fromTime` with
     // `weight` 0..1 of `to`. Objects only one clip moves blend against their rest pose.
     void Apply(SceneObject& root, const AnimationClip* from, float fromTime,
@@ -54,8 +58,27 @@ private:
         Vector3 restPosition;
         Quaternion restRotation;
     };
-    Target* Resolve(SceneObject& root, const std::string& path);
+    // A track of a clip already played, tied to its target: the path it was found by (the key
+    // in `targets_`, compared again so a track renamed in place is looked up anew) and the key
+    // its last sample ended at.
+    struct Bound {
+        const std::string* path = nullptr;
+        Target* target = nullptr;
+        std::size_t next = 1;
+    };
+    struct BoundClip {
+        const AnimationClip* clip = nullptr;
+        const AnimationTrack* tracks = nullptr;  // the clip's track list when it was bound
+        std::vector<Bound> bound;                // one per track
+    };
+    static constexpr std::size_t kBoundClips = 16;
+    Target& Resolve(SceneObject& root, const std::string& path);
+    std::pair<const std::string, Target>& Find(SceneObject& root, const std::string& path);
+    Bound& BoundOf(SceneObject& root, BoundClip& clip, std::size_t track);
+    BoundClip& Bind(const AnimationClip& clip);
+    // Every path asked for, found once: a path with no object keeps an empty target.
     std::map<std::string, Target, std::less<>> targets_;
+    std::vector<BoundClip> clips_;
 };
 
 // Clip-based animation: plays one named clip at a time, cross-fading to the next. Each frame
@@ -117,6 +140,7 @@ private:
     void Enter(const std::string& stateName);
     const AnimationClip* ClipOf(std::string_view stateName) const;
     std::map<std::string, int> parameters_;
+    mutable std::size_t lastClip_ = 0;  // where ClipOf found the last clip
     PosePlayer poses_;
 };
 

@@ -79,6 +79,31 @@ TEST(PosePlayerTest, SampleFindsTheKeysAroundTheTime) {
     }
 }
 
+// A sample that starts its search where the last one ended reads the same pose as a fresh one,
+// whichever way the time went since: on a frame, a key further, round the loop, back, past the
+// end, onto two keys at one moment.
+TEST(PosePlayerTest, ASampleFromTheLastKeysEqualsAFreshOne) {
+    AnimationTrack track{"", {}};
+    for (int k = 0; k <= 40; ++k) {
+        const float t = static_cast<float>(k) * 0.075f;
+        track.keys.push_back({t, {t, -t, 2.f * t}, Quaternion::AngleAxis(9.f * t, Vector3::Up())});
+    }
+    track.keys.insert(track.keys.begin() + 20, track.keys[20]);  // two keys at one moment
+    track.keys[21].position.x += 1.f;
+    const float times[] = {0.f,  0.01f, 0.02f, 0.075f, 0.16f, 0.17f, 1.5f, 1.49f, 1.5f, 1.51f,
+                           2.9f, 3.f,   3.2f,  0.03f,  0.03f, 2.2f,  0.f,  -1.f,  1.5f};
+    std::size_t next = 1;
+    for (float time : times) {
+        SCOPED_TRACE(time);
+        Vector3 fresh, kept;
+        Quaternion freshTurn, keptTurn;
+        PosePlayer::Sample(track, time, fresh, freshTurn);
+        PosePlayer::Sample(track, time, kept, keptTurn, next);
+        EXPECT_EQ(kept, fresh);
+        EXPECT_EQ(keptTurn, freshTurn);
+    }
+}
+
 TEST_F(AnimationTest, AClipPosesTheChildrenItNames) {
     Build();
     anim->Play("Walk");
@@ -164,6 +189,22 @@ TEST_F(AnimationTest, AnimatorPlaysItsStateClipsAndLeavesThemAtTheirEnd) {
     EXPECT_EQ(a->state, "Lower");
     Run(0.1f);
     EXPECT_EQ(a->state, "Raise");
+}
+
+// A playing clip remembers which object each track moves; a track given another path, or a clip
+// list rebuilt, is looked up again.
+TEST_F(AnimationTest, ATrackRenamedOrAClipRebuiltMovesTheObjectItNamesNow) {
+    Build();
+    anim->Play("Walk");
+    Run(0.25f);
+    EXPECT_NEAR(PitchOf(leg->transform()), 20.f, 0.01f);
+    anim->clips[0].tracks[0].path = "Tail";  // in place: same clip, same track list
+    Run(0.25f);
+    EXPECT_NEAR(PitchOf(tail->transform()), 40.f, 0.01f);
+    EXPECT_NEAR(PitchOf(leg->transform()), 20.f, 0.01f) << "left where it was";
+    anim->clips = {Swing("Walk", -30.f, 1.f, true)};  // a new list: the leg again, other keys
+    Run(0.75f);                                       // round the loop to a quarter
+    EXPECT_NEAR(PitchOf(leg->transform()), -15.f, 0.01f);
 }
 
 // Copies made while the scene runs (a flock's birds) get their animator switched on as it is
