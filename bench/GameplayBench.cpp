@@ -48,6 +48,12 @@ std::unique_ptr<Engine> StartMission(int mode, int level) {
     return engine;
 }
 
+// Out of line, so an instruction count can be taken of the frame alone
+// (`valgrind --tool=callgrind --toggle-collect='*GameFrame*'`).
+[[gnu::noinline]] void GameFrame(Engine& engine) {
+    engine.Frame(kStep);
+}
+
 // One frame of the truck run as the autopilot plays it: the wheel inputs of the driven vehicle
 // and the poses of the traffic after each frame.
 struct Frame {
@@ -91,7 +97,7 @@ double PlayTruckRun(std::vector<Frame>* recorded, benchmark::State* state = null
     double seconds = 0.0;
     Autopilot pilot(*engine, [&] {
         const auto start = std::chrono::steady_clock::now();
-        engine->Frame(kStep);
+        GameFrame(*engine);
         seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         if (!recorded) return;
         Frame f;
@@ -135,6 +141,52 @@ void BM_GameplayFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_GameplayFrame)->UseManualTime()->Unit(benchmark::kMillisecond);
 
+// What the bare step of the truck run reaches, gathered once.
+struct BareWorld {
+    btDiscreteDynamicsWorld& dynamics;
+    const std::vector<btRigidBody*>& traffic;
+    btRaycastVehicle* vehicle;
+    btVector3 gravity;
+    float mass;      // the controller's chassis mass, for its support forces
+    float bodyMass;  // the body's own, for the hold on a slope
+    float height;
+};
+
+// One recorded frame in bare Bullet; out of line for the same count as `GameFrame`
+// (`--toggle-collect='*BareStep*'`).
+[[gnu::noinline]] void BareStep(const BareWorld& w, const Frame& f) {
+    const std::vector<btRigidBody*>& traffic = w.traffic;
+    btRaycastVehicle* vehicle = w.vehicle;
+    for (std::size_t i = 0; i < traffic.size() && i < f.traffic.size(); ++i) {
+        if (btMotionState* ms = traffic[i]->getMotionState()) ms->setWorldTransform(f.traffic[i]);
+        traffic[i]->setWorldTransform(f.traffic[i]);
+    }
+    if (vehicle)
+        for (int i = 0; i < vehicle->getNumWheels() && i < 4; ++i) {
+            const auto k = static_cast<std::size_t>(i) * 3;
+            vehicle->setSteeringValue(f.wheels[k], i);
+            vehicle->applyEngineForce(f.wheels[k + 1], i);
+            vehicle->setBrake(f.wheels[k + 2], i);
+        }
+    if (vehicle && f.truckHeld) {
+        // Held where the game holds it, from rest, as its kinematic body is.
+        btRigidBody& body = *vehicle->getRigidBody();
+        body.setWorldTransform(f.truck);
+        body.setInterpolationWorldTransform(f.truck);
+        body.setLinearVelocity(btVector3(0, 0, 0));
+        body.setAngularVelocity(btVector3(0, 0, 0));
+    } else if (vehicle) {
+        const btRigidBody& body = *vehicle->getRigidBody();
+        const btVector3 forward = body.getWorldTransform().getBasis().getColumn(2);
+        const float speedKmh = body.getLinearVelocity().dot(forward) * 3.6f;
+        // The rear wheels drive, the front ones always carry the brake.
+        if (HoldsOnSlope(f.wheels[7], f.wheels[2], speedKmh))
+            ApplySlopeHold(*vehicle, w.gravity, w.bodyMass);
+        ApplyChassisSupport(*vehicle, w.gravity, w.height, w.mass, kStep);
+    }
+    w.dynamics.stepSimulation(kStep, 0, kStep);
+}
+
 // Baseline: the same world stepped in bare Bullet with the recorded wheel inputs and traffic
 // poses of that run, frame for frame, and the chassis forces the controller adds (righting,
 // anti-roll, the hold on a slope) applied straight to the body.
@@ -154,38 +206,9 @@ void BM_GameplayPhysicsBare(benchmark::State& state) {
         const float bodyMass = controller.Owner().GetComponent<Rigidbody>()->mass;
         const float height = controller.chassisSize.y;
         const btVector3 gravity = dynamics.getGravity();
+        const BareWorld bare{dynamics, traffic, vehicle, gravity, mass, bodyMass, height};
         const auto start = std::chrono::steady_clock::now();
-        for (const Frame& f : recorded) {
-            for (std::size_t i = 0; i < traffic.size() && i < f.traffic.size(); ++i) {
-                if (btMotionState* ms = traffic[i]->getMotionState())
-                    ms->setWorldTransform(f.traffic[i]);
-                traffic[i]->setWorldTransform(f.traffic[i]);
-            }
-            if (vehicle)
-                for (int i = 0; i < vehicle->getNumWheels() && i < 4; ++i) {
-                    const auto k = static_cast<std::size_t>(i) * 3;
-                    vehicle->setSteeringValue(f.wheels[k], i);
-                    vehicle->applyEngineForce(f.wheels[k + 1], i);
-                    vehicle->setBrake(f.wheels[k + 2], i);
-                }
-            if (vehicle && f.truckHeld) {
-                // Held where the game holds it, from rest, as its kinematic body is.
-                btRigidBody& body = *vehicle->getRigidBody();
-                body.setWorldTransform(f.truck);
-                body.setInterpolationWorldTransform(f.truck);
-                body.setLinearVelocity(btVector3(0, 0, 0));
-                body.setAngularVelocity(btVector3(0, 0, 0));
-            } else if (vehicle) {
-                const btRigidBody& body = *vehicle->getRigidBody();
-                const btVector3 forward = body.getWorldTransform().getBasis().getColumn(2);
-                const float speedKmh = body.getLinearVelocity().dot(forward) * 3.6f;
-                // The rear wheels drive, the front ones always carry the brake.
-                if (HoldsOnSlope(f.wheels[7], f.wheels[2], speedKmh))
-                    ApplySlopeHold(*vehicle, gravity, bodyMass);
-                ApplyChassisSupport(*vehicle, gravity, height, mass, kStep);
-            }
-            dynamics.stepSimulation(kStep, 0, kStep);
-        }
+        for (const Frame& f : recorded) BareStep(bare, f);
         state.SetIterationTime(
             std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
         CountEndState(state, vehicle);
