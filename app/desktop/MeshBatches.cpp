@@ -134,7 +134,8 @@ void MeshBatches::Gather(const RenderRegistry& registry, ShapeSet& shapes, const
                          const SunView* sun, bool safePalette, float fogDensity) {
     // Past this the fog leaves under 3 % of a surface's own colour.
     const float hidden = fogDensity > 0.f ? 3.5f / fogDensity : 1e9f;
-    for (ShapeLists* lists : {&opaque, &blended, &casters}) {
+    const auto all = {&opaque, &blended, &grass, &asphalt, &water, &casters};
+    for (ShapeLists* lists : all) {
         for (auto& l : *lists) l.clear();
         lists->resize(std::max(lists->size(), static_cast<std::size_t>(shapes.Count())));
     }
@@ -169,13 +170,13 @@ void MeshBatches::Gather(const RenderRegistry& registry, ShapeSet& shapes, const
                 in.color = {kSafeTarget.r, kSafeTarget.g, kSafeTarget.b, mat->color.a};
             // The surface's kind: 1 water, 2 grass, 3 asphalt (ground textures drawn by the
             // shader).
-            const float water = mat->GetFloat("_Water"), ground = mat->GetFloat("_Ground");
+            const float wet = mat->GetFloat("_Water"), ground = mat->GetFloat("_Ground");
             in.params = {mat->GetFloat("_Glow"),
-                         water > 0.f ? 1.f : (ground > 0.f ? 1.f + ground : 0.f),
+                         wet > 0.f ? 1.f : (ground > 0.f ? 1.f + ground : 0.f),
                          mat->GetFloat("_Shine", 0.25f), 0.f};
         }
-        const bool seeThrough = in.color.a < 0.99f || in.params[0] > 0.f ||
-                                (in.params[1] > 0.5f && in.params[1] < 1.5f);
+        const bool isWater = in.params[1] > 0.5f && in.params[1] < 1.5f;
+        const bool seeThrough = in.color.a < 0.99f || in.params[0] > 0.f || isWater;
         // A model in its detail near the eye, its coarse self beyond and in the shadow map.
         int id = IndexOf(m->shape), coarseId = id;
         if (!m->model.empty()) {
@@ -188,10 +189,20 @@ void MeshBatches::Gather(const RenderRegistry& registry, ShapeSet& shapes, const
             id = fine >= 0 ? fine : coarseId;
         }
         const auto shape = static_cast<std::size_t>(std::max(id, coarseId));
-        for (ShapeLists* lists : {&opaque, &blended, &casters})
+        for (ShapeLists* lists : all)
             if (lists->size() <= shape) lists->resize(shape + 1);
         if (casts && !seeThrough) casters[static_cast<std::size_t>(coarseId)].push_back(in);
-        if (visible) (seeThrough ? blended : opaque)[static_cast<std::size_t>(id)].push_back(in);
+        if (!visible) continue;
+        ShapeLists* into = &opaque;
+        if (isWater)
+            into = &water;
+        else if (seeThrough)
+            into = &blended;
+        else if (in.params[1] > 2.5f)
+            into = &asphalt;
+        else if (in.params[1] > 1.5f)
+            into = &grass;
+        (*into)[static_cast<std::size_t>(id)].push_back(in);
     }
     // Small things first: the large ground and road slabs they stand on come last and skip
     // the pixels already covered.
@@ -204,9 +215,10 @@ void MeshBatches::Gather(const RenderRegistry& registry, ShapeSet& shapes, const
         const float dx = in.model[12] - eye.x, dy = in.model[13] - eye.y, dz = in.model[14] - eye.z;
         return dx * dx + dy * dy + dz * dz;
     };
-    for (auto& list : opaque)
-        std::sort(list.begin(), list.end(),
-                  [&](const Instance& a, const Instance& b) { return order(a) < order(b); });
+    for (ShapeLists* lists : {&opaque, &grass, &asphalt})
+        for (auto& list : *lists)
+            std::sort(list.begin(), list.end(),
+                      [&](const Instance& a, const Instance& b) { return order(a) < order(b); });
 
     blobs.clear();
     for (BlobShadow* b : registry.Shadows()) {

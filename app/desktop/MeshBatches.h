@@ -77,6 +77,8 @@ inline constexpr Color kSafeTarget{0.34f, 0.71f, 0.91f, 1.f};
 // What one frame draws of the scene's meshes and blob shadows, gathered from the registry.
 struct MeshBatches {
     ShapeLists opaque, blended;   // in view: solid, and see-through or glowing
+    ShapeLists grass, asphalt;    // in view: the ground's solid surfaces, grained
+    ShapeLists water;             // in view: rippling, see-through
     ShapeLists casters;           // solid and inside the shadow map's square, seen or not
     std::vector<Instance> blobs;  // plane instances: the soft shadows beyond the map
 

@@ -2,6 +2,7 @@
 
 #include <epoxy/gl.h>
 
+#include <array>
 #include <string>
 
 #include "app/desktop/MeshBatches.h"
@@ -12,9 +13,10 @@ struct FrameLight;
 struct FrameView;
 struct SunView;
 
-// The lit meshes: sun with its shadow map, hemisphere ambient, specular shine, rippling water,
-// pulsing glow and fog. Drawn in two halves around the sky: the solid instances first, the
-// blob shadows and see-through instances after it.
+// The lit meshes: sun with its shadow map, hemisphere ambient, specular shine, grass and
+// asphalt grain, rippling water, pulsing glow and fog. Drawn in two halves around the sky: the
+// solid instances and the ground first, the blob shadows, water and see-through instances
+// after it.
 class MeshPass {
 public:
     // On failure `error` gets why (the first error kept).
@@ -30,11 +32,18 @@ public:
     void DrawBlended(ShapeSet& shapes, const MeshBatches& batches);
 
 private:
-    GLuint program_ = 0;
-    struct {
-        GLint viewProj, lightViewProj, sunDir, sunColor, ambient, skyColor, fogColor, fogDensity,
-            camPos, time, shadowMap;
-    } loc_{};
+    // The kinds of surface, each its own program.
+    enum Kind { kSolid, kGrass, kAsphalt, kWater, kBlob, kKindCount };
+    struct Program {
+        GLuint id = 0;
+        struct {
+            GLint viewProj, lightViewProj, sunDir, sunColor, ambient, skyColor, fogColor,
+                fogDensity, camPos, time, shadowMap, twoSided;
+        } loc{};
+    };
+    // Each shape's instances in `lists`, culled where the shape is closed.
+    static void DrawLists(ShapeSet& shapes, const Program& program, const ShapeLists& lists);
+    std::array<Program, kKindCount> programs_;
 };
 
 }  // namespace patrol
