@@ -22,7 +22,7 @@ foreach(what all journey)
 endforeach()
 
 # The desktop front-end's own pieces that need no window (the sound mixer, the pointer, the
-# model kit).
+# model kit, the fitting of texts).
 patrol_test_binary(patrol-tests-desktop
   SOURCES
     app/AdOverlayTest.cpp
@@ -31,8 +31,9 @@ patrol_test_binary(patrol-tests-desktop
     app/FocusNavTest.cpp
     app/KeyBindingsTest.cpp
     app/ModelsTest.cpp
+    app/TextFitTest.cpp
     app/UiHoverTest.cpp
-  LIBS patrol_desktop SDL2::SDL2)
+  LIBS patrol_desktop SDL2::SDL2 SDL2_ttf::SDL2_ttf)
 
 # Every screen of the desktop game under a virtual display, played by a script and checked.
 add_executable(screen-check app/ScreenCheck.cpp)

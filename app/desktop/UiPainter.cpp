@@ -82,6 +82,11 @@ bool UiPainter::TextKey::operator<(const TextKey& o) const {
     return std::tie(size, wrapWidth, text) < std::tie(o.size, o.wrapWidth, o.text);
 }
 
+bool UiPainter::FitKey::operator<(const FitKey& o) const {
+    return std::tie(px, boxWidth, boxHeight, text) <
+           std::tie(o.px, o.boxWidth, o.boxHeight, o.text);
+}
+
 UiPainter::UiPainter() {
     if (TTF_Init() != 0) error_ = TTF_GetError();
     program_ = gl::Program(kVs, kFs, error_);
@@ -355,6 +360,38 @@ const UiPainter::TextTexture* UiPainter::Render(const std::string& text, int siz
     return &(texts_[key] = t);
 }
 
+TextLayout UiPainter::Layout(const std::string& text, float sizePx, float boxWidth,
+                             float boxHeight) {
+    const auto window = [&](float canvasPx) {
+        return std::max(1, static_cast<int>(std::lround(canvasPx * fit_.scale)));
+    };
+    FitKey key{text, window(sizePx), window(boxWidth), window(boxHeight)};
+    if (auto it = layouts_.find(key); it != layouts_.end()) return it->second;
+    // Measured without textures: only the size chosen is drawn.
+    const MeasureText measure = [&](int px, int wrap) -> TextExtent {
+        TTF_Font* font = Font(px);
+        if (!font) return {};
+        int w = 0, h = 0;
+        if (wrap == 0) {
+            TTF_SizeUTF8(font, text.c_str(), &w, &h);
+        } else if (SDL_Surface* s = TTF_RenderUTF8_Blended_Wrapped(
+                       font, text.c_str(), {255, 255, 255, 255}, static_cast<Uint32>(wrap))) {
+            w = s->w;
+            h = s->h;
+            SDL_FreeSurface(s);
+        }
+        return {static_cast<float>(w), static_cast<float>(h)};
+    };
+    // Shrink a line that does not fit, but never below the readable size; past that it wraps.
+    const TextSizes sizes{key.px, window(std::max(sizePx * 0.6f, kMinTextPx)), window(kMinTextPx)};
+    // A long text (the privacy policy) keeps its size and scrolls.
+    const TextLayout layout =
+        FitText(measure, sizes, boxWidth * fit_.scale, boxHeight * fit_.scale,
+                text.find('\n') == std::string::npos, text.size() <= kShrinkableChars);
+    if (layouts_.size() > 1024) layouts_.clear();  // changing texts (a countdown) come and go
+    return layouts_[std::move(key)] = layout;
+}
+
 float UiPainter::Label(const std::string& text, float cx, float cy, float sizePx, Color color) {
     const int px = std::max(1, static_cast<int>(std::lround(sizePx * fit_.scale)));
     const TextTexture* t = Render(text, px, 0);
@@ -553,31 +590,17 @@ void UiPainter::DrawText(Text& text, float x0, float y0, float x1, float y1, flo
     if (text.text.empty()) return;
     const float boxW = x1 - x0, boxH = y1 - y0;
     if (boxW <= 1.f || boxH <= 1.f) return;
-    float sizePx = std::max(static_cast<float>(text.fontSize) * rectScale * textScale_, kMinTextPx);
-    // Shrink a line that does not fit, but never below the readable size; past that it wraps.
-    const int windowPx = [&] { return static_cast<int>(std::lround(sizePx * fit_.scale)); }();
-    const TextTexture* t = Render(text.text, std::max(windowPx, 1), 0);
-    if (!t) return;
-    const float lineW = static_cast<float>(t->width) / fit_.scale;
-    if (lineW > boxW && text.text.find('\n') == std::string::npos) {
-        const float fit = std::max(boxW / lineW * sizePx, kMinTextPx);
-        if (fit < sizePx &&
-            static_cast<float>(t->height) / fit_.scale * fit / sizePx <= boxH * 1.05f &&
-            fit >= sizePx * 0.6f)
-            sizePx = fit;
-    }
-    const int px = std::max(1, static_cast<int>(std::lround(sizePx * fit_.scale)));
-    const int wrap = static_cast<int>(boxW * fit_.scale);
-    t = Render(text.text, px, 0);
-    if (t && static_cast<float>(t->width) / fit_.scale > boxW + 1.f)
-        t = Render(text.text, px, wrap);
+    const float sizePx =
+        std::max(static_cast<float>(text.fontSize) * rectScale * textScale_, kMinTextPx);
+    const TextLayout layout = Layout(text.text, sizePx, boxW, boxH);
+    const TextTexture* t = Render(text.text, layout.px, layout.wrap);
     if (!t) return;
     const float w = static_cast<float>(t->width) / fit_.scale;
     const float h = static_cast<float>(t->height) / fit_.scale;
     const float cx = (x0 + x1) * 0.5f;
     const Color shadow{0.f, 0.f, 0.f, 0.35f * text.color.a};
     const bool lightInk = text.color.r + text.color.g + text.color.b > 1.8f;
-    if (h <= boxH + 1.f) {
+    if (!Overflows(layout, {w, h}, boxW, boxH)) {
         const float cy = (y0 + y1) * 0.5f;
         if (lightInk)
             Picture(cx - w / 2 + 1.5f, cy - h / 2 - 1.5f, cx + w / 2 + 1.5f, cy + h / 2 - 1.5f,

@@ -10,6 +10,7 @@
 
 #include "app/desktop/GlUtil.h"
 #include "app/desktop/Renderer.h"
+#include "app/desktop/TextFit.h"
 #include "platform/Math.h"
 #include "platform/Ui.h"
 
@@ -43,6 +44,8 @@ struct UiDamage {
 class UiPainter {
 public:
     static constexpr float kMinTextPx = 14.f;  // canvas px: readable at 720 lines
+    // Longer texts are never drawn smaller to fit their box: they scroll.
+    static constexpr std::size_t kShrinkableChars = 1000;
 
     UiPainter();
     ~UiPainter();
@@ -117,6 +120,8 @@ private:
     void DrawText(Text& text, float x0, float y0, float x1, float y1, float rectScale);
     TTF_Font* Font(int pixelSize);
     const TextTexture* Render(const std::string& text, int pixelSize, int wrapWidth);
+    // How a text of `sizePx` canvas px is drawn in a box of canvas px (FitText), remembered.
+    TextLayout Layout(const std::string& text, float sizePx, float boxWidth, float boxHeight);
     GLuint PictureTexture(const std::shared_ptr<const Sprite>& sprite);
     void Draw(const float* vertices, int count, GLenum mode);
     void Evict();
@@ -159,6 +164,12 @@ private:
     int frame_ = 0;
     std::map<int, TTF_Font*> fonts_;
     std::map<TextKey, TextTexture> texts_;
+    struct FitKey {
+        std::string text;
+        int px, boxWidth, boxHeight;  // window px
+        bool operator<(const FitKey& o) const;
+    };
+    std::map<FitKey, TextLayout> layouts_;
     // A picture's texture lives while the scene keeps its sprite and it was drawn lately; the
     // weak owner tells a texture that is gone (its address may be taken by a new one) from one
     // that is still shown.
