@@ -606,6 +606,350 @@ void Helipad(MeshBuilder& m, Vector3 s) {
     }
 }
 
+// A round bar from one point to another.
+void Bar(MeshBuilder& m, Vector3 from, Vector3 to, float radius, const Look& look,
+         int segments = 6) {
+    const Vector3 d = to - from;
+    m.Cylinder((from + to) * 0.5f, d.Normalized(), radius, d.Length(), segments, look);
+}
+
+// A hydraulic ram from its foot to its head: the barrel, then the bright rod out of it.
+void HydraulicRam(MeshBuilder& m, Vector3 foot, Vector3 head, float radius) {
+    const Vector3 split = foot + (head - foot) * 0.58f;
+    Bar(m, foot, split, radius, kDarkSteel, 8);
+    Bar(m, split, head, radius * 0.5f, kChrome, 6);
+}
+
+// A wheel on an axle along x: tyre, rim and hub cap; `side` is the way out.
+void SimpleWheel(MeshBuilder& m, Vector3 c, float radius, float width, float side) {
+    m.Cylinder(c, X(), radius, width, 12, kRubber);
+    m.Cylinder(c + X(side * 0.01f), X(), radius * 0.6f, width, 10, kChrome);
+    m.Cylinder(c + X(side * (width * 0.5f + 0.02f)), X(), radius * 0.2f, 0.04f, 6, kDarkSteel);
+}
+
+// The lifter truck: its cab, and behind it a deck that tilts to load: hinged on posts at the
+// back, held at the front by two rams, a headboard with the winch that pulls a car on.
+void Lifter(MeshBuilder& m, Vector3 s) {
+    const float w = s.x, h = s.y, l = s.z;
+    const float cabL = std::min(2.4f, l * 0.3f);
+    const float yb = -h * 0.5f, yt = h * 0.5f;
+    const float cabTop = yt + 1.3f;
+    Cab(m, {0.f, (yb + cabTop) * 0.5f, l * 0.5f - cabL * 0.5f}, {w, cabTop - yb, cabL}, true);
+    const float front = l * 0.5f - cabL - 0.1f, rear = -l * 0.5f;
+    const float bedL = front - rear, bedZ = (front + rear) * 0.5f;
+    constexpr float kDeck = 0.22f, kMember = 0.2f;
+    Deck(m, {0.f, yt - kDeck * 0.5f, bedZ}, {w, kDeck, bedL});
+    const float under = yt - kDeck - kMember;  // the underside of the deck's own frame
+    for (float side : {-1.f, 1.f})
+        m.BevelBox({side * (w * 0.5f - 0.15f), under + kMember * 0.5f, bedZ},
+                   {0.26f, kMember, bedL - 0.1f}, 0.03f, kit::Paint(0.85f));
+    // The truck's frame, low between the wheels, from the cab to the tail.
+    const float frameY = yb + 0.45f, frameTop = frameY + 0.16f;
+    for (float side : {-1.f, 1.f})
+        m.Box({side * 0.55f, frameY, (rear + 0.2f + l * 0.5f - 0.3f) * 0.5f},
+              {0.16f, 0.32f, l - 0.5f}, kDarkSteel);
+    for (float z : {rear + 0.3f, bedZ, front - 0.4f})
+        m.Box({0.f, frameY, z}, {0.94f, 0.2f, 0.14f}, kDarkSteel);
+    // The hinge at the back: a post each side up to the deck, brackets from the deck round the
+    // pin through all four.
+    const float hingeZ = rear + 0.55f;
+    for (float side : {-1.f, 1.f}) {
+        m.Box({side * 0.55f, (frameTop + under) * 0.5f, hingeZ}, {0.18f, under - frameTop, 0.4f},
+              kDarkSteel);
+        m.Box({side * (w * 0.5f - 0.15f), under - 0.12f, hingeZ}, {0.2f, 0.26f, 0.36f},
+              kit::Paint(0.7f));
+    }
+    m.Cylinder({0.f, under - 0.14f, hingeZ}, X(), 0.09f, w - 0.1f, 10, kChrome);
+    // The rams at the front, leaning back from the frame to the deck.
+    for (float side : {-1.f, 1.f}) {
+        const Vector3 foot{side * 0.8f, frameTop, front - 0.45f};
+        const Vector3 head{side * 0.8f, under - 0.04f, front - 1.9f};
+        HydraulicRam(m, foot, head, 0.1f);
+        m.Box({side * 0.8f, under - 0.05f, front - 1.9f}, {0.24f, 0.1f, 0.3f}, kDarkSteel);
+    }
+    // A fuel tank on one side, the battery box on the other.
+    m.Cylinder({0.95f, yb + 0.4f, bedZ + 1.4f}, Z(), 0.26f, 1.4f, 10, kChrome);
+    m.Box({-0.95f, yb + 0.42f, bedZ + 1.4f}, {0.45f, 0.5f, 0.9f}, kTrim);
+    // The headboard: posts, a panel with the lettering to the back, beacons on top.
+    const float boardZ = front - 0.06f;
+    m.Box({0.f, yt + 0.45f, boardZ}, {w - 0.3f, 0.8f, 0.08f}, kit::Paint());
+    for (float side : {-1.f, 1.f}) {
+        m.Box({side * (w * 0.5f - 0.12f), yt + 0.5f, boardZ}, {0.12f, 1.f, 0.12f}, kDarkSteel);
+        m.BevelBox({side * 0.5f, yt + 1.06f, boardZ}, {0.3f, 0.12f, 0.14f}, 0.03f,
+                   kit::Flash(side < 0 ? Vector3{1.f, 0.08f, 0.08f} : Vector3{0.12f, 0.32f, 1.f},
+                              side < 0 ? 0 : 1));
+    }
+    m.Box({0.f, yt + 0.98f, boardZ}, {w - 0.1f, 0.08f, 0.12f}, kDarkSteel);
+    m.Text("POLICE", {0.f, yt + 0.28f, boardZ - 0.045f}, Z(-1.f), X(), 0.34f, kWhite);
+    m.Cylinder({0.f, yt + 0.15f, front - 0.22f}, X(), 0.12f, 0.9f, 10, kDarkSteel);
+    // At the tail: the guard bar with its lamps.
+    m.Box({0.f, yb + 0.35f, rear + 0.1f}, {w * 0.9f, 0.16f, 0.14f}, kDarkSteel);
+    for (float side : {-1.f, 1.f}) {
+        m.Box({side * 0.55f, (yb + 0.35f + frameY) * 0.5f, rear + 0.15f}, {0.1f, 0.3f, 0.1f},
+              kDarkSteel);
+        m.Plate({side * w * 0.34f, yb + 0.35f, rear + 0.026f}, Z(-1.f), X(), 0.4f, 0.12f,
+                kTailLamp);
+    }
+}
+
+// What a parked carrier's deck stands on, from the ground up to the deck: the frame, a pair of
+// axles at the back, legs at the front. The lifter's also has the rams that tilt its deck and the
+// hinge its tilted tail hangs from.
+void CarrierChassis(MeshBuilder& m, Vector3 s, bool lifter) {
+    const float w = s.x, h = s.y, l = s.z;
+    const float bottom = -h * 0.5f, top = h * 0.5f;
+    for (float side : {-1.f, 1.f})
+        m.Box({side * 0.6f, top - 0.14f, 0.f}, {0.18f, 0.28f, l - 0.1f}, kit::Paint(0.5f));
+    const int members = std::max(2, static_cast<int>(l / 2.5f));
+    for (int i = 0; i < members; ++i) {
+        const float z =
+            -l * 0.45f + l * 0.9f * static_cast<float>(i) / static_cast<float>(members - 1);
+        m.Box({0.f, top - 0.1f, z}, {1.36f, 0.12f, 0.12f}, kit::Paint(0.5f));
+    }
+    const float r = std::min(0.5f, h * 0.46f), tyre = 0.32f;
+    const float wheelX = w * 0.5f - tyre * 0.5f - 0.05f;
+    const float axles[] = {-l * 0.5f + 1.6f, -l * 0.5f + 1.6f + 2.f * r + 0.25f};
+    for (float z : axles) {
+        m.Cylinder({0.f, bottom + r, z}, X(), 0.07f, w - 0.5f, 6, kDarkSteel);
+        for (float side : {-1.f, 1.f})
+            SimpleWheel(m, {side * wheelX, bottom + r, z}, r, tyre, side);
+    }
+    for (float side : {-1.f, 1.f}) {
+        // The mudguard over both axles, its stays up to the frame.
+        const float guardY = std::min(top - 0.03f, bottom + 2.f * r + 0.05f);
+        m.Box({side * wheelX, guardY, (axles[0] + axles[1]) * 0.5f},
+              {tyre + 0.06f, 0.04f, axles[1] - axles[0] + 2.f * r + 0.3f}, kTrim);
+        // Legs at the front, wound down to pads on the ground.
+        const float legZ = l * 0.5f - 1.6f;
+        m.Box({side * 0.6f, (bottom + top) * 0.5f, legZ}, {0.12f, h - 0.1f, 0.12f}, kDarkSteel);
+        m.Box({side * 0.6f, bottom + 0.03f, legZ}, {0.3f, 0.06f, 0.3f}, kDarkSteel);
+        m.Plate({side * (wheelX + tyre * 0.5f + 0.03f), guardY - 0.1f, axles[0] - r - 0.1f},
+                X(side), Z(), 0.2f, 0.1f, kit::Lamp({1.f, 0.6f, 0.1f}, 0.4f));
+    }
+    if (!lifter) return;
+    for (float side : {-1.f, 1.f}) {
+        const Vector3 foot{side * 0.95f, bottom + 0.3f, l * 0.5f - 0.8f};
+        const Vector3 head{side * 0.95f, top - 0.05f, l * 0.5f - 3.2f};
+        HydraulicRam(m, foot, head, 0.1f);
+        m.Box({side * 0.95f, bottom + 0.25f, l * 0.5f - 0.8f}, {0.2f, 0.2f, 0.3f}, kDarkSteel);
+    }
+    // The hinge at the tail: knuckles round a pin under the deck's back edge.
+    const float pinY = top - 0.1f, pinZ = -l * 0.5f + 0.12f;
+    m.Cylinder({0.f, pinY, pinZ}, X(), 0.06f, w - 0.1f, 8, kChrome);
+    for (int i = 0; i < 3; ++i)
+        m.Cylinder({(static_cast<float>(i) - 1.f) * (w * 0.38f), pinY, pinZ}, X(), 0.1f, 0.4f, 10,
+                   kDarkSteel);
+}
+
+// The lifter's tail, tilted from the hinge at the deck's back edge down to the ground: a steel
+// slab the ramp's shape, strips along it, hazard bands at its foot, knuckles under its head.
+void TiltDeck(MeshBuilder& m, Vector3 s) {
+    const float w = s.x * 0.5f, h = s.y * 0.5f, l = s.z * 0.5f;
+    constexpr float kThick = 0.2f;         // m, measured upright
+    const float run = s.z / s.y * kThick;  // how far up the slope its underside meets the ground
+    const Vector3 slab[8] = {{-w, -h, -l + run},  {w, -h, -l + run}, {w, h - kThick, l},
+                             {-w, h - kThick, l}, {-w, -h, -l},      {w, -h, -l},
+                             {w, h, l},           {-w, h, l}};
+    m.Hexa(slab, kSteel);
+    const Vector3 up = Vector3{0.f, s.y, s.z}.Normalized();
+    const Vector3 n = Vector3{0.f, s.z, -s.y}.Normalized();
+    const float slope = Vector3{0.f, s.y, s.z}.Length();
+    const Vector3 foot{0.f, -h, -l};
+    const int strips = std::max(2, static_cast<int>(s.x / 0.5f));
+    for (int i = 0; i < strips; ++i) {
+        const float x =
+            -s.x * 0.4f + s.x * 0.8f * static_cast<float>(i) / static_cast<float>(strips - 1);
+        m.Plate(foot + up * (slope * 0.52f) + n * 0.012f + X(x), n, up, slope * 0.9f, 0.07f,
+                kDarkSteel);
+    }
+    const int bands = std::max(2, static_cast<int>(s.x / 0.35f));
+    for (int i = 0; i < bands; ++i) {
+        const float x = -w + s.x * (static_cast<float>(i) + 0.5f) / static_cast<float>(bands);
+        m.Plate(foot + up * 0.35f + n * 0.014f + X(x), n, X(),
+                s.x / static_cast<float>(bands) * 0.98f, 0.5f,
+                i % 2 ? kTrim : Fixed({0.95f, 0.75f, 0.1f}, 0.3f));
+    }
+    for (int i = 0; i < 2; ++i)
+        m.Cylinder({(static_cast<float>(i) - 0.5f) * (s.x * 0.76f), h - kThick - 0.1f, l - 0.12f},
+                   X(), 0.1f, 0.4f, 10, kDarkSteel);
+}
+
+// A truck's cab standing on the ground: the cab over its front wheels, a bumper low in front.
+void StandingCab(MeshBuilder& m, Vector3 s) {
+    const float w = s.x, h = s.y, l = s.z;
+    const float r = 0.5f, bottom = -h * 0.5f;
+    const float cabBottom = bottom + r * 1.5f;
+    Cab(m, {0.f, (cabBottom + h * 0.5f) * 0.5f, 0.f}, {w, h * 0.5f - cabBottom, l}, true);
+    m.Box({0.f, bottom + r, 0.f}, {w - 0.7f, r * 1.2f, l - 0.4f}, kTrim);
+    m.BevelBox({0.f, bottom + 0.55f, l * 0.5f - 0.15f}, {w, 0.35f, 0.3f}, 0.05f, kTrim);
+    for (float side : {-1.f, 1.f}) {
+        SimpleWheel(m, {side * (w * 0.5f - 0.22f), bottom + r, -l * 0.1f}, r, 0.34f, side);
+        Arch(m, side * w * 0.5f, cabBottom, -l * 0.1f, r + 0.12f, kRubber);
+    }
+}
+
+// The parked helicopter's belly under its bay: the lower hull on two skids and their struts.
+void HeliBelly(MeshBuilder& m, Vector3 s) {
+    const float w = s.x, h = s.y, l = s.z;
+    const float skidY = -h * 0.5f + 0.05f, hullBottom = -h * 0.5f + 0.24f;
+    m.BevelBox({0.f, (hullBottom + h * 0.5f) * 0.5f, 0.f}, {w - 0.5f, h * 0.5f - hullBottom, l},
+               0.08f, kit::Paint());
+    for (float side : {-1.f, 1.f}) {
+        const float x = side * (w * 0.5f - 0.08f);
+        const float toe = l * 0.36f;
+        m.Cylinder({x, skidY, (toe - l * 0.42f) * 0.5f}, Z(), 0.05f, toe + l * 0.42f, 8, kTrim);
+        Bar(m, {x, skidY, toe - 0.02f}, {x, skidY + 0.16f, toe + 0.35f}, 0.05f, kTrim, 8);
+        for (float z : {-l * 0.28f, l * 0.2f})
+            Bar(m, {x, skidY, z}, {side * (w * 0.5f - 0.32f), hullBottom + 0.06f, z}, 0.05f, kTrim);
+    }
+}
+
+// Over the parked helicopter's bay: the roof, the engine's hump and, in the middle, the rotor's
+// mast and head.
+void HeliRoof(MeshBuilder& m, Vector3 s) {
+    constexpr float kMastZ = 0.f;
+    const float w = s.x, h = s.y, l = s.z;
+    m.BevelBox({0.f, -h * 0.5f + 0.13f, 0.f}, {w, 0.26f, l}, 0.1f, kit::Paint());
+    m.BevelBox({0.f, -h * 0.5f + 0.36f, kMastZ - 0.5f}, {w * 0.5f, 0.24f, l * 0.3f}, 0.08f,
+               kit::Paint(0.9f));
+    for (float side : {-1.f, 1.f})
+        m.Cylinder({side * w * 0.16f, -h * 0.5f + 0.38f, kMastZ - 0.5f - l * 0.15f - 0.15f}, Z(),
+                   0.09f, 0.3f, 8, kDarkSteel);
+    m.Cylinder({0.f, h * 0.5f - 0.12f, kMastZ}, Y(), 0.12f, 0.24f, 8, kDarkSteel);
+    m.Cylinder({0.f, h * 0.5f - 0.05f, kMastZ}, Y(), 0.3f, 0.08f, 10, kDarkSteel);
+    // The blade across the one the rotor's own box draws.
+    m.BevelBox({0.f, h * 0.5f - 0.03f, kMastZ}, {0.4f, 0.05f, l * 0.85f}, 0.015f, kTrim);
+}
+
+// The parked helicopter's tail: out of the hull's top at the front of the box (+z), the boom
+// narrows to the fin, the stabiliser and the tail rotor at the back.
+void HeliTail(MeshBuilder& m, Vector3 s) {
+    const float w = s.x, h = s.y, l = s.z;
+    const float b = -h * 0.5f;  // the box's floor; the boom's root meets the hull's top there
+    const float neck = l * 0.5f - 2.5f, end = -l * 0.5f + 0.3f;
+    const Vector3 root[8] = {{-w * 0.5f, b, l * 0.5f},       {w * 0.5f, b, l * 0.5f},
+                             {0.4f, b + 0.45f, neck},        {-0.4f, b + 0.45f, neck},
+                             {-w * 0.5f, b + 1.f, l * 0.5f}, {w * 0.5f, b + 1.f, l * 0.5f},
+                             {0.4f, b + 1.f, neck},          {-0.4f, b + 1.f, neck}};
+    m.Hexa(root, kit::Paint());
+    const Vector3 boom[8] = {{-0.4f, b + 0.45f, neck}, {0.4f, b + 0.45f, neck},
+                             {0.2f, b + 0.6f, end},    {-0.2f, b + 0.6f, end},
+                             {-0.4f, b + 1.f, neck},   {0.4f, b + 1.f, neck},
+                             {0.2f, b + 0.95f, end},   {-0.2f, b + 0.95f, end}};
+    m.Hexa(boom, kit::Paint());
+    const float top = h * 0.5f;
+    const Vector3 fin[8] = {{-0.07f, b + 0.9f, end + 0.9f}, {0.07f, b + 0.9f, end + 0.9f},
+                            {0.07f, b + 0.9f, end},         {-0.07f, b + 0.9f, end},
+                            {-0.07f, top, end + 0.25f},     {0.07f, top, end + 0.25f},
+                            {0.07f, top, end - 0.25f},      {-0.07f, top, end - 0.25f}};
+    m.Hexa(fin, kit::Paint(0.85f));
+    m.Box({0.f, b + 0.78f, end + 1.4f}, {w * 0.7f, 0.07f, 0.5f}, kit::Paint(0.85f));
+    // The tail rotor on the fin's side.
+    const Vector3 hub{0.2f, (b + 0.9f + top) * 0.5f, end + 0.1f};
+    m.Cylinder(hub, X(), 0.08f, 0.16f, 8, kDarkSteel);
+    m.Box(hub + X(0.06f), {0.03f, 1.1f, 0.12f}, kTrim);
+    m.Box(hub + X(0.06f), {0.03f, 0.12f, 0.5f}, kTrim);
+    m.Plate({0.f, b + 0.78f, end - 0.3f - 0.004f}, Z(-1.f), X(), 0.2f, 0.1f, kTailLamp);
+}
+
+// A flat disc facing `normal`, seen from that side.
+void Disc(MeshBuilder& m, Vector3 c, Vector3 normal, float radius, int segments, const Look& look) {
+    const Vector3 side = std::abs(normal.y) < 0.9f ? Y() : X();
+    const Vector3 u = normal.Cross(side).Normalized(), v = normal.Cross(u);
+    for (int i = 0; i < segments; ++i) {
+        const float a0 = 2.f * kPi * static_cast<float>(i) / static_cast<float>(segments);
+        const float a1 = 2.f * kPi * static_cast<float>(i + 1) / static_cast<float>(segments);
+        m.Tri(c, c + (u * std::cos(a0) + v * std::sin(a0)) * radius,
+              c + (u * std::cos(a1) + v * std::sin(a1)) * radius, c - normal, look);
+    }
+}
+
+// A round pole filling its box's height, a collar at its foot and a cap on top.
+void Post(MeshBuilder& m, Vector3 s) {
+    const float r = std::min(s.x, s.z) * 0.5f;
+    m.Cylinder({}, Y(), r * 0.8f, s.y, 8, kit::Paint());
+    m.Cylinder({0.f, -s.y * 0.5f + 0.2f, 0.f}, Y(), r, 0.4f, 8, kit::Paint(0.8f));
+    m.Cylinder({0.f, s.y * 0.5f - 0.04f, 0.f}, Y(), r, 0.08f, 8, kit::Paint(0.8f));
+}
+
+// A wind wheel's blade from the hub (the box's foot) to its narrow tip.
+void Blade(MeshBuilder& m, Vector3 s) {
+    const float w = s.x * 0.5f, h = s.y * 0.5f, d = s.z * 0.5f;
+    const Vector3 k[8] = {{-w, -h, -d},
+                          {w, -h, -d},
+                          {w, -h, d},
+                          {-w, -h, d},
+                          {-w * 0.3f, h, -d * 0.4f},
+                          {w * 0.3f, h, -d * 0.4f},
+                          {w * 0.3f, h, d * 0.4f},
+                          {-w * 0.3f, h, d * 0.4f}};
+    m.Hexa(k, kit::Paint());
+}
+
+// A framed board lettered on both faces, the material's colour inside the frame.
+void SignBoard(MeshBuilder& m, Vector3 s, std::string_view text) {
+    const float w = s.x, h = s.y, d = s.z;
+    m.Box({}, {w - 0.1f, h - 0.1f, d * 0.6f}, kit::Paint());
+    for (float side : {-1.f, 1.f}) {
+        m.Box({side * (w * 0.5f - 0.05f), 0.f, 0.f}, {0.1f, h, d}, kDarkSteel);
+        m.Box({0.f, side * (h * 0.5f - 0.05f), 0.f}, {w - 0.2f, 0.1f, d}, kDarkSteel);
+        const float letters =
+            std::min(h * 0.4f, (w - 0.4f) / (static_cast<float>(text.size()) * 6.f / 7.f));
+        m.Text(text, {0.f, -letters * 0.5f + h * 0.08f, side * (d * 0.3f + 0.006f)}, Z(side),
+               X(-side), letters, kNavy);
+        m.Plate({0.f, -h * 0.3f, side * (d * 0.3f + 0.006f)}, Z(side), X(), w - 0.4f, 0.1f, kNavy);
+    }
+}
+
+// A road sign on its pole: a speed limit (red ring, white face, the figure) or a parking sign
+// (a blue square with the P), the same on both faces.
+void RoadSign(MeshBuilder& m, Vector3 s, bool parking) {
+    const float h = s.y, face = std::min(s.x, 0.7f) * 0.5f;
+    const float centre = h * 0.5f - face;
+    m.Cylinder({0.f, (centre - h * 0.5f) * 0.5f - 0.05f, 0.f}, Y(), 0.04f, centre + h * 0.5f - 0.1f,
+               6, kSteel);
+    if (parking) {
+        m.BevelBox({0.f, centre, 0.f}, {face * 2.f, face * 2.f, 0.04f}, 0.03f,
+                   Fixed({0.1f, 0.3f, 0.75f}, 0.3f));
+    } else {
+        m.Cylinder({0.f, centre, 0.f}, Z(), face, 0.04f, 16, Fixed({0.8f, 0.08f, 0.06f}, 0.3f));
+    }
+    for (float side : {-1.f, 1.f}) {
+        const Vector3 n = Z(side);
+        const float z = side * 0.026f;
+        if (parking) {
+            m.Text("P", {0.f, centre - face * 0.6f, z}, n, X(-side), face * 1.2f, kWhite);
+            continue;
+        }
+        Disc(m, {0.f, centre, z}, n, face * 0.78f, 16, kWhite);
+        m.Text("30", {0.f, centre - face * 0.35f, z + side * 0.006f}, n, X(-side), face * 0.7f,
+               Fixed({0.05f, 0.05f, 0.05f}, 0.1f));
+    }
+}
+
+// A police officer standing guard: boots, legs, the jacket with its reflective band, arms at
+// the sides, the head under a peaked cap.
+void Guard(MeshBuilder& m, Vector3 s) {
+    const float k = s.y / 1.8f;  // laid out for 1.8 m
+    const float w = s.x;
+    auto y = [&](float metres) { return -s.y * 0.5f + metres * k; };
+    const Look skin = Fixed({0.86f, 0.67f, 0.52f}, 0.1f);
+    for (float side : {-1.f, 1.f}) {
+        const float x = side * w * 0.17f;
+        m.BevelBox({x, y(0.05f), 0.03f}, {w * 0.26f, 0.1f * k, 0.3f * k}, 0.03f, kTrim);
+        m.BevelBox({x, y(0.5f), 0.f}, {w * 0.25f, 0.8f * k, 0.22f * k}, 0.04f, kit::Paint(0.55f));
+        m.BevelBox({side * w * 0.4f, y(1.12f), 0.f}, {w * 0.16f, 0.56f * k, 0.16f * k}, 0.04f,
+                   kit::Paint());
+        m.BevelBox({side * w * 0.4f, y(0.8f), 0.f}, {w * 0.13f, 0.1f * k, 0.12f * k}, 0.03f, skin);
+    }
+    m.BevelBox({0.f, y(1.17f), 0.f}, {w * 0.66f, 0.66f * k, 0.3f * k}, 0.06f, kit::Paint());
+    m.Box({0.f, y(1.05f), 0.f}, {w * 0.67f, 0.06f * k, 0.31f * k},
+          Fixed({0.85f, 0.9f, 0.2f}, 0.4f));
+    m.BevelBox({0.f, y(1.6f), 0.f}, {w * 0.36f, 0.26f * k, 0.26f * k}, 0.07f, skin);
+    m.BevelBox({0.f, y(1.76f), 0.f}, {w * 0.42f, 0.08f * k, 0.3f * k}, 0.02f, kit::Paint(0.5f));
+    m.Box({0.f, y(1.73f), 0.17f * k}, {w * 0.36f, 0.02f * k, 0.1f * k}, kTrim);
+}
+
 }  // namespace
 
 // The cheap selves: the box and the parts that give it its outline.
@@ -628,6 +972,10 @@ bool Coarse(std::string_view name, Vector3 s, MeshBuilder& m) {
         m.Box({0.f, s.y * 0.5f - 0.15f, 0.f}, {0.1f, 0.1f, s.z}, kit::Paint());
     } else if (name == "tyre") {
         m.Cylinder({}, Y(), std::min(s.x, s.z) * 0.5f, s.y, 8, kRubber);
+    } else if (name == "fence") {
+        // The rails without their posts.
+        for (float y : {-0.3f, 0.3f})
+            m.Box({0.f, s.y * y, 0.f}, {s.x, s.y * 0.2f, s.z}, kit::Paint());
     } else if (name == "zebra") {
         // Nothing far off: a crossing is a few centimetres of paint.
         m.Plate({}, Y(), X(), s.x, s.z, kit::Paint(0.8f));
@@ -668,8 +1016,14 @@ bool BuildModel(std::string_view name, Vector3 s, MeshBuilder& m, bool coarse) {
         Cabin(m, g);
     } else if (name == "truck") {
         Truck(m, s, true);
+    } else if (name == "lifter") {
+        Lifter(m, s);
     } else if (name == "truck-cab") {
-        Cab(m, {}, s, true);
+        StandingCab(m, s);
+    } else if (name == "carrier-chassis" || name == "lifter-chassis") {
+        CarrierChassis(m, s, name == "lifter-chassis");
+    } else if (name == "tilt-deck") {
+        TiltDeck(m, s);
     } else if (name == "load-cars") {
         Row(m, s, 4.4f, false);
     } else if (name == "load-limos") {
@@ -682,6 +1036,12 @@ bool BuildModel(std::string_view name, Vector3 s, MeshBuilder& m, bool coarse) {
         HeliNose(m, s);
     } else if (name == "heli-hull") {
         HeliHull(m, s);
+    } else if (name == "heli-belly") {
+        HeliBelly(m, s);
+    } else if (name == "heli-roof") {
+        HeliRoof(m, s);
+    } else if (name == "heli-tail") {
+        HeliTail(m, s);
     } else if (name == "tyre") {
         Tyre(m, s);
     } else if (name == "deck") {
@@ -710,6 +1070,16 @@ bool BuildModel(std::string_view name, Vector3 s, MeshBuilder& m, bool coarse) {
         GarageFront(m, s);
     } else if (name == "helipad") {
         Helipad(m, s);
+    } else if (name == "post") {
+        Post(m, s);
+    } else if (name == "blade") {
+        Blade(m, s);
+    } else if (name == "sign-board") {
+        SignBoard(m, s, "POLICE");
+    } else if (name == "speed-sign" || name == "parking-sign") {
+        RoadSign(m, s, name == "parking-sign");
+    } else if (name == "guard") {
+        Guard(m, s);
     } else if (name == "rounded") {
         m.BevelBox({}, s, 0.34f * std::min({s.x, s.y, s.z}), kit::Paint());
     } else {

@@ -131,7 +131,9 @@ void BuildWheels(Scene& s, SceneObject& root) {
     for (const Wheel& w : kWindWheels) {
         SceneObject& mast = Group(s, "WindWheel", &root);
         Place(mast, w.at, w.yaw);
-        DrawnBox(s, "Mast", &mast, {0.f, kWheelMast * 0.5f, 0.f}, {0.4f, kWheelMast, 0.4f}, kMast);
+        Modelled(DrawnBox(s, "Mast", &mast, {0.f, kWheelMast * 0.5f, 0.f}, {0.4f, kWheelMast, 0.4f},
+                          kMast),
+                 "post");
         SceneObject& hub = Group(s, "Hub", &mast);
         hub.transform().SetLocalPosition({0.f, kWheelMast, 0.4f});
         auto& fan = hub.AddComponent<FanRotate>();
@@ -141,7 +143,9 @@ void BuildWheels(Scene& s, SceneObject& root) {
             SceneObject& blade = Group(s, "Blade", &hub);
             blade.transform().SetLocalRotation(
                 Quaternion::AngleAxis(120.f * static_cast<float>(i), Vector3::Forward()));
-            DrawnBox(s, "Shape", &blade, {0.f, kBlade.y * 0.5f, 0.f}, kBlade, kMast, false);
+            Modelled(
+                DrawnBox(s, "Shape", &blade, {0.f, kBlade.y * 0.5f, 0.f}, kBlade, kMast, false),
+                "blade");
         }
     }
 }
@@ -150,10 +154,12 @@ void BuildSigns(Scene& s, SceneObject& root) {
     for (const Vector3& at : kSigns) {
         SceneObject& pole = Group(s, "Sign", &root);
         Place(pole, at);
-        DrawnBox(s, "Pole", &pole, {0.f, kSignPole * 0.5f, 0.f}, {0.15f, kSignPole, 0.15f}, kMast);
+        Modelled(DrawnBox(s, "Pole", &pole, {0.f, kSignPole * 0.5f, 0.f}, {0.15f, kSignPole, 0.15f},
+                          kMast),
+                 "post");
         SceneObject& board = Group(s, "Board", &pole);
         board.transform().SetLocalPosition({0.f, kSignPole + kSignBoard.y * 0.5f, 0.f});
-        Draw(board, MeshRenderer::Shape::Box, kSignBoard, kSignColor);
+        Draw(board, MeshRenderer::Shape::Box, kSignBoard, kSignColor).model = "sign-board";
         auto& turn = board.AddComponent<FanRotate>();
         turn.speed = kSignTurn;
         turn.RotateAxis = FanRotate::Axis::Y;

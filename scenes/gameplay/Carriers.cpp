@@ -1,6 +1,8 @@
 // The parked carriers of the gameplay scene: the lifter trailer, the transport truck, the big
 // truck and the helicopter, each with its ramps, the cargo it shows and its completion camera.
 
+#include <string_view>
+
 #include "gameplay/AnimalsCheck.h"
 #include "gameplay/PoliceGamePlay.h"
 #include "gameplay/SeeThroughRoof.h"
@@ -40,6 +42,10 @@ constexpr Vector3 kRotorSize{14.f, 0.1f, 0.4f};
 constexpr float kRotorHeight = 4.f;  // m
 constexpr float kHeliOrbitDistance = 18.f;
 constexpr float kHeliOrbitHeight = 7.f;
+constexpr float kRoofHeight = 0.6f;    // m from the walls' top to the rotor
+constexpr float kTailLength = 7.f;     // m behind the bay
+constexpr float kTailHeight = 2.6f;    // m, the boom's root to the fin's tip
+constexpr float kTailBelowRoof = 1.f;  // m, the boom's root below the walls' top
 
 // The cars, limousines and animals parked on a carrier before the mission.
 // They stand in the front place; the player brings the second passenger.
@@ -88,6 +94,11 @@ SceneObject& Carrier(Scene& s, const char* name, const layout::CarrierShape& c) 
     Modelled(DrawnBox(s, "Cab", &o, {0.f, ground + kCabHeight * 0.5f, c.length * 0.5f + kCabAhead},
                       {c.width, kCabHeight, kCabLength}, kPolice),
              "truck-cab");
+    // What the deck stands on, only drawn: the deck's collider is what a car meets.
+    const float under = c.deckHeight - kDeckThickness;
+    Modelled(DrawnBox(s, "Chassis", &o, {0.f, ground + under * 0.5f, 0.f},
+                      {c.width, under, c.length}, kSteel, false),
+             std::string_view(c.name) == "lifter" ? "lifter-chassis" : "carrier-chassis");
     Cargo(s, o, deckTop, c.frontSlot);
     OrbitCamera(s, o, kOrbitDistance, kOrbitHeight);
     o.SetActive(false);
@@ -101,8 +112,10 @@ Vector3 RampFoot(const layout::CarrierShape& c) {
 void BuildLifter(Scene& s, PoliceGamePlay& c) {
     const auto& shape = layout::CarrierOfMode(1);
     SceneObject& lifter = Carrier(s, "dummyLifter", shape);
-    Incline(s, "LifterRamp", &lifter, RampFoot(shape), shape.width, shape.rampLength,
-            shape.deckHeight);
+    SceneObject& ramp = Incline(s, "LifterRamp", &lifter, RampFoot(shape), shape.width,
+                                shape.rampLength, shape.deckHeight);
+    // The lifter's way up is its deck's tail, tilted down to the ground.
+    if (SceneObject* look = ramp.FindChild("Shape")) Modelled(*look, "tilt-deck");
     c.dummyLifter = lifter;
 }
 
@@ -165,8 +178,9 @@ void BuildParkedHelicopter(Scene& s, PoliceGamePlay& c) {
              "deck");
     // The belly under the bay, down to the ground: nothing walks or rolls in under the deck.
     const float bellyTop = bay.deckHeight - kDeckThickness;
-    DrawnBox(s, "Belly", &heli, {0.f, bellyTop * 0.5f, kBayOffset},
-             {bay.width + kBellyWider, bellyTop, bay.length}, kHelicopter);
+    Modelled(DrawnBox(s, "Belly", &heli, {0.f, bellyTop * 0.5f, kBayOffset},
+                      {bay.width + kBellyWider, bellyTop, bay.length}, kHelicopter),
+             "heli-belly");
     SceneObject& kerbs = Group(s, "BayKerbs", &heli);
     kerbs.transform().SetLocalPosition({0.f, bay.deckHeight, kBayOffset - bay.length * 0.5f});
     Kerbs(s, kerbs, bay.width, bay.length, 0.f, false);
@@ -187,6 +201,17 @@ void BuildParkedHelicopter(Scene& s, PoliceGamePlay& c) {
     Modelled(DrawnBox(s, "Cockpit", &heli, {0.f, kHullCentre, kCockpitZ},
                       {bay.width + 0.4f, kHullHeight, kCockpitLength}, kHelicopter),
              "heli-nose");
+    // The roof, with the rotor's mast, and the tail boom out of its back: only drawn, and opened
+    // with the walls.
+    Modelled(DrawnBox(s, "HullRoof", &hull, {0.f, kRoofHeight * 0.5f, -kBayOffset},
+                      {bay.width + kBellyWider, kRoofHeight, bay.length + 2.f * -kBayOffset},
+                      kHelicopter, false),
+             "heli-roof");
+    Modelled(DrawnBox(s, "TailBoom", &hull,
+                      {0.f, kTailHeight * 0.5f - kTailBelowRoof,
+                       -(bay.length * 0.5f + kTailLength * 0.5f)},
+                      {bay.width, kTailHeight, kTailLength}, kHelicopter, false),
+             "heli-tail");
     // The rotor opens with the walls: from the top view a blade would lie across the bay.
     DrawnBox(s, "Rotor", &hull,
              {0.f, kRotorHeight - hull.transform().localPosition().y, -kBayOffset}, kRotorSize,

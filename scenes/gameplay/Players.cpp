@@ -166,7 +166,8 @@ constexpr float kPipeHeight = 0.35f;  // m above the vehicle's centre
 constexpr float kPipeSide = 0.45f;    // m right of the centre line
 
 // The drawn body of each driven kind: police cars with their livery and light bar, the
-// limousine's body under its painted cabin, the trucks with cab and flatbed.
+// limousine's body under its painted cabin, the lifter with its tilting deck, the trucks with cab
+// and flatbed.
 const char* BodyModel(Kind kind) {
     switch (kind) {
         case Kind::Car:
@@ -174,6 +175,7 @@ const char* BodyModel(Kind kind) {
         case Kind::Limousine:
             return "limousine";
         case Kind::LifterTruck:
+            return "lifter";
         case Kind::Truck:
         case Kind::BigTruck:
             break;

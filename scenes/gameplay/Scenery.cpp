@@ -1,7 +1,7 @@
-// What the cities look like around the roads: pavements and kerbs, crossings, street lights,
-// buildings, trees and bushes. Only drawn: nothing here has a collider, a tag or a component
-// that reads the game, so play is the same with or without it. Headless shows nothing and
-// builds none of it.
+// What the cities look like around the roads: pavements and kerbs, crossings, street lights and
+// road signs, buildings with iron fences between them, trees, field fences and bushes. Only
+// drawn: nothing here has a collider, a tag or a component that reads the game, so play is the
+// same with or without it. Headless shows nothing and builds none of it.
 
 #include <algorithm>
 #include <cmath>
@@ -36,6 +36,16 @@ constexpr Color kFacades[] = {{0.78f, 0.74f, 0.66f, 1.f}, {0.62f, 0.64f, 0.68f, 
                               {0.72f, 0.55f, 0.45f, 1.f}, {0.85f, 0.82f, 0.76f, 1.f},
                               {0.5f, 0.55f, 0.6f, 1.f},   {0.66f, 0.5f, 0.4f, 1.f}};
 constexpr Color kWhiteLines{0.95f, 0.95f, 0.95f, 1.f};
+constexpr float kFenceHeight = 1.1f;     // m
+constexpr float kFenceThickness = 0.1f;  // m
+constexpr float kFencePanel = 5.f;       // m, a field fence's piece (all alike, drawn as one)
+constexpr float kFieldFenceBack = 9.f;   // m behind the trees' line
+constexpr Color kIronFence{0.16f, 0.19f, 0.19f, 1.f};
+constexpr Color kWoodFence{0.46f, 0.33f, 0.2f, 1.f};
+constexpr Vector3 kRoadSignSize{0.7f, 2.8f, 0.1f};  // m
+constexpr int kSignEveryLamps = 3;                  // a sign after every third street light
+constexpr float kSignAfterLamp = 6.f;               // m along the road
+constexpr float kSignInFromEdge = 0.35f;            // m from the pavement's outer edge
 
 // The two cities, x from and to (m): buildings stand only there; trees line the way between.
 struct City {
@@ -73,13 +83,9 @@ Rect Footprint(const Box& b, float grow) {
             b.center.x + b.size.x * 0.5f + grow, b.center.z + b.size.z * 0.5f + grow};
 }
 
-// Where nothing drawn may stand: roads with their pavements, water, pads, the garage, and the
-// ground around every marker the missions use.
-std::vector<Rect> KeepClear() {
+// The ground around every marker the missions use: starts, zones, carriers, pads.
+std::vector<Rect> MarkerAreas() {
     std::vector<Rect> out;
-    for (const Box& r : layout::Roads()) out.push_back(Footprint(r, kPavementWidth + 1.f));
-    for (const Box& w : layout::WaterAreas()) out.push_back(Footprint(w, 3.f));
-    out.push_back(Footprint(layout::Garage(), 6.f));
     auto around = [&](Vector3 p, float r) { out.push_back({p.x - r, p.z - r, p.x + r, p.z + r}); };
     for (const Vector3& p : layout::Helipads()) around(p, layout::kHelipadSize.x * 0.5f + 8.f);
     for (const Vector3& p : layout::GuardPosts()) around(p, 4.f);
@@ -92,6 +98,17 @@ std::vector<Rect> KeepClear() {
     for (const auto& pose : layout::HelicopterSpots()) around(pose.position, kMarkerClearance);
     for (const Vector3& p : layout::DecorRowFirstCity()) around(p, 4.f);
     for (const Vector3& p : layout::DecorRowSecondCity()) around(p, 4.f);
+    return out;
+}
+
+// Where nothing drawn may stand: roads with their pavements, water, the garage and the
+// markers' ground.
+std::vector<Rect> KeepClear(const std::vector<Rect>& markers) {
+    std::vector<Rect> out;
+    for (const Box& r : layout::Roads()) out.push_back(Footprint(r, kPavementWidth + 1.f));
+    for (const Box& w : layout::WaterAreas()) out.push_back(Footprint(w, 3.f));
+    out.push_back(Footprint(layout::Garage(), 6.f));
+    out.insert(out.end(), markers.begin(), markers.end());
     return out;
 }
 
@@ -142,7 +159,26 @@ std::vector<Span> SideSpans(const Box& road, bool alongZ, float side) {
     return spans;
 }
 
-void Streets(Scene& s, SceneObject& root, std::vector<Rect>& taken, Dice& dice) {
+// A fence piece along the road's long axis, `length` m, centred at `along` / `across`.
+void FencePiece(Scene& s, SceneObject& root, std::vector<Rect>& taken, bool alongZ, float along,
+                float across, float length, Color color) {
+    const Vector3 at = alongZ ? Vector3{across, kFenceHeight * 0.5f, along}
+                              : Vector3{along, kFenceHeight * 0.5f, across};
+    const float hx = alongZ ? kFenceThickness : length * 0.5f;
+    const float hz = alongZ ? length * 0.5f : kFenceThickness;
+    const Rect r{at.x - hx, at.z - hz, at.x + hx, at.z + hz};
+    if (!Free(taken, r)) return;
+    taken.push_back(r);
+    Piece(s, root, "fence", at, {kFenceThickness, kFenceHeight, length}, color,
+          alongZ ? 0.f : 90.f);
+}
+
+bool NearMarker(const std::vector<Rect>& markers, float x, float z) {
+    return !Free(markers, {x - 0.5f, z - 0.5f, x + 0.5f, z + 0.5f});
+}
+
+void Streets(Scene& s, SceneObject& root, std::vector<Rect>& taken,
+             const std::vector<Rect>& markers, Dice& dice) {
     for (const Box& road : layout::Roads()) {
         const bool alongZ = road.size.z >= road.size.x;
         const float width = alongZ ? road.size.x : road.size.z;
@@ -176,6 +212,16 @@ void Streets(Scene& s, SceneObject& root, std::vector<Rect>& taken, Dice& dice) 
                     const float yaw = alongZ ? (side < 0 ? 90.f : -90.f) : (side < 0 ? 0.f : 180.f);
                     Piece(s, root, "street-light", {x, kLampHeight * 0.5f, z},
                           {0.5f, kLampHeight, 2.6f}, kLampColor, yaw);
+                    // Now and then a road sign at the pavement's back, facing the traffic.
+                    const float signAt = t + kSignAfterLamp;
+                    if (lamp % kSignEveryLamps != 1 || signAt > sp.to - 2.f) continue;
+                    const float edge = across + side * (kPavementWidth * 0.5f - kSignInFromEdge);
+                    const float sx = alongZ ? edge : signAt, sz = alongZ ? signAt : edge;
+                    if (!InCity(sx) || NearMarker(markers, sx, sz)) continue;
+                    const bool parking = (lamp / kSignEveryLamps) % 2 == 1;
+                    Piece(s, root, parking ? "parking-sign" : "speed-sign",
+                          {sx, kRoadSignSize.y * 0.5f, sz}, kRoadSignSize, kLampColor,
+                          alongZ ? 0.f : 90.f);
                 }
             }
             // Buildings in a row behind the pavement, trees between the cities.
@@ -195,12 +241,20 @@ void Streets(Scene& s, SceneObject& root, std::vector<Rect>& taken, Dice& dice) 
                     const Vector3 size = alongZ ? Vector3{d, h, w} : Vector3{w, h, d};
                     const Rect r{at.x - size.x * 0.5f, at.z - size.z * 0.5f, at.x + size.x * 0.5f,
                                  at.z + size.z * 0.5f};
-                    if (Free(taken, r)) {
+                    const bool placed = Free(taken, r);
+                    if (placed) {
                         Piece(s, root, "building", at, size,
                               kFacades[static_cast<std::size_t>(dice.Next() * 5.99f)]);
                         taken.push_back(r);
                     }
-                    t += w + dice.Between(2.f, 6.f);
+                    const float gap = dice.Between(2.f, 6.f);
+                    // An iron fence across the gap to the next building, on the line of the
+                    // fronts; whole metres, so the pieces share a few drawn models.
+                    if (placed)
+                        FencePiece(s, root, taken, alongZ, along + w + gap * 0.5f,
+                                   (alongZ ? road.center.x : road.center.z) + side * (back + 0.3f),
+                                   std::floor(gap), kIronFence);
+                    t += w + gap;
                 } else {
                     const float off = (alongZ ? road.center.x : road.center.z) +
                                       side * (back + dice.Between(0.f, 6.f));
@@ -214,7 +268,14 @@ void Streets(Scene& s, SceneObject& root, std::vector<Rect>& taken, Dice& dice) 
                               dice.Between(0.f, 360.f));
                         taken.push_back(r);
                     }
-                    t += dice.Between(10.f, 20.f);
+                    const float step = dice.Between(10.f, 20.f);
+                    // A field fence behind the trees, in equal pieces.
+                    const float fence =
+                        (alongZ ? road.center.x : road.center.z) + side * (back + kFieldFenceBack);
+                    for (float p = 0.f; p + kFencePanel <= step; p += kFencePanel)
+                        FencePiece(s, root, taken, alongZ, along + p + kFencePanel * 0.5f, fence,
+                                   kFencePanel, kWoodFence);
+                    t += step;
                 }
             }
         }
@@ -290,9 +351,10 @@ void Parks(Scene& s, SceneObject& root, std::vector<Rect>& taken, Dice& dice) {
 void BuildScenery(Scene& s) {
     if (Engine::Get().App().Headless()) return;
     SceneObject& root = Group(s, "Scenery");
-    std::vector<Rect> taken = KeepClear();
+    const std::vector<Rect> markers = MarkerAreas();
+    std::vector<Rect> taken = KeepClear(markers);
     Dice dice(20270102u);
-    Streets(s, root, taken, dice);
+    Streets(s, root, taken, markers, dice);
     Markings(s, root);
     Crossings(s, root);
     Parks(s, root, taken, dice);

@@ -139,10 +139,12 @@ void BuildDecor(Scene& s, PoliceGamePlay& c) {
     const auto& first = layout::DecorRowFirstCity();
     const auto& second = layout::DecorRowSecondCity();
     for (std::size_t i = 0; i < first.size() && i < second.size(); ++i) {
-        Standing(s, "ParkedCar", &carSet, first[i], kParkedCarSize, kPolice);
-        Standing(s, "ParkedCar", &carSet, second[i], kParkedCarSize, kPolice);
-        Standing(s, "Horse", &animalSet, first[i], kHorseSize, kHorse);
-        Standing(s, "Dog", &animalSet, second[i], kDogSize, kDog);
+        Modelled(Standing(s, "ParkedCar", &carSet, first[i], kParkedCarSize, kPolice),
+                 "police-car-whole");
+        Modelled(Standing(s, "ParkedCar", &carSet, second[i], kParkedCarSize, kPolice),
+                 "police-car-whole");
+        Modelled(Standing(s, "Horse", &animalSet, first[i], kHorseSize, kHorse), "rounded");
+        Modelled(Standing(s, "Dog", &animalSet, second[i], kDogSize, kDog), "rounded");
     }
     c.carSet = carSet;
     c.animalSet = animalSet;
@@ -156,7 +158,7 @@ void BuildWorld(Scene& s, PoliceGamePlay& c) {
     BuildGarage(s, world);
     c.guards = &Group(s, "guards", &world);
     for (const Vector3& post : layout::GuardPosts())
-        Standing(s, "Guard", c.guards.Get(), post, kGuardSize, kPolice);
+        Modelled(Standing(s, "Guard", c.guards.Get(), post, kGuardSize, kPolice), "guard");
     BuildWeather(s, c);
     BuildSounds(s, c);
     BuildDecor(s, c);
