@@ -743,7 +743,7 @@ void CarrierChassis(MeshBuilder& m, Vector3 s, bool lifter) {
 
 // The lifter's tail, tilted from the hinge at the deck's back edge down to the ground: a steel
 // slab the ramp's shape, strips along it, hazard bands at its foot, knuckles under its head.
-void TiltDeck(MeshBuilder& m, Vector3 s) {
+void TiltDeck(MeshBuilder& m, Vector3 s, bool coarse = false) {
     const float w = s.x * 0.5f, h = s.y * 0.5f, l = s.z * 0.5f;
     constexpr float kThick = 0.2f;         // m, measured upright
     const float run = s.z / s.y * kThick;  // how far up the slope its underside meets the ground
@@ -751,6 +751,7 @@ void TiltDeck(MeshBuilder& m, Vector3 s) {
                              {-w, h - kThick, l}, {-w, -h, -l},      {w, -h, -l},
                              {w, h, l},           {-w, h, l}};
     m.Hexa(slab, kSteel);
+    if (coarse) return;
     const Vector3 up = Vector3{0.f, s.y, s.z}.Normalized();
     const Vector3 n = Vector3{0.f, s.z, -s.y}.Normalized();
     const float slope = Vector3{0.f, s.y, s.z}.Length();
@@ -972,6 +973,27 @@ bool Coarse(std::string_view name, Vector3 s, MeshBuilder& m) {
         m.Box({0.f, s.y * 0.5f - 0.15f, 0.f}, {0.1f, 0.1f, s.z}, kit::Paint());
     } else if (name == "tyre") {
         m.Cylinder({}, Y(), std::min(s.x, s.z) * 0.5f, s.y, 8, kRubber);
+    } else if (name == "carrier-chassis" || name == "lifter-chassis") {
+        for (float side : {-1.f, 1.f})
+            m.Box({side * 0.6f, s.y * 0.5f - 0.14f, 0.f}, {0.18f, 0.28f, s.z - 0.1f},
+                  kit::Paint(0.5f));
+        const float r = std::min(0.5f, s.y * 0.46f);
+        m.Cylinder({0.f, -s.y * 0.5f + r, -s.z * 0.5f + 1.6f + r}, X(), r, s.x - 0.1f, 6, kRubber);
+    } else if (name == "heli-belly") {
+        m.Box({0.f, 0.05f, 0.f}, {s.x - 0.5f, s.y * 0.6f, s.z}, kit::Paint());
+    } else if (name == "heli-roof") {
+        m.Box({0.f, -s.y * 0.5f + 0.13f, 0.f}, {s.x, 0.26f, s.z}, kit::Paint());
+    } else if (name == "tilt-deck" || name == "guard" || name == "sign-board" ||
+               name == "speed-sign" || name == "parking-sign" || name == "post") {
+        // Little that is seen far off: the box, narrowed to the thing's outline.
+        const float across = name == "guard" ? 0.6f : name == "post" ? 0.8f : 1.f;
+        if (name == "tilt-deck")
+            TiltDeck(m, s, true);
+        else if (name == "speed-sign" || name == "parking-sign") {
+            m.Box({0.f, s.y * 0.5f - 0.35f, 0.f}, {0.6f, 0.6f, 0.04f}, kit::Paint());
+            m.Box({0.f, -0.35f, 0.f}, {0.08f, s.y - 0.7f, 0.08f}, kSteel);
+        } else
+            m.Box({}, {s.x * across, s.y, s.z * across}, kit::Paint());
     } else if (name == "fence") {
         // The rails without their posts.
         for (float y : {-0.3f, 0.3f})

@@ -75,23 +75,25 @@ TEST(ModelsTest, EveryModelStandsInsideItsBox) {
         {"parking-sign", {0.7f, 2.8f, 0.1f}, 0.f},
         {"guard", {0.6f, 1.8f, 0.6f}, 0.f},
     };
-    for (const Row& r : rows) {
-        SCOPED_TRACE(r.name);
-        kit::MeshBuilder m;
-        ASSERT_TRUE(BuildModel(r.name, r.size, m));
-        ASSERT_FALSE(m.Empty());
-        // Plates and lettering sit a few millimetres proud of the faces they are on.
-        constexpr float kProud = 0.03f;  // m
-        const auto v = m.Fitted(r.size);
-        for (const Tri& t : Triangles(v))
-            for (Vector3 p : {t.a, t.b, t.c}) {
-                const Vector3 metres = p.Scaled(r.size);
-                EXPECT_LE(std::abs(metres.x), r.size.x * 0.5f + kProud);
-                EXPECT_LE(std::abs(metres.z), r.size.z * 0.5f + kProud);
-                EXPECT_GE(metres.y, -r.size.y * 0.5f - kProud);
-                EXPECT_LE(metres.y, r.size.y * 0.5f + r.above + kProud);
-            }
-    }
+    // The coarse self too: it is what far off and the shadow map draw.
+    for (const Row& r : rows)
+        for (bool coarse : {false, true}) {
+            SCOPED_TRACE(std::string(r.name) + (coarse ? " coarse" : ""));
+            kit::MeshBuilder m;
+            ASSERT_TRUE(BuildModel(r.name, r.size, m, coarse));
+            ASSERT_FALSE(m.Empty());
+            // Plates and lettering sit a few millimetres proud of the faces they are on.
+            constexpr float kProud = 0.03f;  // m
+            const auto v = m.Fitted(r.size);
+            for (const Tri& t : Triangles(v))
+                for (Vector3 p : {t.a, t.b, t.c}) {
+                    const Vector3 metres = p.Scaled(r.size);
+                    EXPECT_LE(std::abs(metres.x), r.size.x * 0.5f + kProud);
+                    EXPECT_LE(std::abs(metres.z), r.size.z * 0.5f + kProud);
+                    EXPECT_GE(metres.y, -r.size.y * 0.5f - kProud);
+                    EXPECT_LE(metres.y, r.size.y * 0.5f + r.above + kProud);
+                }
+        }
 }
 
 TEST(ModelsTest, AnUnknownNameLeavesThePlainShape) {
