@@ -5,10 +5,12 @@
 
 namespace patrol {
 
-// A roof (or the walls) over a carrier's deck that the player sees through while their vehicle is
-// under it or on its way in: the drawn parts on this object and its children are switched off,
-// so the chase and top views show the vehicle, the zone and the way ahead instead of the roof's
-// underside. `under` is the covered space, in this object's frame, from its origin down.
+// A roof (or the walls) over a carrier's deck that the player sees through while their vehicle,
+// or the camera the picture is drawn from, is under it or on its way in: the drawn parts on this
+// object and its children are switched off, so the chase and top views show the vehicle, the
+// zone and the way ahead instead of the roof's underside. `under` is the covered space, in this
+// object's frame, from its origin down. The target's column stands aside the same way once the
+// vehicle or the camera comes close.
 class SeeThroughRoof : public Component {
     PATROL_COMPONENT(SeeThroughRoof)
 
@@ -18,6 +20,9 @@ class SeeThroughRoof : public Component {
     bool open = false;            // the roof is drawn see-through now
 
     void OnFrame() override;
+
+private:
+    bool Covers(Vector3 point) const;  // within the covered space and its reach
 };
 
 }  // namespace patrol

@@ -48,7 +48,8 @@ constexpr float kTailHeight = 2.6f;    // m, the boom's root to the fin's tip
 constexpr float kTailBelowRoof = 1.f;  // m, the boom's root below the walls' top
 
 // The cars, limousines and animals parked on a carrier before the mission.
-// They stand in the front place; the player brings the second passenger.
+// They stand in the front place; the player brings the second passenger. They are solid: a
+// player who runs past the zone meets the parked car instead of driving through it.
 void Cargo(Scene& s, SceneObject& carrier, float floorY, float front) {
     struct Item {
         const char* name;
@@ -65,10 +66,9 @@ void Cargo(Scene& s, SceneObject& carrier, float floorY, float front) {
         {"Animal2", {0.7f, 1.7f, 2.2f}, kHorse, "rounded"},
     };
     for (const Item& i : items) {
-        SceneObject& o =
-            Modelled(DrawnBox(s, i.name, &carrier, {0.f, floorY + i.size.y * 0.5f, front}, i.size,
-                              i.color, false),
-                     i.model);
+        SceneObject& o = Modelled(
+            DrawnBox(s, i.name, &carrier, {0.f, floorY + i.size.y * 0.5f, front}, i.size, i.color),
+            i.model);
         o.SetActive(false);
     }
 }

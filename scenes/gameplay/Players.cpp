@@ -9,6 +9,7 @@
 #include "gameplay/AnimalsCheck.h"
 #include "gameplay/CollisionScript.h"
 #include "gameplay/PoliceGamePlay.h"
+#include "gameplay/SeeThroughRoof.h"
 #include "menus/ParticlesOnOff.h"
 #include "platform/Animation.h"
 #include "platform/Audio.h"
@@ -45,8 +46,9 @@ Vector3 BodySize(Kind kind) {
     return {2.6f, 3.f, 13.f};
 }
 // Where the driver's view looks out from: over a car's cabin (inside, the model would fill the
-// view), a share of its height and length from its centre; just ahead of a truck's cab.
-constexpr float kCarEyeHeight = 1.f;
+// view), above its roof and a share of its length ahead of its centre; just ahead of a truck's
+// cab.
+constexpr float kEyeOverRoof = 0.55f;  // m over a car's roof
 constexpr float kCarEyeAhead = 0.2f;
 constexpr float kTruckEyeAboveCentre = 0.25f;  // share of the body's height
 constexpr float kTruckEyeAhead = 0.3f;         // m ahead of its front
@@ -87,7 +89,8 @@ constexpr ChaseCamera kAnimalCamera{"AnimalCamera", 6.f, 2.5f};
 constexpr float kMarkerHeight = 24.f;
 // Its foot stands over the roof of the tallest vehicle parked in the zone, so that a vehicle in
 // place is not run through by a glowing bar.
-constexpr float kMarkerAboveZone = 3.f;  // m over the zone's centre
+constexpr float kMarkerAboveZone = 3.f;   // m over the zone's centre
+constexpr float kMarkerClearance = 10.f;  // m around it within which it stands aside
 constexpr Vector3 kMarkerSize{0.5f, kMarkerHeight, 0.5f};
 constexpr Color kMarkerColor{0.2f, 1.f, 0.35f, 0.45f};
 constexpr Vector3 kMarkerCapSize{2.2f, 2.2f, 2.2f};
@@ -287,7 +290,7 @@ SceneObject& Vehicle(Scene& s, const char* name, Kind kind, Color color) {
         .transform()
         .SetLocalPosition(
             truck ? Vector3{0.f, size.y * kTruckEyeAboveCentre, size.z * 0.5f + kTruckEyeAhead}
-                  : Vector3{0.f, size.y * kCarEyeHeight, size.z * kCarEyeAhead});
+                  : Vector3{0.f, size.y * 0.5f + kEyeOverRoof, size.z * kCarEyeAhead});
     return o;
 }
 
@@ -336,6 +339,11 @@ void BuildPlayers(Scene& s, PoliceGamePlay& c) {
     SceneObject& limo = Vehicle(s, "limo", Kind::Limousine, Color::Black());
     c.limoBody1 = LimoBody(s, limo, "limoBody1", kPolice);
     c.limoBody2 = LimoBody(s, limo, "limoBody2", Color::White());
+    // The limousine's painted cabin stands above its body: the eye goes up with it, or its dark
+    // roof and windscreen fill the lower half of the driver's view.
+    Transform& eye = limo.FindChild(SmoothFollow::kDriverEye)->transform();
+    eye.SetLocalPosition(
+        {0.f, kLimoBodyAt.y + kLimoBodySize.y * 0.5f + kEyeOverRoof, eye.localPosition().z});
     c.limo = limo;
 
     SceneObject& lifterTruck = Vehicle(s, "lifterTruck", Kind::LifterTruck, kPolice);
@@ -411,6 +419,11 @@ void BuildMarkers(Scene& s, PoliceGamePlay& c) {
     marker.transform().SetLocalPosition({0.f, kMarkerAboveZone + kMarkerHeight * 0.5f, 0.f});
     Target(Draw(marker, MeshRenderer::Shape::Cylinder, kMarkerSize, kMarkerColor));
     ColumnBands(s, marker, kMarkerSize);
+    // Near the zone its mark shows the way; the column would only stand in the view (a chase
+    // camera trailing a vehicle that ran past the zone sits right in it).
+    auto& aside = marker.AddComponent<SeeThroughRoof>();
+    aside.under = {0.f, kMarkerHeight * 0.5f + kMarkerAboveZone + layout::kZoneAboveDeck, 0.f};
+    aside.reachAside = aside.reachBeyondEnds = kMarkerClearance;
     SceneObject& cap = Group(s, "Cap", &marker);
     cap.transform().SetLocalPosition({0.f, kMarkerHeight * 0.5f, 0.f});
     Target(Draw(cap, MeshRenderer::Shape::Sphere, kMarkerCapSize, kMarkerCapColor));

@@ -30,22 +30,29 @@ struct Part {
     Vector3 half;
 };
 
-// Every drawn box of the carriers that is switched on and drawn now.
+// The drawn parts under `root` that are switched on and drawn now, as boxes (`boxesOnly`: only
+// those drawn as boxes; otherwise every shape by the box around it).
+void AddDrawnParts(const SceneObject& root, bool boxesOnly, std::vector<Part>& out) {
+    for (const MeshRenderer* r : root.GetComponentsInChildren<MeshRenderer>())
+        if (r->IsActiveAndEnabled() && (!boxesOnly || r->shape == MeshRenderer::Shape::Box)) {
+            const Transform& t = r->Owner().transform();
+            const Vector3 scale = t.lossyScale();
+            out.push_back({&r->Owner(),
+                           t.position(),
+                           t.rotation(),
+                           {r->size.x * scale.x * 0.5f, r->size.y * scale.y * 0.5f,
+                            r->size.z * scale.z * 0.5f}});
+        }
+}
+
+// Every drawn box of the carriers, and the target's column over the zone.
 std::vector<Part> DrawnCarrierParts(const PoliceGamePlay& c) {
     std::vector<Part> out;
     for (const Ref<SceneObject>& carrier :
          {c.dummyLifter, c.dummyTruck, c.dummyBigTruck, c.dummyHeli})
-        if (carrier && carrier->ActiveInHierarchy())
-            for (const MeshRenderer* r : carrier->GetComponentsInChildren<MeshRenderer>())
-                if (r->IsActiveAndEnabled() && r->shape == MeshRenderer::Shape::Box) {
-                    const Transform& t = r->Owner().transform();
-                    const Vector3 scale = t.lossyScale();
-                    out.push_back({&r->Owner(),
-                                   t.position(),
-                                   t.rotation(),
-                                   {r->size.x * scale.x * 0.5f, r->size.y * scale.y * 0.5f,
-                                    r->size.z * scale.z * 0.5f}});
-                }
+        if (carrier && carrier->ActiveInHierarchy()) AddDrawnParts(*carrier, true, out);
+    if (const SceneObject* column = c.parkingPoint->FindChild("Point")->FindChild("TargetMarker"))
+        AddDrawnParts(*column, false, out);
     return out;
 }
 
@@ -111,12 +118,15 @@ TEST_F(CameraSceneTest, TheChaseCameraIsNeverInsideGeometryAlongAnyRoute) {
 }
 
 // Every road mission driven along its route, cycling the four views: what the camera shows is
-// never covered by a carrier's drawn parts. From every view but the driver's the vehicle itself
-// is in sight; from the default view the zone too, once it is near; from the driver's view the
-// way ahead. That holds inside the enclosed trailer, whose roof opens while the vehicle is under
-// it, on the lifter and in the helicopter's bay.
+// never covered by a carrier's drawn parts or the target's column. From every view but the
+// driver's the vehicle itself is in sight; from the default view the zone too, once it is near;
+// from the driver's view the way ahead, clear of the own car's roof and bonnet as well. That
+// holds inside the enclosed trailer, whose roof opens while the vehicle is under it, on the
+// lifter and in the helicopter's bay.
 TEST_F(CameraSceneTest, NoViewIsCoveredByACarrierAlongAnyRoute) {
     constexpr float kClearAhead = 2.f;  // m of the driver's view that nothing may fill
+    // Below the view's middle: from there up, three fifths of the picture.
+    constexpr float kDriverLowRay = 8.f * Quaternion::kDegToRad;
     for (int mode = 1; mode <= 4; ++mode)
         for (int level : {1, 2, 3, 4, 5, 7, 8, 9, 10}) {
             SCOPED_TRACE(std::to_string(mode) + ":" + std::to_string(level));
@@ -128,33 +138,80 @@ TEST_F(CameraSceneTest, NoViewIsCoveredByACarrierAlongAnyRoute) {
             const Transform& zone = c.parkingPoint->FindChild("Point")->transform();
             int frame = 0, covered = 0;
             std::string first;
-            auto check = [&] {
-                if (++frame % 90 == 0)
-                    SmoothFollow::SetSessionView(
-                        SmoothFollow::NextView(SmoothFollow::SessionView()));
+            auto look = [&] {
                 if (Manager::Instance().levelComplete || frame % 3 != 0) return;
                 const SmoothFollow::View view = SmoothFollow::SessionView();
                 const Vector3 eye = cam.position();
                 std::vector<std::pair<const char*, Vector3>> sights;
-                if (view == SmoothFollow::View::Driver)
-                    sights.push_back({"the way ahead", eye + cam.Forward() * kClearAhead});
-                else
+                // The driver's view straight ahead, clear of the own car's roof too, and down
+                // towards the lower edge of the picture.
+                const Vector3 down =
+                    (cam.Forward() * std::cos(kDriverLowRay) - cam.Up() * std::sin(kDriverLowRay));
+                const Vector3 ahead = eye + cam.Forward() * kClearAhead;
+                if (view == SmoothFollow::View::Driver) {
+                    sights.push_back({"the way ahead", ahead});
+                    sights.push_back({"the road ahead", eye + down * kClearAhead});
+                } else
                     sights.push_back({"the vehicle", aim.position()});
                 const Vector3 toZone = zone.position() - aim.position();
                 if (view == SmoothFollow::View::CloseChase && toZone.Length() < 25.f &&
                     toZone.Dot(c.mainPlayer->transform().Forward()) > 0.f)
                     sights.push_back({"the zone", zone.position()});
+                auto seen = [&](const Part& part, const char* what, Vector3 at) {
+                    if (Crosses(part, eye, at) && covered++ == 0)
+                        first = std::string(SmoothFollow::ViewName(view)) + " view at frame " +
+                                std::to_string(frame) + ": " + what + " behind " +
+                                part.object->Name();
+                };
                 for (const Part& part : DrawnCarrierParts(c))
-                    for (const auto& [what, at] : sights)
-                        if (Crosses(part, eye, at) && covered++ == 0)
-                            first = std::string(SmoothFollow::ViewName(view)) + " view at frame " +
-                                    std::to_string(frame) + ": " + what + " behind " +
-                                    part.object->Name();
+                    for (const auto& [what, at] : sights) seen(part, what, at);
+                // The own car by the boxes its parts are drawn in, which a bonnet does not fill:
+                // only the middle of the view.
+                std::vector<Part> own;
+                if (view == SmoothFollow::View::Driver) AddDrawnParts(*c.mainPlayer, false, own);
+                for (const Part& part : own) seen(part, "the way ahead", ahead);
+            };
+            // The view changes after a look, so that every look sees a camera already placed
+            // for its view.
+            auto check = [&] {
+                ++frame;
+                look();
+                if (frame % 90 == 0)
+                    SmoothFollow::SetSessionView(
+                        SmoothFollow::NextView(SmoothFollow::SessionView()));
             };
             float seconds = 0.f;
             EXPECT_TRUE(test::DriveRoute(*engine, seconds, check));
             EXPECT_EQ(covered, 0) << first;
         }
+}
+
+// The glowing column over the zone guides from afar; close by it would stand in the picture, so
+// it steps aside while the vehicle or the camera the picture is drawn from is near it.
+TEST_F(CameraSceneTest, TheTargetColumnStandsAsideForAVehicleOrACameraNearIt) {
+    struct Case {
+        const char* name;
+        float vehicleFromZone;  // m before the zone, along its heading
+        bool cameraInColumn;    // the camera taken off its vehicle and put into the column
+        bool drawn;
+    };
+    for (Case k : {Case{"far off", 30.f, false, true}, Case{"vehicle near", 6.f, false, false},
+                   Case{"camera in it", 30.f, true, false}}) {
+        SCOPED_TRACE(k.name);
+        SetUp();
+        PoliceGamePlay& c = Load(1, 1);
+        const Transform& zone = c.parkingPoint->FindChild("Point")->transform();
+        auto& body = *c.mainPlayer->GetComponent<Rigidbody>();
+        body.SetPosition(zone.position() - zone.Forward() * k.vehicleFromZone);
+        if (k.cameraInColumn) {
+            c.mCam->GetComponent<SmoothFollow>()->SetEnabled(false);
+            c.mCam->transform().SetPosition(zone.position() + Vector3::Up() * 5.f);
+        }
+        Frames(2);
+        const SceneObject& column = *zone.Owner().FindChild("TargetMarker");
+        for (const MeshRenderer* r : column.GetComponentsInChildren<MeshRenderer>(true))
+            EXPECT_EQ(r->Enabled(), k.drawn) << r->Owner().Name();
+    }
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "platform/Engine.h"
 #include "platform/Input.h"
 #include "platform/Physics.h"
+#include "platform/Render.h"
 #include "platform/SceneObject.h"
 #include "platform/Vehicle.h"
 #include "tests/scenes/GamePlaySceneFixture.h"
@@ -66,6 +67,39 @@ TEST_F(StraightDriveTest, EveryCarrierIsReachedFromItsStartWithoutSteering) {
                     << car.transform().position().y << ", " << car.transform().position().z;
                 EXPECT_GT(lowestUp, 0.9f) << "tipped on the way";
             }
+}
+
+// The first passenger stands solid in the front place: a player who keeps the gas on past the
+// zone bumps into it instead of driving through it.
+TEST_F(StraightDriveTest, APlayerWhoRunsPastTheZoneMeetsTheParkedPassenger) {
+    for (int mode = 1; mode <= 3; ++mode) {
+        SCOPED_TRACE(mode);
+        SetUp();
+        PoliceGamePlay& c = Load(mode, 2);
+        SceneObject* carrier = mode == 1   ? c.dummyLifter.Get()
+                               : mode == 2 ? c.dummyTruck.Get()
+                                           : c.dummyBigTruck.Get();
+        SceneObject* parked = nullptr;
+        for (const char* name : {"Car1", "Car11", "Car2", "Car22"})
+            if (SceneObject* o = carrier->FindChild(name); o && o->ActiveSelf()) parked = o;
+        ASSERT_NE(parked, nullptr);
+        c.StartLevel();
+        SceneObject& car = *c.mainPlayer;
+        auto& v = *car.GetComponent<VehicleController>();
+        const Vector3 ahead = carrier->transform().Forward();
+        const float parkedBack = parked->transform().position().Dot(ahead) -
+                                 parked->GetComponent<MeshRenderer>()->size.z * 0.5f;
+        float furthest = -1e9f;
+        for (int frame = 0; frame < 25 * 60; ++frame) {
+            engine->Input().SetKey("W", v.SpeedKmh() < 14.f);
+            engine->Frame(1.f / 60.f);
+            furthest =
+                std::max(furthest, car.transform().position().Dot(ahead) + v.chassisSize.z * 0.5f);
+        }
+        engine->Input().SetKey("W", false);
+        EXPECT_LT(furthest, parkedBack + 0.2f) << "drove into the parked passenger";
+        EXPECT_GT(car.transform().Up().y, 0.9f);
+    }
 }
 
 }  // namespace
