@@ -1,5 +1,7 @@
 #include "gameplay/FanRotate.h"
 
+#include <bit>
+
 #include "platform/SceneObject.h"
 
 namespace patrol {
@@ -9,11 +11,18 @@ PATROL_DEFINE_COMPONENT(FanRotate, Component) {
 }
 
 void FanRotate::OnFrame() {
-    const Vector3 axis = RotateAxis == Axis::Y   ? Vector3::Up()
-                         : RotateAxis == Axis::Z ? Vector3::Forward()
-                                                 : Vector3::Right();
+    const auto bits = std::bit_cast<std::uint32_t>(speed);
+    if (!turnMade_ || turnSpeed_ != bits || turnAxis_ != RotateAxis) {
+        const Vector3 axis = RotateAxis == Axis::Y   ? Vector3::Up()
+                             : RotateAxis == Axis::Z ? Vector3::Forward()
+                                                     : Vector3::Right();
+        turn_ = Quaternion::AngleAxis(speed, axis);
+        turnMade_ = true;
+        turnSpeed_ = bits;
+        turnAxis_ = RotateAxis;
+    }
     Transform& t = GetTransform();
-    t.SetLocalRotation(t.localRotation() * Quaternion::AngleAxis(speed, axis));
+    t.SetLocalRotation(t.localRotation() * turn_);
 }
 
 }  // namespace patrol

@@ -1,6 +1,9 @@
 #pragma once
 
+#include <cstdint>
+
 #include "platform/Component.h"
+#include "platform/Math.h"
 
 namespace patrol {
 
@@ -14,6 +17,14 @@ class FanRotate : public Component {
     Axis RotateAxis = Axis::X;  // local axis: X right, Y up, Z forward
 
     void OnFrame() override;
+
+private:
+    // The turn of one frame, made again only when the speed or the axis changes (the speed
+    // compared bit for bit: -0 turns the signs of a pose's zeros).
+    bool turnMade_ = false;
+    std::uint32_t turnSpeed_ = 0;
+    Axis turnAxis_ = Axis::X;
+    Quaternion turn_;
 };
 
 }  // namespace patrol

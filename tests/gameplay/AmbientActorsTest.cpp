@@ -62,6 +62,37 @@ TEST_F(AmbientActorsTest, FanTurnsItsSpeedEveryFrameWhateverTheFrameRate) {
     }
 }
 
+// A fan told a new speed or axis while it turns takes it up on its next frame.
+TEST_F(AmbientActorsTest, FanTakesUpANewSpeedOrAxisAtOnce) {
+    FanRotate* fan = nullptr;
+    LoadScene([&](Scene& s) {
+        fan = &s.CreateObject("Fan").AddComponent<FanRotate>();
+        fan->speed = 3.f;
+        fan->RotateAxis = FanRotate::Axis::Y;
+    });
+    Transform& t = fan->GetTransform();
+    struct Step {
+        float speed;
+        FanRotate::Axis axis;
+        Vector3 probe;   // a direction the turn moves
+        float expected;  // degrees over four frames
+    };
+    const Step steps[] = {
+        {3.f, FanRotate::Axis::Y, Vector3::Forward(), 12.f},
+        {-5.f, FanRotate::Axis::Y, Vector3::Forward(), 20.f},
+        {-5.f, FanRotate::Axis::X, Vector3::Up(), 20.f},
+        {0.f, FanRotate::Axis::X, Vector3::Up(), 0.f},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.speed);
+        fan->speed = step.speed;
+        fan->RotateAxis = step.axis;
+        t.SetLocalRotation(Quaternion::Identity());
+        engine->RunFrames(4, 1.f / 60.f);
+        EXPECT_NEAR(TurnedDegrees(t, step.probe), step.expected, 0.05f);
+    }
+}
+
 TEST_F(AmbientActorsTest, SwarmCenterTurnsAtItsRateFromARandomHeading) {
     SwarmCenter* center = nullptr;
     LoadScene([&](Scene& s) {
