@@ -24,7 +24,9 @@ float SinDeg(float degrees) {
     return std::sin(degrees * Quaternion::kDegToRad);
 }
 float Advance(float angle, float rate, float dt) {
-    return std::fmod(angle + rate * dt, 360.f);
+    // fmod gives back an angle already within the turn unchanged: only one that left it pays.
+    const float a = angle + rate * dt;
+    return a >= 0.f && a < 360.f ? a : std::fmod(a, 360.f);
 }
 }  // namespace
 

@@ -115,18 +115,22 @@ std::pair<const std::string, PosePlayer::Target>& PosePlayer::Find(SceneObject& 
 }
 
 PosePlayer::BoundClip& PosePlayer::Bind(const AnimationClip& clip) {
-    for (BoundClip& b : clips_)
-        if (b.clip == &clip) {
-            if (b.tracks != clip.tracks.data() || b.bound.size() != clip.tracks.size()) {
-                b.tracks = clip.tracks.data();
-                b.bound.assign(clip.tracks.size(), Bound{});
-            }
-            return b;
-        }
-    // Clips replaced again and again leave entries no clip matches: start afresh now and then.
-    if (clips_.size() >= kBoundClips) clips_.clear();
-    clips_.push_back({&clip, clip.tracks.data(), std::vector<Bound>(clip.tracks.size())});
-    return clips_.back();
+    // A state machine plays one clip for many frames: the one bound last is tried first.
+    if (lastBound_ >= clips_.size() || clips_[lastBound_].clip != &clip)
+        for (lastBound_ = 0; lastBound_ < clips_.size(); ++lastBound_)
+            if (clips_[lastBound_].clip == &clip) break;
+    if (lastBound_ == clips_.size()) {
+        // Clips replaced again and again leave entries no clip matches: start afresh at times.
+        if (clips_.size() >= kBoundClips) clips_.clear();
+        lastBound_ = clips_.size();
+        clips_.push_back({&clip, clip.tracks.data(), std::vector<Bound>(clip.tracks.size())});
+    }
+    BoundClip& b = clips_[lastBound_];
+    if (b.tracks != clip.tracks.data() || b.bound.size() != clip.tracks.size()) {
+        b.tracks = clip.tracks.data();
+        b.bound.assign(clip.tracks.size(), Bound{});
+    }
+    return b;
 }
 
 PosePlayer::Bound& PosePlayer::BoundOf(SceneObject& root, BoundClip& clip, std::size_t track) {
@@ -255,18 +259,23 @@ void Animator::OnFrame() {
 
 void Animator::Evaluate() {
     if (!Enabled()) return;
-    // At most one transition per evaluation, like a frame of a state machine.
+    // At most one transition per evaluation, like a frame of a state machine. The state's clip
+    // is looked up at most once, and a transition still waiting for its clip's end is passed
+    // before its parameter is read.
+    const AnimationClip* clip = nullptr;
+    bool clipKnown = false;
     for (const auto& t : transitions) {
         if ((!t.from.empty() && t.from != state) || t.to == state) continue;
-        bool fires = t.parameter.empty() || GetInteger(t.parameter) == t.value;
-        if (fires && t.atEnd) {
-            const AnimationClip* clip = ClipOf(state);
-            fires = !clip || stateTime >= clip->length;
+        if (t.atEnd) {
+            if (!clipKnown) {
+                clip = ClipOf(state);
+                clipKnown = true;
+            }
+            if (clip && !(stateTime >= clip->length)) continue;
         }
-        if (fires) {
-            Enter(t.to);
-            return;
-        }
+        if (!t.parameter.empty() && GetInteger(t.parameter) != t.value) continue;
+        Enter(t.to);
+        return;
     }
 }
 

@@ -79,6 +79,7 @@ private:
     // Every path asked for, found once: a path with no object keeps an empty target.
     std::map<std::string, Target, std::less<>> targets_;
     std::vector<BoundClip> clips_;
+    std::size_t lastBound_ = 0;  // the entry of `clips_` played last
 };
 
 // Clip-based animation: plays one named clip at a time, cross-fading to the next. Each frame
