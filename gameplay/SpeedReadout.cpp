@@ -18,8 +18,18 @@ void SpeedReadout::OnFrame() {
     const PoliceGamePlay* c = PoliceGamePlay::gamePlayScript.Get();
     const VehicleController* vehicle =
         c && c->mainPlayer ? c->mainPlayer->GetComponent<VehicleController>() : nullptr;
-    text->text =
-        vehicle ? std::to_string(std::lround(std::abs(vehicle->SpeedKmh()))) + " km/h" : "";
+    if (!vehicle) {
+        text->text.clear();
+        return;
+    }
+    // The figure changes a few times a second: the label is built again only then.
+    const long kmh = std::lround(std::abs(vehicle->SpeedKmh()));
+    if (!shown_ || kmh != shownKmh_) {
+        label_ = std::to_string(kmh) + " km/h";
+        shownKmh_ = kmh;
+        shown_ = true;
+    }
+    if (text->text != label_) text->text = label_;
 }
 
 }  // namespace patrol

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 #include "platform/Component.h"
 
 namespace patrol {
@@ -11,6 +13,11 @@ class SpeedReadout : public Component {
     PATROL_COMPONENT(SpeedReadout)
 
     void OnFrame() override;
+
+private:
+    std::string label_;  // "<shownKmh_> km/h"
+    long shownKmh_ = 0;
+    bool shown_ = false;
 };
 
 }  // namespace patrol

@@ -41,11 +41,18 @@ void Timer::OnFrame() {
         manager.levelComplete)
         return;
 
-    const std::string label = Label(time);
-    const auto colon = label.find(':');
-    minutes = label.substr(0, colon);
-    seconds = label.substr(colon + 1);
-    if (timerText) timerText->text = minutes + ":" + seconds;
+    // The label moves on once a second: it is built again only then.
+    const long total = std::lround(static_cast<double>(time));
+    if (!labelled_ || total != labelTotal_) {
+        const std::string label = Label(time);
+        const auto colon = label.find(':');
+        minutes = label.substr(0, colon);
+        seconds = label.substr(colon + 1);
+        label_ = minutes + ":" + seconds;
+        labelTotal_ = total;
+        labelled_ = true;
+    }
+    if (timerText && timerText->text != label_) timerText->text = label_;
 
     time -= Time::deltaTime();
     if (time <= 0.f) {

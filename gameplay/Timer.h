@@ -33,6 +33,9 @@ private:
     bool once = false;  // the alarm has been started in this mission
     std::string minutes;
     std::string seconds;
+    std::string label_;  // minutes:seconds of `labelTotal_` s
+    long labelTotal_ = 0;
+    bool labelled_ = false;
 };
 
 }  // namespace patrol

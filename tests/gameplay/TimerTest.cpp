@@ -80,6 +80,19 @@ TEST_F(TimerTest, CountsDownWithTheGameClockAndFreezesWhilePaused) {
     EXPECT_NEAR(Countdown().time, 105.f, 0.05f);
 }
 
+// Frame after frame the label reads the time left as the frame began, and a label written over
+// by anything else shows the countdown again on the next frame.
+TEST_F(TimerTest, TheLabelFollowsEveryFrameAndComesBackWhenWrittenOver) {
+    Start(2, 1).StartLevel();
+    Frames(1);
+    for (int frame = 0; frame < 200; ++frame) {
+        const float before = Countdown().time;
+        if (frame == 90) Label().text = "written over";
+        Frames(1);
+        ASSERT_EQ(Label().text, Timer::Label(before)) << "frame " << frame;
+    }
+}
+
 TEST_F(TimerTest, AlarmStartsOnceAndLabelBlinksUntilTheTimeIsUp) {
     Start(2, 1).StartLevel();
     Countdown().time = 10.5f;

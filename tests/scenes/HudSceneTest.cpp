@@ -102,6 +102,9 @@ TEST_F(HudSceneTest, TheSpeedReadoutShowsTheVehiclesSpeed) {
     const std::string shown = Label("Controls/SpeedText");
     EXPECT_NEAR(std::stof(shown), kmh, 1.f) << shown;
     EXPECT_EQ(shown.substr(shown.size() - 5), " km/h");
+    Find("Controls/SpeedText").GetComponent<Text>()->text = "written over";
+    Frames(1);
+    EXPECT_EQ(Label("Controls/SpeedText").substr(shown.size() - 5), " km/h") << "shown again";
 
     PoliceGamePlay& flight = Load(1, 6);
     flight.StartLevel();
