@@ -119,6 +119,12 @@ void LocalAdNetwork::ClickAd() {
 }
 
 void LocalAdNetwork::Advance(float dt) {
+    // Most frames have no ad loading, showing or calling back: they pay only this test.
+    if (!rewardedReadyIn_.empty() || interstitialShowing || rewardedShowing || !pending_.empty())
+        Tick(dt);
+}
+
+void LocalAdNetwork::Tick(float dt) {
     for (auto& [placement, left] : rewardedReadyIn_) left -= dt;
     if (interstitialShowing && (interstitialLeft_ -= dt) <= 0.f) DismissInterstitial();
     if (rewardedShowing && (rewardedLeft_ -= dt) <= 0.f) {

@@ -105,6 +105,7 @@ private:
         float delay;
         std::string message;
     };
+    [[gnu::noinline]] void Tick(float dt);
     void Callback(float delay, std::string message);
     void DismissInterstitial();
     Config config_;

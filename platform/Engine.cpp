@@ -114,7 +114,7 @@ SceneObject* SceneManager::Find(std::string_view nameOrPath) const {
     return active_ ? active_->Find(nameOrPath) : nullptr;
 }
 
-bool SceneManager::ApplyPending() {
+bool SceneManager::ApplyDue() {
     if (async_ && !pending_) {
         if (async_->framesLeft > 0) {
             --async_->framesLeft;
@@ -226,11 +226,12 @@ template <void (Component::*Hook)()>
 void Engine::RunHook(std::vector<Component*> Scene::HookLists::*list) {
     Scene* scene = scenes_.Active();
     if (!scene) return;
+    const std::vector<Component*>& components = scene->Hooks().*list;
+    if (components.empty()) return;
     scene->BeginTraversal();
     // The list stays valid for this traversal: destruction is deferred until it ends, and
     // components created meanwhile join the next pass.
     // Only Hooks() rebuilds the list, and nothing calls it during the pass.
-    const std::vector<Component*>& components = scene->Hooks().*list;
     for (Component *const *it = components.data(), *const *end = it + components.size(); it != end;
          ++it) {
         Component& c = **it;
@@ -254,13 +255,15 @@ void Engine::Frame(float unscaledSeconds) {
     Scene* scene = scenes_.Active();
 
     // 2. first frames
-    if (scene) {
+    if (scene && !scene->Hooks().unstarted.empty()) {
         scene->BeginTraversal();
         bool startedAny = false;
-        // A copy only when there is work: first-frame hooks may create components.
-        const std::vector<Component*> unstarted =
-            scene->Hooks().unstarted.empty() ? std::vector<Component*>{} : scene->Hooks().unstarted;
-        for (Component* c : unstarted) {
+        // The list itself, by index and up to its length now, not a copy: a disabled component
+        // stays in it frame after frame. Components created by these hooks only mark the lists
+        // stale (they start next frame), and nothing rebuilds the lists during the pass.
+        const std::vector<Component*>& unstarted = scene->Hooks().unstarted;
+        for (std::size_t i = 0, n = unstarted.size(); i < n; ++i) {
+            Component* c = unstarted[i];
             if (c->started_ || c->destroyQueued_ || !c->IsActiveAndEnabled()) continue;
             c->started_ = true;
             startedAny = true;
@@ -287,7 +290,7 @@ void Engine::Frame(float unscaledSeconds) {
     }
 
     // 4. pointer and key events
-    if (scene) {
+    if (scene && !ui_->Queue().empty()) {
         scene->BeginTraversal();
         ui_->Dispatch();
         scene->EndTraversal();
@@ -297,29 +300,34 @@ void Engine::Frame(float unscaledSeconds) {
     RunHook<&Component::OnFrame>(&Scene::HookLists::frame);
 
     // 6. delayed calls, ad callbacks, push messages, then routines
+    // (Each list is asked inline first: nearly every frame has none of them.)
     if (scene) scene->BeginTraversal();
-    RunDelayedCalls();
+    if (!calls_.empty()) RunDelayedCalls();
     ads_->Advance(clock_.deltaTime);
     push_->Advance();
-    ResumeRoutines(false);
+    if (!routineOwners_.empty()) ResumeRoutines(false);
     if (scene) scene->EndTraversal();
 
     // 7. tweens
-    if (scene) scene->BeginTraversal();
-    tweens_->Advance(clock_.deltaTime);
-    if (scene) scene->EndTraversal();
+    if (tweens_->Count() > 0) {
+        if (scene) scene->BeginTraversal();
+        tweens_->Advance(clock_.deltaTime);
+        if (scene) scene->EndTraversal();
+    }
 
     // 8. after-frame hooks
     RunHook<&Component::OnAfterFrame>(&Scene::HookLists::afterFrame);
 
     // 9. end-of-frame routines
-    if (scene) scene->BeginTraversal();
-    ResumeRoutines(true);
-    if (scene) scene->EndTraversal();
+    if (!routineOwners_.empty()) {
+        if (scene) scene->BeginTraversal();
+        ResumeRoutines(true);
+        if (scene) scene->EndTraversal();
+    }
 
     // 10. audio, input edges (each step's EndTraversal has flushed its destructions), what
     // the settings store's writing thread has to say
-    audio_->Advance(unscaledSeconds);
+    if (!audio_->Sources().empty()) audio_->Advance(unscaledSeconds);
     input_->EndFrame();
     settings_->DeliverReports();
     if (tap_) tap_->AfterFrame(*this);

@@ -99,8 +99,9 @@ public:
         return active_ ? active_->FindFirst<T>(includeInactive) : nullptr;
     }
 
-    // Applies a due scene change; returns true when a new scene became active.
-    bool ApplyPending();
+    // Applies a due scene change; returns true when a new scene became active. Inline: every
+    // frame asks, and almost every frame has no change coming.
+    bool ApplyPending() { return (pending_ || async_) && ApplyDue(); }
     void Unload();
 
 private:
@@ -109,6 +110,8 @@ private:
         Builder builder;
     };
     std::map<int, Entry> registered_;
+    bool ApplyDue();
+
     std::optional<int> pending_;
     std::shared_ptr<AsyncLoad> async_;
     std::unique_ptr<Scene> active_;

@@ -32,11 +32,6 @@ bool Input::KeyUp(std::string_view key) const {
     return up_.find(key) != up_.end();
 }
 
-void Input::EndFrame() {
-    down_.clear();
-    up_.clear();
-}
-
 void Input::Clear() {
     axes_.clear();
     held_.clear();

@@ -17,7 +17,11 @@ public:
     bool Key(std::string_view key) const;
     bool KeyDown(std::string_view key) const;  // went down this frame
     bool KeyUp(std::string_view key) const;    // went up this frame
-    void EndFrame();                           // clears the edges
+    // Clears the edges. Inline: every frame ends here, and most frames have none.
+    void EndFrame() {
+        if (!down_.empty()) down_.clear();
+        if (!up_.empty()) up_.clear();
+    }
     void Clear();
 
     // The whole state, as a recording keeps it and a replay puts it back.

@@ -249,8 +249,7 @@ bool PushService::Deliver(const PushMessage& message) {
     return true;
 }
 
-void PushService::Advance() {
-    // Nearly every frame has neither: no lists are moved out for nothing.
+void PushService::DeliverDue() {
     if (!continuations_.empty()) {
         auto continuations = std::move(continuations_);
         continuations_.clear();
@@ -268,8 +267,6 @@ void PushService::Advance() {
             handler(*this, token_);
         }
     }
-
-    if (ScanDue()) PollInbox();
 }
 
 bool PushService::ScanDue() {

@@ -85,8 +85,12 @@ public:
     // Hands a message to every message handler at once; false when none is subscribed.
     bool Deliver(const PushMessage& message);
 
-    // Main thread, once per frame: due continuations and tokens, then the inbox scan.
-    void Advance();
+    // Main thread, once per frame: due continuations and tokens, then the inbox scan. Inline:
+    // nearly every frame has neither and no inbox to look at.
+    void Advance() {
+        if (!continuations_.empty() || !tokensDue_.empty()) DeliverDue();
+        if (!inboxDir_.empty() && !messageHandlers_.empty() && ScanDue()) PollInbox();
+    }
     // Scans the inbox now; returns the number of messages delivered.
     std::size_t PollInbox();
 
@@ -99,6 +103,7 @@ private:
     class Notices;
     void Reject(const std::filesystem::path& file, const std::string& reason);
     bool ScanDue();
+    void DeliverDue();
 
     std::filesystem::path inboxDir_;
     std::string token_;

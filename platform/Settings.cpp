@@ -358,7 +358,11 @@ void Settings::KeepInMemory(const std::string& reason, const std::string& messag
 }
 
 void Settings::DeliverReports() const {
-    if (!store_->hasReports.load(std::memory_order_acquire)) return;
+    // Every frame asks; the rest is a call of its own, so a frame without reports pays only this.
+    if (store_->hasReports.load(std::memory_order_acquire)) TakeReports();
+}
+
+void Settings::TakeReports() const {
     std::vector<Store::Report> reports;
     {
         const std::lock_guard lock(store_->mutex);

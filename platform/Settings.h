@@ -147,6 +147,7 @@ public:
     struct Store;
 
 private:
+    [[gnu::noinline]] void TakeReports() const;
     WriteResult Enqueue(const Changes& changes, bool wait);
     void Open();
     void Recover();

@@ -57,6 +57,15 @@ class Killer : public Component {
 };
 PATROL_DEFINE_COMPONENT(Killer, Component) {}
 
+// Brings a recorder of its own into the scene from its first-frame hook.
+class Spawner : public Component {
+    PATROL_COMPONENT(Spawner)
+    void OnFirstFrame() override {
+        Owner().GetScene().CreateObject("spawned").AddComponent<Recorder>();
+    }
+};
+PATROL_DEFINE_COMPONENT(Spawner, Component) {}
+
 class LifecycleTest : public test::EngineFixture {
 protected:
     // A zero-length tween whose completion lands in the tween step of the next frame.
@@ -85,6 +94,24 @@ TEST_F(LifecycleTest, SceneLoadRunsCreatedThenEnabledThenFirstFrameInCreationOrd
     Frames(1);  // 0.033 s accumulated: one physics step, before the frame hooks
     EXPECT_EQ(Take(), (std::vector<std::string>{"a:physics", "b:physics", "a:frame", "b:frame",
                                                 "a:after", "b:after"}));
+}
+
+// The first-frame pass walks the components waiting at its start: one created by a first-frame
+// hook waits for the next frame's pass, and those after its creator in the list are not skipped.
+TEST_F(LifecycleTest, AComponentCreatedByAFirstFrameHookStartsOnTheNextFrame) {
+    LoadScene([](Scene& s) {
+        s.CreateObject("a").AddComponent<Recorder>();
+        s.CreateObject("spawner").AddComponent<Spawner>();
+        s.CreateObject("b").AddComponent<Recorder>();
+    });
+    EXPECT_EQ(Take(),
+              (std::vector<std::string>{"a:created", "b:created", "a:enabled", "b:enabled",
+                                        "a:first", "spawned:created", "spawned:enabled", "b:first",
+                                        "a:frame", "b:frame", "a:after", "b:after"}));
+    Frames(1);
+    EXPECT_EQ(Take(), (std::vector<std::string>{
+                          "spawned:first", "a:physics", "b:physics", "spawned:physics", "a:frame",
+                          "b:frame", "spawned:frame", "a:after", "b:after", "spawned:after"}));
 }
 
 TEST_F(LifecycleTest, FrameStepsRunInDocumentedOrder) {
