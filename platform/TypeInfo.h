@@ -91,6 +91,19 @@ public:
         return *this;
     }
     // NOLINTEND(performance-unnecessary-value-param)
+
+    // T's table, built on the first call. Out of line, so that T::StaticType(), asked at every
+    // type check, is only its guard test and a load.
+    [[gnu::noinline]] static const TypeInfo& Table(const char* name, const TypeInfo& base) {
+        static const TypeInfo info = [&] {
+            TypeInfo built(name, &base);
+            TypeBuilder builder(built);
+            T::Describe(builder);
+            return built;
+        }();
+        return info;
+    }
+
     template <class F>
     TypeBuilder& Field(std::string name, F T::*member) {
         FieldInfo field;
@@ -156,14 +169,10 @@ private:                                                  \
 public:
 
 // In the .cpp: defines the table; the body that follows fills it through `b`.
-#define PATROL_DEFINE_COMPONENT(Type, BaseType)                       \
-    const ::patrol::TypeInfo& Type::StaticType() {                    \
-        static const ::patrol::TypeInfo info = [] {                   \
-            ::patrol::TypeInfo built(#Type, &BaseType::StaticType()); \
-            ::patrol::TypeBuilder<Type> builder(built);               \
-            Describe(builder);                                        \
-            return built;                                             \
-        }();                                                          \
-        return info;                                                  \
-    }                                                                 \
+#define PATROL_DEFINE_COMPONENT(Type, BaseType)                                \
+    const ::patrol::TypeInfo& Type::StaticType() {                             \
+        static const ::patrol::TypeInfo& info =                                \
+            ::patrol::TypeBuilder<Type>::Table(#Type, BaseType::StaticType()); \
+        return info;                                                           \
+    }                                                                          \
     void Type::Describe([[maybe_unused]] ::patrol::TypeBuilder<Type>& b)
