@@ -159,6 +159,7 @@ void Scene::ForEachComponent(const std::function<void(Component&)>& fn) {
 
 void Scene::QueueDestroy(SceneObject& object) {
     if (object.destroyQueued_ || tearingDown_) return;
+    Transform::NoteStructureChange();
     // Mark the whole subtree at once so lookups and handles see it gone immediately.
     std::function<void(SceneObject&)> mark = [&](SceneObject& o) {
         o.destroyQueued_ = true;
@@ -177,6 +178,7 @@ void Scene::QueueDestroy(SceneObject& object) {
 
 void Scene::QueueDestroy(Component& component) {
     if (component.destroyQueued_ || tearingDown_) return;
+    Transform::NoteStructureChange();
     component.destroyQueued_ = true;
     component.MarkDead();
     pendingComponents_.push_back(&component);

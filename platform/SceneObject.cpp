@@ -35,6 +35,7 @@ void Transform::SetParent(Transform* parent) {
     if (parent_) parent_->children_.push_back(this);
     if (parent_ && watchers_) parent_->AdjustWatchers(watchers_);
     Bump();
+    NoteStructureChange();
     const bool nowActive = owner_.ActiveInHierarchy();
     if (wasActive != nowActive) owner_.RefreshActiveCache();
     if (wasActive != nowActive && owner_.GetScene().Live()) owner_.PropagateActive(nowActive);
@@ -163,6 +164,7 @@ void SceneObject::Attach(std::unique_ptr<Component> component) {
     c.owner_ = this;
     c.hierarchyActive_ = ActiveInHierarchy();
     components_.push_back(std::move(component));
+    Transform::NoteStructureChange();
     if (!scene_.Live() || !ActiveInHierarchy()) return;
     // A hook may destroy this very object (a second singleton does): keep it alive until both
     // hooks have been decided.

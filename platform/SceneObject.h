@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -49,7 +50,10 @@ public:
         localRotation_ = q;
         Bump();
     }
-    void SetLocalScale(Vector3 s) { localScale_ = s; }
+    void SetLocalScale(Vector3 s) {
+        localScale_ = s;
+        ++scaleVersion_;
+    }
 
     Vector3 position() const;
     Quaternion rotation() const;
@@ -77,6 +81,11 @@ public:
 
     // Bumped by every position/rotation write; physics uses it to notice teleports.
     unsigned PoseVersion() const { return poseVersion_; }
+    // Bumped by every scale write (not a pose write: bodies are not re-placed for it).
+    unsigned ScaleVersion() const { return scaleVersion_; }
+    // Moves on whenever a parent link changes or a component is added or destroyed, in any
+    // scene: unchanged, whatever a walk up an object's parents found is still there.
+    static std::uint64_t StructureRevision() { return structureRevision_; }
     // Pose writes of the transforms physics watches (those with a body or collider at or below
     // them) across the process: unchanged means nothing physics cares about moved. Cameras and
     // UI move every frame without counting here.
@@ -96,8 +105,11 @@ private:
     Quaternion localRotation_;
     Vector3 localScale_ = Vector3::One();
     unsigned poseVersion_ = 0;
+    unsigned scaleVersion_ = 0;
     int watchers_ = 0;  // physics items on this transform and its descendants
     inline static unsigned long long poseWrites_ = 0;
+    inline static std::uint64_t structureRevision_ = 0;
+    static void NoteStructureChange() { ++structureRevision_; }
     void Bump() {
         ++poseVersion_;
         if (watchers_ > 0) ++poseWrites_;

@@ -298,8 +298,9 @@ void PhysicsWheelSpinner::Spin() {
 
 void PhysicsWheelSpinner::OnPhysicsStep() {
     for (std::size_t i = 0; i < turning_.size() && i < wheels.size(); ++i) {
+        if (!turning_[i]) continue;
         Rigidbody2D* body = wheels[i].Get();
-        if (!turning_[i] || !body) continue;
+        if (!body) continue;
         if (std::abs(body->angularVelocity()) >= restSpeed) continue;
         // At rest, where it was drawn to stop (its coasting copy stopped there too): the
         // detecting body now meets the one sector under it on the next step.

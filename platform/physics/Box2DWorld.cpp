@@ -69,9 +69,13 @@ const SceneObject* CanvasOf(const SceneObject& o) {
 }
 
 Rigidbody2D* NearestRegisteredBody(const Collider2D& c, const Box2DWorld* world) {
+    // GetComponents' order without its list: every collider asks whenever one is added.
     for (SceneObject* o = c.OwnerOrNull(); o; o = o->Parent())
-        for (Rigidbody2D* rb : o->GetComponents<Rigidbody2D>())
-            if (rb->impl && rb->impl->world == world) return rb;
+        for (const auto& component : o->Components())
+            if (auto* rb = component->DestroyQueued() ? nullptr
+                                                      : dynamic_cast<Rigidbody2D*>(component.get());
+                rb && rb->impl && rb->impl->world == world)
+                return rb;
     return nullptr;
 }
 
@@ -127,24 +131,57 @@ Pose2D Pose2DOf(const SceneObject& o) {
     return {{p.x, p.y}, ZAngle(t.rotation()), {s.x, s.y}};
 }
 
-void SetPose2D(SceneObject& o, Vector2 position, float angle) {
+namespace {
+// Pose and scale versions from `t` to the root, summed: while the structure stands still, an
+// equal sum means nothing on the chain moved or scaled.
+unsigned long long LookVersion(const Transform* t) {
+    unsigned long long v = 0;
+    for (; t; t = t->Parent())
+        v += static_cast<unsigned long long>(t->PoseVersion()) + t->ScaleVersion();
+    return v;
+}
+
+// Quaternion::AngleAxis about +z, with the same operations (the axis needs no normalising).
+Quaternion TurnAboutZ(float degrees) {
+    const float half = degrees * 0.5f * Quaternion::kDegToRad;
+    const float s = std::sin(half);
+    return {0.f * s, 0.f * s, s, std::cos(half)};
+}
+}  // namespace
+
+void SetPose2D(SceneObject& o, Vector2 position, float angle, ParentPose2D* kept) {
     Transform& t = o.transform();
-    const SceneObject* canvas = o.Parent() ? CanvasOf(o) : nullptr;
-    if (canvas) {
-        // Below the canvas the parent's pose is composed under that same canvas: one walk up.
-        const Pose2D parent =
-            canvas != &o ? PoseUnder(*o.Parent(), *canvas) : Pose2DOf(*o.Parent());
+    const Transform* up = t.Parent();
+    Pose2D composed;
+    const Pose2D* parent = nullptr;
+    if (up) {
+        const unsigned long long versions = kept ? LookVersion(up) : 0;
+        if (kept && kept->known && kept->parent == up &&
+            kept->structure == Transform::StructureRevision() && kept->versions == versions) {
+            if (kept->underCanvas) parent = &kept->pose;
+        } else {
+            if (const SceneObject* canvas = CanvasOf(o)) {
+                // Below the canvas the parent's pose is composed under that same canvas: one
+                // walk up.
+                composed = canvas != &o ? PoseUnder(*o.Parent(), *canvas) : Pose2DOf(*o.Parent());
+                parent = &composed;
+            }
+            if (kept)
+                *kept = {up,      Transform::StructureRevision(), versions, true, parent != nullptr,
+                         composed};
+        }
+    }
+    if (parent) {
         auto div = [](float a, float b) { return b != 0.f ? a / b : 0.f; };
         const Vector3 local = t.localPosition();
-        t.SetLocalPosition({div(position.x - parent.position.x, parent.scale.x),
-                            div(position.y - parent.position.y, parent.scale.y), local.z});
-        t.SetLocalRotation(
-            Quaternion::AngleAxis((angle - parent.angle) * kRadToDeg, Vector3::Forward()));
+        t.SetLocalPosition({div(position.x - parent->position.x, parent->scale.x),
+                            div(position.y - parent->position.y, parent->scale.y), local.z});
+        t.SetLocalRotation(TurnAboutZ((angle - parent->angle) * kRadToDeg));
         return;
     }
     const Vector3 p = t.position();
     t.SetPosition({position.x, position.y, p.z});
-    t.SetRotation(Quaternion::AngleAxis(angle * kRadToDeg, Vector3::Forward()));
+    t.SetRotation(TurnAboutZ(angle * kRadToDeg));
 }
 
 // ---------------- world ----------------
@@ -234,7 +271,10 @@ void Box2DWorld::Unbind(Collider2D& c) {
         ci->body->impl->body->DestroyFixture(ci->fixture);
         ci->body->impl->massDirty = true;
     }
-    if (ci->ownBody) world_.DestroyBody(ci->ownBody);
+    if (ci->ownBody) {
+        world_.DestroyBody(ci->ownBody);
+        --ownBodies_;
+    }
     ci->fixture = nullptr;
     ci->ownBody = nullptr;
     ci->body = nullptr;
@@ -306,8 +346,7 @@ bool MakeShape(Collider2D& c, const Pose2D& frame, const Pose2D& own, b2PolygonS
 }
 }  // namespace
 
-void Box2DWorld::ResolveStructure() {
-    if (!dirty_) return;
+void Box2DWorld::Rebind() {
     dirty_ = false;
     for (Collider2D* c : colliders_) {
         Collider2D::Impl* ci = c->impl;
@@ -335,6 +374,7 @@ void Box2DWorld::ResolveStructure() {
             def.position = ToMeters(own.position);
             def.angle = own.angle;
             ci->ownBody = world_.CreateBody(&def);
+            ++ownBodies_;
             target = ci->ownBody;
             ci->version = ChainVersion(c->GetTransform());
         }
@@ -383,21 +423,27 @@ void Box2DWorld::SyncPoses() {
             bi->version = version;
         }
     }
-    for (Collider2D* c : colliders_) {
-        Collider2D::Impl* ci = c->impl;
-        if (!ci->ownBody) continue;
-        const unsigned long long version = ChainVersion(c->GetTransform());
-        if (version == ci->version) continue;
-        const Pose2D pose = Pose2DOf(c->Owner());
-        ci->ownBody->SetTransform(ToMeters(pose.position), pose.angle);
-        ci->version = version;
-    }
+    // Colliders on bodies of their own are few (a sensor, a wall): most steps have none.
+    if (ownBodies_ > 0)
+        for (Collider2D* c : colliders_) {
+            Collider2D::Impl* ci = c->impl;
+            if (!ci->ownBody) continue;
+            const unsigned long long version = ChainVersion(c->GetTransform());
+            if (version == ci->version) continue;
+            const Pose2D pose = Pose2DOf(c->Owner());
+            ci->ownBody->SetTransform(ToMeters(pose.position), pose.angle);
+            ci->version = version;
+        }
     ResolveStructure();
 }
 
 void Box2DWorld::Step(float dt) {
-    // Most scenes have no 2D bodies at all; an empty world has nothing to step or report.
-    if (bodies_.empty() && colliders_.empty()) return;
+    // Most scenes have no 2D bodies at all; an empty world has nothing to step or report, and
+    // the step is a call of its own so that this test is all such a scene pays.
+    if (!bodies_.empty() || !colliders_.empty()) StepWorld(dt);
+}
+
+void Box2DWorld::StepWorld(float dt) {
     SyncPoses();
     listener_.begins.clear();
     world_.Step(dt, 8, 3);
@@ -405,7 +451,8 @@ void Box2DWorld::Step(float dt) {
         Rigidbody2D::Impl* bi = rb->impl;
         if (bi->body->GetType() != b2_dynamicBody && bi->body->GetType() != b2_kinematicBody)
             continue;
-        SetPose2D(rb->Owner(), ToUnits(bi->body->GetPosition()), bi->body->GetAngle());
+        SetPose2D(rb->Owner(), ToUnits(bi->body->GetPosition()), bi->body->GetAngle(),
+                  &bi->parentPose);
         bi->version = ChainVersion(rb->GetTransform());
     }
     auto begins = std::move(listener_.begins);
@@ -507,7 +554,7 @@ void Rigidbody2D::SetRotation(float degrees) {
     if (!impl) return;
     b2Body* body = impl->body;
     body->SetTransform(body->GetPosition(), degrees * Quaternion::kDegToRad);
-    SetPose2D(Owner(), ToUnits(body->GetPosition()), body->GetAngle());
+    SetPose2D(Owner(), ToUnits(body->GetPosition()), body->GetAngle(), &impl->parentPose);
     impl->version = ChainVersion(GetTransform());
 }
 

@@ -23,7 +23,19 @@ struct Pose2D {
     Vector2 scale{1.f, 1.f};
 };
 Pose2D Pose2DOf(const SceneObject& o);
-void SetPose2D(SceneObject& o, Vector2 position, float angle);
+
+// The frame SetPose2D places a body in: its parent's pose when a canvas is above it. A body
+// keeps it from step to step; it holds while its parent chain neither moves nor scales and no
+// parent link or component changes anywhere.
+struct ParentPose2D {
+    const Transform* parent = nullptr;
+    std::uint64_t structure = 0;
+    unsigned long long versions = 0;
+    bool known = false;
+    bool underCanvas = false;
+    Pose2D pose;
+};
+void SetPose2D(SceneObject& o, Vector2 position, float angle, ParentPose2D* kept = nullptr);
 
 struct Collider2D::Impl {
     Box2DWorld* world = nullptr;
@@ -43,6 +55,7 @@ struct Rigidbody2D::Impl {
     b2Body* body = nullptr;
     unsigned long long version = 0;
     bool massDirty = true;
+    ParentPose2D parentPose;
 };
 
 class Box2DWorld final : public PhysicsWorld2D {
@@ -74,13 +87,19 @@ private:
         std::vector<Begin> begins;  // filled during the step, delivered after it
         void BeginContact(b2Contact* contact) override;
     };
-    void ResolveStructure();
+    // Inline: every step asks twice, and the structure has rarely changed.
+    void ResolveStructure() {
+        if (dirty_) Rebind();
+    }
+    void Rebind();
+    [[gnu::noinline]] void StepWorld(float dt);
     void Unbind(Collider2D& collider);
     void Deliver(const Begin& e);
 
     b2World world_;
     Listener listener_;
     bool dirty_ = false;
+    std::size_t ownBodies_ = 0;  // colliders without a Rigidbody2D, each on a static body
     std::uint64_t nextSerial_ = 0;
     std::vector<Rigidbody2D*> bodies_;
     std::vector<Collider2D*> colliders_;

@@ -95,9 +95,13 @@ bool IsIdentity(const btTransform& t) {
 }
 
 Rigidbody* NearestRegisteredBody(const Collider& c, const BulletWorld* world) {
+    // GetComponents' order without its list: a moved static asks on every step.
     for (SceneObject* o = c.OwnerOrNull(); o; o = o->Parent())
-        for (Rigidbody* rb : o->GetComponents<Rigidbody>())
-            if (rb->impl && rb->impl->world == world) return rb;
+        for (const auto& component : o->Components())
+            if (auto* rb = component->DestroyQueued() ? nullptr
+                                                      : dynamic_cast<Rigidbody*>(component.get());
+                rb && rb->impl && rb->impl->world == world)
+                return rb;
     return nullptr;
 }
 
@@ -111,12 +115,6 @@ void SendTo(SceneObject* object, const std::function<void(Component&)>& fn) {
 }
 
 }  // namespace
-
-unsigned long long ChainVersion(const Transform& t, const Transform* stop) {
-    unsigned long long v = 0;
-    for (const Transform* p = &t; p && p != stop; p = p->Parent()) v += p->PoseVersion();
-    return v;
-}
 
 BulletWorld* BulletWorld::Of(const Component& c) {
     SceneObject* o = c.OwnerOrNull();
@@ -242,8 +240,7 @@ void BulletWorld::RemoveCollider(Collider& c) {
     DeliverExits(exits);
 }
 
-void BulletWorld::ResolveStructure() {
-    if (!dirty_) return;
+void BulletWorld::Rebind() {
     dirty_ = false;
     const int objectsBefore = dynamics_->getNumCollisionObjects();
     std::vector<Rigidbody*> rebuild;
@@ -363,6 +360,17 @@ void BulletWorld::BuildBodyShape(Rigidbody& rb) {
     ApplyBodySettings(rb, true);
 }
 
+namespace {
+// What ApplyBodySettings looks at, compared with what the body was last given: asked for every
+// body on every step, and nearly always unchanged.
+bool SettingsMoved(const Rigidbody& rb) {
+    const Rigidbody::Impl& bi = *rb.impl;
+    return rb.isKinematic() != bi.kinematic || rb.useGravity() != bi.gravity ||
+           rb.mass != bi.mass || rb.drag != bi.drag || rb.angularDrag != bi.angularDrag ||
+           rb.freezeRotation != bi.freezeRotation;
+}
+}  // namespace
+
 void BulletWorld::ApplyBodySettings(Rigidbody& rb, bool force) {
     Rigidbody::Impl* bi = rb.impl;
     btRigidBody& body = *bi->body;
@@ -472,7 +480,7 @@ void BulletWorld::SyncBeforeStep() {
     const bool untouched = Transform::PoseWrites() == writesSeen_;
     for (Rigidbody* rb : bodies_) {
         Rigidbody::Impl* bi = rb->impl;
-        ApplyBodySettings(*rb, false);
+        if (SettingsMoved(*rb)) ApplyBodySettings(*rb, false);
         const unsigned long long version =
             untouched ? bi->version : ChainVersion(rb->GetTransform());
         if (bi->moveTarget) {
@@ -614,8 +622,13 @@ void BulletWorld::GatherContacts(std::vector<ContactPair>& out) {
 
 void BulletWorld::Step(float dt) {
     lastDt_ = dt;
-    // A scene without 3D bodies (the menus, the reward scene) has nothing to step or report.
+    // A scene without 3D bodies (the menus, the reward scene) has nothing to step or report;
+    // the step itself is a call of its own, so this test costs that scene no more than itself.
     if (bodies_.empty() && colliders_.empty() && vehicles_.empty() && pairs_.empty()) return;
+    StepWorld(dt);
+}
+
+void BulletWorld::StepWorld(float dt) {
     SyncBeforeStep();
     // One step of exactly dt: the frame loop already runs at the fixed rate.
     dynamics_->stepSimulation(dt, 0, dt);

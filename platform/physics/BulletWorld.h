@@ -33,6 +33,15 @@ inline Quaternion FromBt(const btQuaternion& q) {
     return {q.x(), q.y(), q.z(), q.w()};
 }
 
+// activate(true): a body already awake only has its sleep clock restarted, without the call
+// (a flying body is woken by each of its forces, several times a step).
+inline void Wake(btCollisionObject& o) {
+    if (o.getActivationState() == ACTIVE_TAG)
+        o.setDeactivationTime(0.f);
+    else
+        o.activate(true);
+}
+
 // Broadphase groups. Triggers meet bodies only; static solids meet dynamic bodies only.
 namespace group {
 constexpr int kDynamic = btBroadphaseProxy::DefaultFilter;
@@ -120,7 +129,10 @@ public:
     void RemoveCollider(Collider& collider);
     // Rebuilds the bindings of bodies and colliders before the next use.
     void MarkStructureDirty() { dirty_ = true; }
-    void ResolveStructure();
+    // Inline: every step asks, and the structure has rarely changed.
+    void ResolveStructure() {
+        if (dirty_) Rebind();
+    }
     // Re-adds a body after a kinematic, gravity or mass switch.
     void ApplyBodySettings(Rigidbody& body, bool force);
     // Writes a body's pose, keeping transform and body in agreement.
@@ -139,6 +151,8 @@ public:
     static BulletWorld* Of(const Component& c);
 
 private:
+    void Rebind();
+    [[gnu::noinline]] void StepWorld(float dt);
     void SyncBeforeStep();
     void SyncAfterStep();
     void GatherContacts(std::vector<ContactPair>& out);

@@ -129,7 +129,7 @@ void Rigidbody::SetLocalRotationForStep(Quaternion local) {
     const btTransform pose(ToBt(t.rotation()), ToBt(t.position()));
     b->setWorldTransform(pose);
     b->setInterpolationWorldTransform(pose);
-    if (!kinematic_) b->activate(true);
+    if (!kinematic_) Wake(*b);
     impl->version = ChainVersion(t);
     impl->world->AbsorbOwnWrite(writesBefore);
 }
@@ -171,7 +171,7 @@ void Rigidbody::SetVelocity(Vector3 v) {
     btRigidBody* b = Live(*this);
     if (!b || kinematic_) return;
     b->setLinearVelocity(ToBt(v));
-    b->activate(true);
+    Wake(*b);
 }
 
 Vector3 Rigidbody::angularVelocity() const {
@@ -183,7 +183,7 @@ void Rigidbody::SetAngularVelocity(Vector3 w) {
     btRigidBody* b = Live(*this);
     if (!b || kinematic_) return;
     b->setAngularVelocity(ToBt(w) * b->getAngularFactor());
-    b->activate(true);
+    Wake(*b);
 }
 
 void Rigidbody::AddForce(Vector3 force, ForceMode mode) {
@@ -204,7 +204,7 @@ void Rigidbody::AddForce(Vector3 force, ForceMode mode) {
             b->setLinearVelocity(b->getLinearVelocity() + f);
             break;
     }
-    b->activate(true);
+    Wake(*b);
 }
 
 void Rigidbody::AddRelativeForce(Vector3 force, ForceMode mode) {
@@ -234,7 +234,7 @@ void Rigidbody::AddTorque(Vector3 torque, ForceMode mode) {
             b->setAngularVelocity(b->getAngularVelocity() + t * b->getAngularFactor());
             break;
     }
-    b->activate(true);
+    Wake(*b);
 }
 
 void Rigidbody::AddRelativeTorque(Vector3 torque, ForceMode mode) {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -257,6 +258,79 @@ TEST_F(Physics2DTest, ACoastingCopyStopsWhereTheBodyStops) {
         ASSERT_TRUE(watch.stopped);
         EXPECT_EQ(watch.stoppedAt, predicted);
         EXPECT_GT(std::abs(predicted - before), 100.f);
+    }
+}
+
+// A body keeps the frame it is placed in from step to step; whatever changes above it between
+// two steps (a move, a scale, a new parent, the canvas gone) is taken into its next placement.
+TEST_F(Physics2DTest, ABodyFollowsWhatChangesAboveItBetweenSteps) {
+    enum class Read { Drawn, World };
+    struct Row {
+        const char* name;
+        std::function<void(Scene&)> change;
+        Read read;
+        Vector2 want;  // where it is drawn (or stands in the world) afterwards
+    };
+    auto find = [](Scene& s, const char* name) { return s.FindIncludingInactive(name); };
+    const Row rows[] = {
+        // Physics holds the body where it was; only its place in the frame is new.
+        {"panel scaled",
+         [&](Scene& s) {
+             find(s, "Panel")->transform().SetLocalScale({2.f, 2.f, 1.f});
+         },
+         Read::Drawn,
+         {750.f, 410.f}},
+        {"canvas scaled",
+         [&](Scene& s) {
+             find(s, "Canvas")->transform().SetLocalScale({0.5f, 0.5f, 1.f});
+         },
+         Read::Drawn,
+         {750.f, 410.f}},
+        {"canvas gone",
+         [&](Scene& s) { Destroy(*find(s, "Canvas")->GetComponent<Canvas>()); },
+         Read::World,
+         {750.f, 410.f}},
+        // A move of what it hangs from carries it along.
+        {"panel moved",
+         [&](Scene& s) {
+             find(s, "Panel")->transform().SetLocalPosition({150.f, 50.f, 0.f});
+         },
+         Read::Drawn,
+         {800.f, 410.f}},
+        {"new parent",
+         [&](Scene& s) { find(s, "Puck")->transform().SetParent(&find(s, "Side")->transform()); },
+         Read::Drawn,
+         {450.f, 360.f}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        LoadScene([](Scene& s) {
+            SceneObject& canvas = s.CreateObject("Canvas");
+            canvas.AddComponent<UiRect>().size = {1280.f, 720.f};
+            canvas.AddComponent<Canvas>();
+            SceneObject& panel = s.CreateObject("Panel", &canvas);
+            panel.transform().SetLocalPosition({100.f, 50.f, 0.f});
+            s.CreateObject("Side", &canvas).transform().SetLocalPosition({-200.f, 0.f, 0.f});
+            SceneObject& puck = s.CreateObject("Puck", &panel);
+            puck.transform().SetLocalPosition({10.f, 0.f, 0.f});  // drawn at (750, 410)
+            puck.AddComponent<UiRect>().size = {20.f, 20.f};
+            puck.AddComponent<BoxCollider2D>().size = {20.f, 20.f};
+            puck.AddComponent<Rigidbody2D>().gravityScale = 0.f;
+        });
+        Steps(2);
+        row.change(ActiveScene());
+        Steps(2);
+        SceneObject& puck = *find(ActiveScene(), "Puck");
+        Vector2 at;
+        if (row.read == Read::Drawn) {
+            const UiRect::Box box = puck.GetComponent<UiRect>()->ScreenBox();
+            at = (box.min + box.max) * 0.5f;
+        } else {
+            at = {puck.transform().position().x, puck.transform().position().y};
+        }
+        EXPECT_NEAR(at.x, row.want.x, 1e-3f);
+        EXPECT_NEAR(at.y, row.want.y, 1e-3f);
+        EXPECT_EQ(ActiveScene().Physics2D()->HitTest(row.want), puck.GetComponent<Collider2D>());
     }
 }
 
