@@ -1,6 +1,7 @@
 #include "gameplay/HeliRotorController.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 
 #include "platform/Engine.h"
@@ -76,15 +77,30 @@ void HeliRotorController::ComposeFixedTurns() {
             after_ = Quaternion::Identity();
             break;
     }
+    turnsBefore_ = !(before_ == Quaternion::Identity());
+    turnsAfter_ = !(after_ == Quaternion::Identity());
+    spunKnown_ = false;
 }
 
 Quaternion HeliRotorController::SpunRotation(float degrees) {
     if (!(composedFor_ == OriginalRotate) || composedAxis_ != RotateAxis) ComposeFixedTurns();
-    return before_ * Turn(degrees, static_cast<int>(RotateAxis)) * after_;
+    const auto bits = std::bit_cast<std::uint32_t>(degrees);
+    if (spunKnown_ && bits == spunFor_) return spun_;
+    // A rotor placed square (most are) has no fixed turn to compose on that side.
+    Quaternion q = Turn(degrees, static_cast<int>(RotateAxis));
+    if (turnsBefore_) q = before_ * q;
+    if (turnsAfter_) q = q * after_;
+    spunKnown_ = true;
+    spunFor_ = bits;
+    spun_ = q;
+    return q;
 }
 
 void HeliRotorController::OnFrame() {
-    rotateDegree = std::fmod(rotateDegree + RotarSpeed() * Time::deltaTime(), 360.f);
+    const float turned = rotateDegree + RotarSpeed() * Time::deltaTime();
+    // Within a turn past a whole one, the subtraction is fmod's exact answer without its call.
+    rotateDegree = turned >= 0.f && turned < 720.f ? (turned >= 360.f ? turned - 360.f : turned)
+                                                   : std::fmod(turned, 360.f);
     GetTransform().SetLocalRotation(SpunRotation(rotateDegree));
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+
 #include "platform/Component.h"
 #include "platform/Math.h"
 
@@ -35,8 +37,13 @@ private:
     void ComposeFixedTurns();
     Quaternion before_;  // applied after the spin (the turns above it in the order)
     Quaternion after_;   // applied before the spin
+    bool turnsBefore_ = false, turnsAfter_ = false;  // not the identity
     Vector3 composedFor_{-1e9f, -1e9f, -1e9f};
     Axis composedAxis_ = Axis::Y;
+    // The last rotation given, for a rotor standing still (an engine off) to give again.
+    bool spunKnown_ = false;
+    std::uint32_t spunFor_ = 0;  // bits of its spin angle
+    Quaternion spun_;
 };
 
 }  // namespace patrol

@@ -57,8 +57,10 @@ void HelicopterController::OnPhysicsStep() {
     const float dt = Time::fixedDeltaTime();
     Rigidbody* body = HelicopterModel.Get();
     if (body) {
-        LiftStep(*body);
-        MoveStep(*body, dt);
+        // Forces do not turn the body: one read of its rotation serves both.
+        const Quaternion rotation = body->rotation();
+        LiftStep(*body, rotation);
+        MoveStep(*body, rotation, dt);
         TiltStep(*body, dt);
     }
     InputStep(body, upSlider.Get(), joy.Get(), dt);
@@ -77,19 +79,19 @@ float HelicopterController::LiftAt(float height) const {
     return Lerp(0.f, EngineForce(), 1.f - t);
 }
 
-void HelicopterController::LiftStep(Rigidbody& body) {
+void HelicopterController::LiftStep(Rigidbody& body, Quaternion rotation) {
     const float lift = LiftAt(body.GetTransform().position().y);
-    body.AddRelativeForce({0.f, lift * body.mass, 0.f});
+    body.AddForce(rotation.Rotate({0.f, lift * body.mass, 0.f}));
 }
 
-void HelicopterController::MoveStep(Rigidbody& body, float dt) {
+void HelicopterController::MoveStep(Rigidbody& body, Quaternion rotation, float dt) {
     // Flying forward damps the turn: halved at full speed, untouched while hovering.
     const float turn =
         Lerp(hMove.x, hMove.x * (turnTiltForcePercent - std::abs(hMove.y)), std::max(0.f, hMove.y));
     hTurn = Lerp(hTurn, TurnForce * turn, dt * TurnForce);
-    body.AddRelativeTorque({0.f, hTurn * body.mass, 0.f});
+    body.AddTorque(rotation.Rotate({0.f, hTurn * body.mass, 0.f}));
     // Backward input gives no thrust: the tilted lift alone moves it back.
-    body.AddRelativeForce({0.f, 0.f, std::max(0.f, hMove.y * ForwardForce * body.mass)});
+    body.AddForce(rotation.Rotate({0.f, 0.f, std::max(0.f, hMove.y * ForwardForce * body.mass)}));
 }
 
 void HelicopterController::TiltStep(Rigidbody& body, float dt) {

@@ -65,9 +65,10 @@ class HelicopterController : public Component {
     void OnCollisionExited(const Collision& collision) override;
 
     // The four parts of a physics step, in their order; dt is the step's length in seconds.
-    // The handles are read once per step and passed down (each read checks the target's life).
-    void LiftStep(Rigidbody& body);
-    void MoveStep(Rigidbody& body, float dt);
+    // The handles are read once per step and passed down (each read checks the target's life),
+    // and so is the body's rotation, which the lift and the move both push along.
+    void LiftStep(Rigidbody& body, Quaternion rotation);
+    void MoveStep(Rigidbody& body, Quaternion rotation, float dt);
     void TiltStep(Rigidbody& body, float dt);
     void InputStep(Rigidbody* body, const Slider* lever, const Joystick* stick, float dt);
 

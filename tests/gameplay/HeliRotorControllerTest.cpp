@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 
 #include "gameplay/HeliRotorController.h"
@@ -90,6 +91,39 @@ TEST_F(HeliRotorControllerTest, AngleWrapsWithinAFullTurnAtTheTopSpeed) {
         ASSERT_LT(rotor->rotateDegree, 360.f);
     }
     EXPECT_NEAR(rotor->rotateDegree, 120.f, 0.5f);  // 10 s x 3000: 83 whole turns and 120 degrees
+}
+
+// The angle a frame leaves is fmod's, to the bit, however far the frame turned it: within a turn
+// past a whole one, and on a long frame many turns past.
+TEST_F(HeliRotorControllerTest, TheAngleAFrameLeavesIsFmodsToTheBit) {
+    Build(HeliRotorController::Axis::Y, {});
+    struct Row {
+        float from, speed, seconds;
+    };
+    const Row rows[] = {{0.f, 600.f, 1.f / 60.f}, {359.9f, 3000.f, 1.f / 60.f},
+                        {300.f, 3000.f, 0.02f},   {10.f, 0.f, 1.f / 60.f},
+                        {359.f, 3000.f, 0.25f},   {123.456f, 2999.5f, 3.f}};
+    for (const Row& r : rows) {
+        SCOPED_TRACE(std::to_string(r.from) + " " + std::to_string(r.seconds));
+        rotor->rotateDegree = r.from;
+        rotor->SetRotarSpeed(r.speed);
+        engine->RunFrames(1, r.seconds);
+        EXPECT_EQ(rotor->rotateDegree, std::fmod(r.from + r.speed * r.seconds, 360.f));
+    }
+}
+
+// A rotor standing still keeps its rotation, and a new placement at the same angle is used.
+TEST_F(HeliRotorControllerTest, AStillRotorTakesANewPlacementAtTheSameAngle) {
+    Build(HeliRotorController::Axis::Y, {});
+    const Quaternion square = rotor->SpunRotation(90.f);
+    EXPECT_EQ(rotor->SpunRotation(90.f), square);
+    rotor->OriginalRotate = {30.f, 0.f, 0.f};
+    const Quaternion tilted = rotor->SpunRotation(90.f);
+    const Quaternion want = Quaternion::Euler(30.f, 90.f, 0.f);
+    EXPECT_NEAR(
+        std::abs(want.x * tilted.x + want.y * tilted.y + want.z * tilted.z + want.w * tilted.w),
+        1.f, 1e-5f);
+    EXPECT_FALSE(tilted == square);
 }
 
 }  // namespace
