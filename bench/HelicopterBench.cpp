@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <memory>
 
 #include "gameplay/HeliRotorController.h"
@@ -53,8 +54,16 @@ Controls ProgramAt(int step) {
 
 // ---------------- baseline: the body in Bullet, the same forces applied by hand ----------------
 
+// The game's world holds pools of 256 contacts and pair algorithms, not Bullet's 4,096.
+btDefaultCollisionConstructionInfo GamePools() {
+    btDefaultCollisionConstructionInfo info;
+    info.m_defaultMaxPersistentManifoldPoolSize = 256;
+    info.m_defaultMaxCollisionAlgorithmPoolSize = 256;
+    return info;
+}
+
 struct BareFlight {
-    btDefaultCollisionConfiguration config;
+    btDefaultCollisionConfiguration config{GamePools()};
     btCollisionDispatcher dispatcher{&config};
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;
@@ -75,6 +84,9 @@ struct BareFlight {
 
     BareFlight() {
         world.setGravity(btVector3(0.f, -9.81f, 0.f));
+        // As the game's world: the box of a ground that never moves is not recomputed every
+        // step.
+        world.setForceUpdateAllAabbs(false);
         btTransform at;
         at.setIdentity();
         at.setOrigin(btVector3(0.f, -0.5f, 0.f));
@@ -82,6 +94,7 @@ struct BareFlight {
         ground.setWorldTransform(at);
         ground.setFriction(kFriction);
         world.addCollisionObject(&ground);
+        ground.setActivationState(ISLAND_SLEEPING);
         btTransform offset;
         offset.setIdentity();
         offset.setOrigin(btVector3(kHullCentre.x, kHullCentre.y, kHullCentre.z));
@@ -229,6 +242,12 @@ void BM_HelicopterRuntime(benchmark::State& state) {
             engine.Frame(Clock::kFixedStep);
         }
         const Vector3 at = flight->Owner().transform().position();
+        const Quaternion turn = flight->Owner().transform().rotation();
+        // To the bit, so two builds can be compared for the same flight.
+        char exact[160];
+        std::snprintf(exact, sizeof exact, "end %a %a %a / %a %a %a %a", at.x, at.y, at.z, turn.x,
+                      turn.y, turn.z, turn.w);
+        state.SetLabel(exact);
         state.counters["x"] = at.x;
         state.counters["y"] = at.y;
         state.counters["z"] = at.z;
