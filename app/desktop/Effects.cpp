@@ -7,6 +7,7 @@
 #include "core/Manager.h"
 #include "gameplay/PoliceGamePlay.h"
 #include "platform/Physics.h"
+#include "platform/PlayerOptions.h"
 #include "platform/SceneObject.h"
 #include "platform/Vehicle.h"
 
@@ -16,9 +17,10 @@ namespace {
 
 constexpr std::size_t kMostParticles = 1500;
 constexpr float kCrashDeceleration = 30.f;  // m/s^2 in one frame: a hit, not braking
-constexpr float kShakeMetres = 0.35f;
+constexpr float kShakeMetres = 0.5f;
 constexpr float kShakeSeconds = 0.45f;
 constexpr float kFireworkSeconds = 5.f;
+constexpr float kStreakSeconds = 0.04f;  // of a spark's flight drawn as its trail
 
 constexpr Color kConfetti[] = {{1.f, 0.25f, 0.25f, 1.f}, {0.25f, 0.5f, 1.f, 1.f},
                                {1.f, 0.85f, 0.2f, 1.f},  {0.3f, 0.9f, 0.4f, 1.f},
@@ -104,20 +106,29 @@ void Effects::Update(float dt, Vector3 eye, bool raining) {
             const float lost = (lastVelocity_ - v).Length() / dt;
             if (lost > kCrashDeceleration && lastVelocity_.Length() > 4.f) {
                 const Vector3 ahead = lastVelocity_.Normalized();
-                const Vector3 hit = at + ahead * 2.f + Vector3{0.f, 0.4f, 0.f};
-                for (int i = 0; i < 40; ++i) {
+                // At the bumper that hit, not inside the body where nothing would see them.
+                const auto* vehicle = player->GetComponent<VehicleController>();
+                const float reach = vehicle ? vehicle->chassisSize.z * 0.5f + 0.3f : 2.f;
+                const float halfWidth = vehicle ? vehicle->chassisSize.x * 0.5f : 1.f;
+                const Vector3 hit = at + ahead * reach + Vector3{0.f, 0.4f, 0.f};
+                const Vector3 across{ahead.z, 0.f, -ahead.x};
+                for (int i = 0; i < 70; ++i) {
                     Particle p;
-                    p.position = hit;
-                    p.velocity =
-                        Vector3{(Random() - 0.5f) * 8.f, Random() * 6.f, (Random() - 0.5f) * 8.f} -
-                        ahead * (Random() * 4.f);
+                    // From all along the bumper, thrown up and out past the corners, so a
+                    // chase view behind a tall cab still sees them fly.
+                    const float side = Random() * 2.f - 1.f;
+                    p.position = hit + across * (side * halfWidth) + Vector3{0.f, Random(), 0.f};
+                    p.velocity = across * (side * (3.f + Random() * 6.f)) +
+                                 Vector3{0.f, 3.f + Random() * 6.f, 0.f} -
+                                 ahead * (1.f + Random() * 5.f);
                     p.color = {1.f, 0.7f + Random() * 0.3f, 0.2f, 1.f};
-                    p.size = 0.07f;
+                    p.size = 0.09f + Random() * 0.05f;
                     p.grow = 0.f;
                     p.life = 0.4f + Random() * 0.4f;
                     p.age = 0.f;
                     p.gravity = 9.8f;
                     p.glow = 1.f;
+                    p.streak = true;
                     Emit(p);
                 }
                 shake_ = kShakeMetres * std::min(lost / (kCrashDeceleration * 3.f), 1.f);
@@ -133,7 +144,7 @@ void Effects::Update(float dt, Vector3 eye, bool raining) {
         const float speed = std::abs(vehicle->SpeedKmh()) / 3.6f;  // m/s
         const bool braking = vehicle->Brake() > 0.5f && speed > 6.f;
         const bool spraying = raining && speed > 4.f;
-        smokeDue_ += dt * (braking ? 30.f : 0.f) + dt * (spraying ? speed * 3.f : 0.f);
+        smokeDue_ += dt * (braking ? 30.f : 0.f) + dt * (spraying ? speed * 6.f : 0.f);
         const auto wheels = vehicle->Wheels();
         while (smokeDue_ >= 1.f && wheels.size() == 4) {
             smokeDue_ -= 1.f;
@@ -142,13 +153,20 @@ void Effects::Update(float dt, Vector3 eye, bool raining) {
             Particle p;
             p.position = w.position + Vector3{0.f, -0.25f, 0.f};
             const Vector3 back = t.Forward() * -speed * 0.25f;
-            p.velocity = back + Vector3{(Random() - 0.5f) * 1.2f, 0.6f + Random(), 0.f};
-            p.color = braking ? Color{0.75f, 0.74f, 0.72f, 0.45f} : Color{0.8f, 0.85f, 0.9f, 0.35f};
-            p.size = 0.25f;
-            p.grow = braking ? 1.2f : 0.8f;
-            p.life = braking ? 1.2f : 0.5f;
+            if (braking) {
+                p.velocity = back + Vector3{(Random() - 0.5f) * 1.2f, 0.6f + Random(), 0.f};
+            } else {
+                // Thrown up off the tread behind the wheel, carried along a little by it: a
+                // plume over the road that the chase view sees above the vehicle's tail.
+                const Vector3 carried = t.Forward() * (speed * (0.35f + 0.2f * Random()));
+                p.velocity = carried + Vector3{(Random() - 0.5f) * 1.6f, 2.f + Random() * 2.f, 0.f};
+            }
+            p.color = braking ? Color{0.75f, 0.74f, 0.72f, 0.45f} : Color{0.86f, 0.9f, 0.95f, 0.5f};
+            p.size = braking ? 0.25f : 0.3f;
+            p.grow = braking ? 1.2f : 1.6f;
+            p.life = braking ? 1.2f : 0.75f;
             p.age = 0.f;
-            p.gravity = braking ? -0.3f : 6.f;
+            p.gravity = braking ? -0.3f : 5.f;
             p.glow = 0.f;
             Emit(p);
         }
@@ -184,20 +202,36 @@ void Effects::AddTo(MeshBatches& batches) const {
     auto& boxes = batches.blended[kBox];
     for (const Particle& p : particles_) {
         const float fade = 1.f - std::clamp((p.age / p.life - 0.6f) / 0.4f, 0.f, 1.f);
+        const Color tint{p.color.r, p.color.g, p.color.b, p.color.a * fade};
+        if (p.streak && p.velocity.Length() > 0.5f) {
+            // The way it flew in the last few hundredths of a second, thin across.
+            const Vector3 along = p.velocity * kStreakSeconds;
+            const Vector3 d = p.velocity.Normalized();
+            const Vector3 u =
+                d.Cross(std::abs(d.y) < 0.9f ? Vector3::Up() : Vector3::Right()).Normalized() *
+                (p.size * 0.5f);
+            const Vector3 w = d.Cross(u).Normalized() * (p.size * 0.5f);
+            boxes.push_back({{u.x, u.y, u.z, 0.f, w.x, w.y, w.z, 0.f, along.x, along.y, along.z,
+                              0.f, p.position.x, p.position.y, p.position.z, 1.f},
+                             tint,
+                             {p.glow, 0.f, 0.f, 0.f}});
+            continue;
+        }
         const float s = p.size, h = p.flat ? 0.01f : p.size;
         // Confetti tumbles: each bit turned by its age.
         const float a = p.age * 7.f + p.position.x;
         const float c = std::cos(a), sn = std::sin(a);
         Instance in{{s * c, 0.f, s * sn, 0.f, 0.f, h, 0.f, 0.f, -s * sn, 0.f, s * c, 0.f,
                      p.position.x, p.position.y, p.position.z, 1.f},
-                    {p.color.r, p.color.g, p.color.b, p.color.a * fade},
+                    tint,
                     {p.glow, 0.f, 0.f, 0.f}};
         boxes.push_back(in);
     }
 }
 
 Vector3 Effects::Shake() const {
-    if (shakeTime_ <= 0.f) return {};
+    // The player who asked for a calm camera gets no shake.
+    if (shakeTime_ <= 0.f || PlayerOptions::Current().reduceCameraMotion) return {};
     const float k = shake_ * (shakeTime_ / kShakeSeconds);
     const float t = shakeTime_ * 60.f;
     return {std::sin(t * 1.7f) * k, std::sin(t * 2.3f + 1.f) * k * 0.6f,

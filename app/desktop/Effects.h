@@ -26,12 +26,13 @@ private:
     struct Particle {
         Vector3 position, velocity;  // m, m/s
         Color color;
-        float size;         // m
-        float grow;         // m/s
-        float life, age;    // s
-        float gravity;      // m/s^2, down
-        float glow;         // 0 to 1
-        bool flat = false;  // a splash lying on the ground
+        float size;           // m
+        float grow;           // m/s
+        float life, age;      // s
+        float gravity;        // m/s^2, down
+        float glow;           // 0 to 1
+        bool flat = false;    // a splash lying on the ground
+        bool streak = false;  // a spark, drawn out along its flight
     };
     float Random();  // 0 to 1
     void Burst(Vector3 at, int count, float speed, float glow, bool confetti);
