@@ -41,11 +41,18 @@ constexpr Vector2 kCardSize{210.f, 260.f};
 constexpr Vector2 kStarsPosition{0.f, -112.f};  // the mode's stars, under the detail line
 constexpr Vector2 kVehiclePosition{0.f, 68.f};  // the mode's vehicle, over the caption
 constexpr Vector2 kVehicleSize{190.f, 100.f};
-constexpr Vector2 kBadgePosition{0.f, 20.f};  // the lock badge over a locked card
-constexpr Vector2 kBadgeSize{200.f, 150.f};
-constexpr Color kBadgeColor{0.05f, 0.05f, 0.08f, 0.82f};
-constexpr Vector2 kBadgeTitlePosition{0.f, 40.f};
-constexpr Vector2 kBadgeReasonPosition{0.f, -20.f};
+// A locked card: a plate under the picture, over the caption, saying what opens the mode; the
+// picture dimmed under a veil with a padlock in its corner, its vehicle still seen.
+constexpr Vector2 kBadgePosition{0.f, -22.f};
+constexpr Vector2 kBadgeSize{200.f, 76.f};
+constexpr Color kBadgeColor{0.05f, 0.05f, 0.08f, 1.f};  // the caption under it does not show
+constexpr Vector2 kBadgeTitlePosition{0.f, 22.f};
+constexpr Vector2 kBadgeReasonPosition{0.f, -14.f};
+constexpr Vector2 kBadgeReasonSize{192.f, 44.f};
+constexpr Color kVeilColor{0.02f, 0.02f, 0.05f, 0.4f};
+constexpr Vector2 kPadlockAt{72.f, 24.f};  // from the picture's centre
+constexpr Color kPadlockBody{0.96f, 0.76f, 0.2f, 1.f};
+constexpr Color kPadlockShackle{0.85f, 0.86f, 0.9f, 1.f};
 constexpr float kFocusScale = 1.12f;  // the highlighted card grows to this
 constexpr float kFocusIn = 0.2f;      // per-frame factors of the highlight
 constexpr float kFocusOut = 0.2f;
@@ -75,6 +82,28 @@ std::string InfoText() {
 constexpr Color kBackdrop{0.06f, 0.22f, 0.30f, 1.f};  // deep teal
 constexpr Color kScrim{0.f, 0.f, 0.f, 0.65f};
 constexpr Color kDialog{0.1f, 0.16f, 0.3f, 1.f};
+
+// Drawn only, never in the way of a press on the card.
+SceneObject& Shape(Scene& scene, SceneObject& parent, const char* name, Vector2 at, Vector2 size,
+                   Color color) {
+    SceneObject& o = ui::Panel(scene, parent, name, at, size, color);
+    o.GetComponent<Image>()->raycastTarget = false;
+    return o;
+}
+
+// The veil over a locked card's picture (`at` from the badge) and the padlock in its corner.
+void LockedPicture(Scene& scene, SceneObject& badge, Vector2 at) {
+    Shape(scene, badge, "LockVeil", at, kVehicleSize, kVeilColor);
+    const Vector2 lock = at + kPadlockAt;
+    Shape(scene, badge, "PadlockShackleLeft", lock + Vector2{-9.f, 15.f}, {5.f, 18.f},
+          kPadlockShackle);
+    Shape(scene, badge, "PadlockShackleRight", lock + Vector2{9.f, 15.f}, {5.f, 18.f},
+          kPadlockShackle);
+    Shape(scene, badge, "PadlockShackleTop", lock + Vector2{0.f, 23.f}, {23.f, 5.f},
+          kPadlockShackle);
+    Shape(scene, badge, "PadlockBody", lock, {32.f, 24.f}, kPadlockBody);
+    Shape(scene, badge, "PadlockKeyhole", lock + Vector2{0.f, 1.f}, {5.f, 10.f}, kBadgeColor);
+}
 
 }  // namespace
 
@@ -126,13 +155,14 @@ void BuildModeSelectionScene(Scene& scene) {
         SceneObject& badge =
             ui::Panel(scene, card, "LockBadge", kBadgePosition, kBadgeSize, kBadgeColor);
         badge.GetComponent<Image>()->raycastTarget = false;
-        ui::Label(scene, badge, "LockTitle", "LOCKED", kBadgeTitlePosition, {kBadgeSize.x, 40.f},
-                  26);
+        LockedPicture(scene, badge, kVehiclePosition - kBadgePosition);
+        ui::Label(scene, badge, "LockTitle", "LOCKED", kBadgeTitlePosition, {kBadgeSize.x, 30.f},
+                  22);
         auto& lock = badge.AddComponent<ModeLockBadge>();
         lock.mode = m.mode;
-        lock.reason = ui::Label(scene, badge, "LockReason", "", kBadgeReasonPosition,
-                                {kBadgeSize.x - 16.f, 80.f}, 17)
-                          .GetComponent<Text>();
+        lock.reason =
+            ui::Label(scene, badge, "LockReason", "", kBadgeReasonPosition, kBadgeReasonSize, 15)
+                .GetComponent<Text>();
         carousel.LevelThumbnails.push_back(card);
     }
 
