@@ -154,6 +154,7 @@ constexpr float kLandingMarkThickness = 0.05f;
 constexpr float kLandingMarkAbovePad = 0.05f;  // clear of the pad's own paint
 constexpr Vector3 kBeaconSize{2.5f, 80.f, 2.5f};
 constexpr Color kBeacon{0.2f, 1.f, 0.35f, 0.45f};
+constexpr float kBeaconClearance = 12.f;  // m around it within which it stands aside
 
 constexpr Color kTyre{0.08f, 0.08f, 0.09f, 1.f};
 constexpr float kTyreWidth = 0.28f;  // m
@@ -413,6 +414,11 @@ void BuildMarkers(Scene& s, PoliceGamePlay& c) {
         {0.f, kBeaconSize.y * 0.5f - layout::kLandingZoneRise, 0.f});
     Target(Draw(beacon, MeshRenderer::Shape::Cylinder, kBeaconSize, kBeacon));
     ColumnBands(s, beacon, kBeaconSize);
+    // Over the pad the square and the landing aid's disc show the way down; the column would
+    // wrap the helicopter in its glow.
+    auto& beaconAside = beacon.AddComponent<SeeThroughRoof>();
+    beaconAside.under = {0.f, kBeaconSize.y * 0.5f + layout::kLandingZoneRise, 0.f};
+    beaconAside.reachAside = beaconAside.reachBeyondEnds = kBeaconClearance;
     landing.SetActive(false);
     // The same over the parking zone, seen from afar on the road, on a carrier or at the pad.
     SceneObject& marker = Group(s, "TargetMarker", &point);

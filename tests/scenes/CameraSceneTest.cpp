@@ -186,29 +186,37 @@ TEST_F(CameraSceneTest, NoViewIsCoveredByACarrierAlongAnyRoute) {
         }
 }
 
-// The glowing column over the zone guides from afar; close by it would stand in the picture, so
-// it steps aside while the vehicle or the camera the picture is drawn from is near it.
+// The glowing column over the zone, or over the helicopter's pad, guides from afar; close by it
+// would stand in the picture, so it steps aside while the vehicle or the camera the picture is
+// drawn from is near it.
 TEST_F(CameraSceneTest, TheTargetColumnStandsAsideForAVehicleOrACameraNearIt) {
     struct Case {
         const char* name;
+        int level;              // of mode 1: 1 drives, 6 flies
         float vehicleFromZone;  // m before the zone, along its heading
         bool cameraInColumn;    // the camera taken off its vehicle and put into the column
         bool drawn;
     };
-    for (Case k : {Case{"far off", 30.f, false, true}, Case{"vehicle near", 6.f, false, false},
-                   Case{"camera in it", 30.f, true, false}}) {
+    for (Case k :
+         {Case{"far off", 1, 30.f, false, true}, Case{"vehicle near", 1, 6.f, false, false},
+          Case{"camera in it", 1, 30.f, true, false},
+          Case{"helicopter far off", 6, 60.f, false, true},
+          Case{"helicopter on the pad", 6, 2.f, false, false}}) {
         SCOPED_TRACE(k.name);
         SetUp();
-        PoliceGamePlay& c = Load(1, 1);
-        const Transform& zone = c.parkingPoint->FindChild("Point")->transform();
+        PoliceGamePlay& c = Load(1, k.level);
+        const bool flight = k.level == 6;
+        const Transform& zone = c.parkingPoint->FindChild(flight ? "Point2" : "Point")->transform();
         auto& body = *c.mainPlayer->GetComponent<Rigidbody>();
-        body.SetPosition(zone.position() - zone.Forward() * k.vehicleFromZone);
+        Vector3 at = zone.position() - zone.Forward() * k.vehicleFromZone;
+        if (flight) at.y -= layout::kLandingZoneRise;  // standing on the pad
+        body.SetPosition(at);
         if (k.cameraInColumn) {
             c.mCam->GetComponent<SmoothFollow>()->SetEnabled(false);
             c.mCam->transform().SetPosition(zone.position() + Vector3::Up() * 5.f);
         }
         Frames(2);
-        const SceneObject& column = *zone.Owner().FindChild("TargetMarker");
+        const SceneObject& column = *zone.Owner().FindChild(flight ? "Beacon" : "TargetMarker");
         for (const MeshRenderer* r : column.GetComponentsInChildren<MeshRenderer>(true))
             EXPECT_EQ(r->Enabled(), k.drawn) << r->Owner().Name();
     }
