@@ -12,6 +12,7 @@ namespace patrol {
 namespace {
 
 constexpr double kTwoPi = 6.283185307179586;
+constexpr double kLoopSeam = 0.015;  // s faded out and in again at a music loop's seam
 
 float Noise(std::uint32_t& state) {
     state = state * 1664525u + 1013904223u;
@@ -89,14 +90,23 @@ float AudioMixer::Sample(const AudioClip& clip, double t, double step, float pit
             const auto& notes = kChords[chord];
             float pad = 0.f;
             for (int n : notes) pad += Sine(Note(clip.frequency, n) * t) * 0.12f;
+            // The held chord dips for a moment where the next takes over: its tones start out
+            // of phase with the last ones, a click without it.
+            pad *= Envelope(std::fmod(t, beat * 2.0), beat * 2.0, kLoopSeam, kLoopSeam);
+            // Each pluck's tail dies out before the next pluck of its part starts, not cut off.
             const double inBeat = std::fmod(t, beat);
-            const float bass = Pluck(inBeat, Note(clip.frequency, notes[0] - 12), 0.25) * 0.45f;
+            const float bass = Pluck(inBeat, Note(clip.frequency, notes[0] - 12), 0.25) * 0.45f *
+                               Envelope(inBeat, beat, 0.0, kLoopSeam);
             const double eighth = beat / 2.0;
+            const double inEighth = std::fmod(t, eighth);
             const auto step8 = static_cast<std::size_t>(std::fmod(t, beat * 2.0) / eighth);
-            const float arp =
-                Pluck(std::fmod(t, eighth), Note(clip.frequency, notes[step8 % 3] + 12), 0.12) *
-                0.22f;
-            return (pad + bass + arp) * Envelope(t, 1e9, 0.5, 0.0);
+            const float arp = Pluck(inEighth, Note(clip.frequency, notes[step8 % 3] + 12), 0.12) *
+                              0.22f * Envelope(inEighth, eighth, 0.0, kLoopSeam);
+            // It swells in once, when it starts; at its loop point it dips for a few hundredths
+            // of a second rather than jumping, the pad's tones not being in phase there.
+            const auto swell = static_cast<float>(std::min(osc.elapsed / 0.5, 1.0));
+            osc.elapsed += step;
+            return (pad + bass + arp) * swell * Envelope(t, length, kLoopSeam, kLoopSeam);
         }
         case AudioClip::Voice::Click: {
             const double tick = std::fmod(t, 0.085);
@@ -158,11 +168,16 @@ float AudioMixer::Sample(const AudioClip& clip, double t, double step, float pit
 
 double AudioMixer::Continue(const Oscillator& osc, const AudioClip& clip, double position,
                             bool loop) {
-    if (osc.clip != &clip || osc.cursor < 0.0) return position;
-    double gap = std::abs(osc.cursor - position);
-    const double length = clip.length;
-    if (loop && length > 0.0) gap = std::min(gap, length - gap);  // across the loop point
-    return gap <= kResyncSeconds ? osc.cursor : position;
+    if (osc.clip == &clip && osc.cursor >= 0.0) {
+        double gap = std::abs(osc.cursor - position);
+        const double length = clip.length;
+        if (loop && length > 0.0) gap = std::min(gap, length - gap);  // across the loop point
+        if (gap <= kResyncSeconds) return osc.cursor;
+    }
+    // Just started (or started again): from its beginning, as a one-shot is. The game has moved
+    // it a frame on before this call sees it, and joining there cuts into its attack: the result
+    // jingle began with a click.
+    return position <= kResyncSeconds ? 0.0 : position;
 }
 
 void AudioMixer::Render(const AudioSystem& audio, std::span<float> out) {
@@ -213,6 +228,8 @@ void AudioMixer::Render(const AudioSystem& audio, std::span<float> out) {
             if (s->isPlaying() && s->clip) {
                 Oscillator& osc = oscillators_[s];
                 const double start = Continue(osc, *s->clip, s->playbackTime(), s->loop);
+                // A voice that swells in does so again when its clip starts again.
+                if (osc.clip != s->clip.get() || start != osc.cursor) osc.elapsed = start;
                 osc.cursor = voice(osc, *s->clip, start, s->pitch, volume, s->loop, faded);
                 osc.clip = s->clip.get();
             }

@@ -36,6 +36,7 @@ private:
         float lowpass = 0.f;  // filter state
         float lowpass2 = 0.f;
         std::uint32_t noise = 0x9e3779b9u;
+        double elapsed = 0.0;        // s of the voice's own time heard so far
         std::uint64_t lastCall = 0;  // Render call that last used it
         // Where the previous call left the source's clip (s into it; < 0 = not yet), and which
         // clip that was.
@@ -44,7 +45,8 @@ private:
     };
     // Where a source's clip goes on from in this call: where the previous call ended, so that
     // calls of any length join into one unbroken sound; the source's own position when that is
-    // more than kResyncSeconds away (played again, a new clip, the game ran ahead).
+    // more than kResyncSeconds away (played again, a new clip, the game ran ahead), and the
+    // clip's start when that position lies within its first kResyncSeconds.
     static double Continue(const Oscillator& osc, const AudioClip& clip, double position,
                            bool loop);
     static constexpr double kResyncSeconds = 0.25;

@@ -196,6 +196,58 @@ TEST_F(AudioMixerTest, APauseFadesInsteadOfClickingAndAJingleSoundsThroughIt) {
     EXPECT_GT(jingle.playbackTime(), 0.f) << "its clip runs on through the pause";
 }
 
+// A clip played on its source (the result jingles) starts from its beginning too, from silence
+// into its attack: joined where the game already had it, a frame in, it began with a click.
+TEST_F(AudioMixerTest, APlayedClipStartsFromItsBeginningWithoutAClick) {
+    engine_->Stop();
+    auto& jingle = ActiveScene().CreateObject("Jingle").AddComponent<AudioSource>();
+    jingle.clip =
+        std::make_shared<AudioClip>(AudioClip{"jingle", 1.6f, AudioClip::Voice::Win, 523.f, 0.8f});
+    std::vector<float> out(kRate / 100);
+    mixer.Render(engine->Audio(), out);        // silence before it
+    for (int round = 0; round < 2; ++round) {  // and when played again
+        SCOPED_TRACE(round);
+        jingle.Play();
+        Frames(1);
+        ASSERT_GT(jingle.playbackTime(), 0.01f) << "the game has it a frame in";
+        mixer.Render(engine->Audio(), out);
+        EXPECT_LT(std::abs(out.front()), 0.01f) << "no step into the first sample";
+        float steepest = 0.f;
+        for (std::size_t i = 1; i < out.size(); ++i)
+            steepest = std::max(steepest, std::abs(out[i] - out[i - 1]));
+        EXPECT_LT(steepest, 0.02f);
+        EXPECT_GT(Rms(out), 0.001) << "it sounds";
+        Frames(30);
+        mixer.Render(engine->Audio(), out);
+    }
+}
+
+// The music loop changes chord every two beats and goes round every 16 s: neither is heard as a
+// click. The steepest step of the whole run is no steeper than within a chord.
+TEST_F(AudioMixerTest, TheMusicChangesChordAndLoopsWithoutAClick) {
+    engine_->clip =
+        std::make_shared<AudioClip>(AudioClip{"music", 16.f, AudioClip::Voice::Chord, 220.f, 0.3f});
+    engine_->Play();
+    std::vector<float> piece(kRate / 60), all;
+    for (int frame = 0; frame < 17 * 60; ++frame) {
+        Frames(1);
+        mixer.Render(engine->Audio(), piece);
+        all.insert(all.end(), piece.begin(), piece.end());
+    }
+    auto steepest = [&](std::size_t from, std::size_t to) {
+        float worst = 0.f;
+        for (std::size_t i = from + 1; i < to; ++i)
+            worst = std::max(worst, std::abs(all[i] - all[i - 1]));
+        return worst;
+    };
+    float within = 0.f;  // inside the chords, away from where one gives way to the next
+    for (std::size_t second = 1; second < 17; ++second)
+        within = std::max(within,
+                          steepest(second * kRate + kRate / 20, (second + 1) * kRate - kRate / 20));
+    ASSERT_GT(within, 0.f);
+    EXPECT_LE(steepest(kRate, all.size()), within * 1.1f);
+}
+
 TEST_F(AudioMixerTest, OneShotSoundsOnceOverTheLoop) {
     engine_->Stop();
     auto coin =
