@@ -219,6 +219,14 @@ void MeshBatches::Gather(const RenderRegistry& registry, ShapeSet& shapes, const
         for (auto& list : *lists)
             std::sort(list.begin(), list.end(),
                       [&](const Instance& a, const Instance& b) { return order(a) < order(b); });
+    // The shapes in turn by their nearest instance: the vehicle before the street behind it.
+    nearFirst.clear();
+    for (std::size_t i = 0; i < opaque.size(); ++i)
+        if (!opaque[i].empty()) nearFirst.push_back(static_cast<int>(i));
+    std::sort(nearFirst.begin(), nearFirst.end(), [&](int a, int b) {
+        return order(opaque[static_cast<std::size_t>(a)].front()) <
+               order(opaque[static_cast<std::size_t>(b)].front());
+    });
 
     blobs.clear();
     for (BlobShadow* b : registry.Shadows()) {

@@ -79,6 +79,7 @@ struct MeshBatches {
     ShapeLists opaque, blended;   // in view: solid, and see-through or glowing
     ShapeLists grass, asphalt;    // in view: the ground's solid surfaces, grained
     ShapeLists water;             // in view: rippling, see-through
+    std::vector<int> nearFirst;   // the shapes of `opaque`, the one with the nearest thing first
     ShapeLists casters;           // solid and inside the shadow map's square, seen or not
     std::vector<Instance> blobs;  // plane instances: the soft shadows beyond the map
 

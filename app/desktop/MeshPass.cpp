@@ -249,18 +249,22 @@ void MeshPass::DrawOpaque(ShapeSet& shapes, const MeshBatches& batches, const Fr
     glFrontFace(GL_CCW);
     // Near things first, then the ground they stand on: what is covered is skipped by the
     // depth test instead of shaded.
-    DrawLists(shapes, programs_[kSolid], batches.opaque);
-    DrawLists(shapes, programs_[kGrass], batches.grass);
+    DrawLists(shapes, programs_[kSolid], batches.opaque, &batches.nearFirst);
     DrawLists(shapes, programs_[kAsphalt], batches.asphalt);
+    DrawLists(shapes, programs_[kGrass], batches.grass);
     glDisable(GL_CULL_FACE);
 }
 
-void MeshPass::DrawLists(ShapeSet& shapes, const Program& program, const ShapeLists& lists) {
+void MeshPass::DrawLists(ShapeSet& shapes, const Program& program, const ShapeLists& lists,
+                         const std::vector<int>* order) {
     shapes.Upload(lists);
     glUseProgram(program.id);
-    for (std::size_t i = 0; i < lists.size(); ++i) {
-        if (lists[i].empty()) continue;
-        const int shape = static_cast<int>(i);
+    // Without an order (a picture drawn once) every shape in turn.
+    if (order && order->empty()) order = nullptr;
+    const std::size_t count = order ? order->size() : lists.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        const int shape = order ? (*order)[i] : static_cast<int>(i);
+        if (lists[static_cast<std::size_t>(shape)].empty()) continue;
         if (shapes.Closed(shape))
             glEnable(GL_CULL_FACE);
         else

@@ -4,6 +4,7 @@
 
 #include <array>
 #include <string>
+#include <vector>
 
 #include "app/desktop/MeshBatches.h"
 
@@ -42,7 +43,9 @@ private:
         } loc{};
     };
     // Each shape's instances in `lists`, culled where the shape is closed.
-    static void DrawLists(ShapeSet& shapes, const Program& program, const ShapeLists& lists);
+    // `order`: the shapes to draw, in turn; null or empty: every shape.
+    static void DrawLists(ShapeSet& shapes, const Program& program, const ShapeLists& lists,
+                          const std::vector<int>* order = nullptr);
     std::array<Program, kKindCount> programs_;
 };
 

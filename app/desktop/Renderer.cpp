@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "app/desktop/EdgePass.h"
 #include "app/desktop/Effects.h"
 #include "app/desktop/FrameView.h"
 #include "app/desktop/MeshBatches.h"
@@ -32,6 +33,7 @@ struct Renderer::Impl {
     MeshPass meshes{error};
     SkyPass sky{error};
     RainPass rain{error};
+    EdgePass edges{error};
     ShapeSet shapes;
     Postcards postcards{shapes, meshes, sky, shadow};
     MeshBatches batches;  // per frame, kept for their capacity
@@ -189,7 +191,12 @@ bool Renderer::Draw(Scene* scene, int width, int height) {
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     r.shown = true;
     if (!scene || !engine) return true;
-    if (camera) r.DrawWorld(engine->Render(), *camera, width, height);
+    if (camera) {
+        // Smoothed into the window after; the UI is drawn over it crisp.
+        const bool smooth = r.knobs.antiAlias && r.edges.Begin(width, height);
+        r.DrawWorld(engine->Render(), *camera, width, height);
+        if (smooth) r.edges.Finish();
+    }
     r.ui->Execute();
     return true;
 }

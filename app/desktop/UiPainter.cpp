@@ -21,7 +21,7 @@ namespace patrol {
 
 namespace {
 
-constexpr const char* kVs = R"(#version 330 core
+constexpr const char* kVs = R"(
 layout(location = 0) in vec2 pos;
 layout(location = 1) in vec2 uv;
 uniform mat4 proj;
@@ -31,25 +31,30 @@ void main() {
     gl_Position = proj * vec4(pos, 0.0, 1.0);
 })";
 
-// Rounded rectangles are a signed distance from the box, smoothed over one window pixel.
-constexpr const char* kFs = R"(#version 330 core
+// Rounded rectangles are a signed distance from the box, smoothed over one window pixel. Built
+// once for each mix of TEXTURED and ROUNDED: a software rasteriser runs every branch of a
+// shader for every pixel, so a flat panel does not pay for a picture's fetch.
+constexpr const char* kFs = R"(
 in vec2 texCoord;
 uniform vec4 color;
 uniform sampler2D tex;
-uniform int textured;
 uniform vec2 size;     // canvas px
 uniform float radius;  // canvas px
 uniform float shade;
 uniform float pixel;   // canvas px per window px
 out vec4 frag;
 void main() {
-    vec4 c = textured == 1 ? texture(tex, texCoord) * color : color;
-    if (radius > 0.0) {
-        vec2 p = (texCoord - 0.5) * size;
-        vec2 q = abs(p) - (size * 0.5 - vec2(radius));
-        float d = length(max(q, 0.0)) + min(max(q.x, q.y), 0.0) - radius;
-        c.a *= clamp(0.5 - d / pixel, 0.0, 1.0);
-    }
+#if TEXTURED
+    vec4 c = texture(tex, texCoord) * color;
+#else
+    vec4 c = color;
+#endif
+#if ROUNDED
+    vec2 p = (texCoord - 0.5) * size;
+    vec2 q = abs(p) - (size * 0.5 - vec2(radius));
+    float d = length(max(q, 0.0)) + min(max(q.x, q.y), 0.0) - radius;
+    c.a *= clamp(0.5 - d / pixel, 0.0, 1.0);
+#endif
     c.rgb *= 1.0 + shade * (0.5 - texCoord.y) * 2.0;
     frag = c;
 })";
@@ -89,14 +94,20 @@ bool UiPainter::FitKey::operator<(const FitKey& o) const {
 
 UiPainter::UiPainter() {
     if (TTF_Init() != 0) error_ = TTF_GetError();
-    program_ = gl::Program(kVs, kFs, error_);
-    projLoc_ = glGetUniformLocation(program_, "proj");
-    colorLoc_ = glGetUniformLocation(program_, "color");
-    texturedLoc_ = glGetUniformLocation(program_, "textured");
-    sizeLoc_ = glGetUniformLocation(program_, "size");
-    radiusLoc_ = glGetUniformLocation(program_, "radius");
-    shadeLoc_ = glGetUniformLocation(program_, "shade");
-    pixelLoc_ = glGetUniformLocation(program_, "pixel");
+    for (std::size_t i = 0; i < programs_.size(); ++i) {
+        const std::string head = "#version 330 core\n#define TEXTURED " + std::to_string(i & 1u) +
+                                 "\n#define ROUNDED " + std::to_string(i >> 1u) + "\n";
+        Program& p = programs_[i];
+        p.id = gl::Program((head + kVs).c_str(), (head + kFs).c_str(), error_);
+        auto at = [&](const char* name) { return glGetUniformLocation(p.id, name); };
+        p.proj = at("proj");
+        p.color = at("color");
+        p.size = at("size");
+        p.radius = at("radius");
+        p.shade = at("shade");
+        p.pixel = at("pixel");
+        p.tex = at("tex");
+    }
     glGenVertexArrays(1, &vao_);
     glGenBuffers(1, &vbo_);
     glBindVertexArray(vao_);
@@ -117,7 +128,7 @@ UiPainter::~UiPainter() {
         if (f) TTF_CloseFont(f);
     glDeleteBuffers(1, &vbo_);
     glDeleteVertexArrays(1, &vao_);
-    glDeleteProgram(program_);
+    for (const Program& p : programs_) glDeleteProgram(p.id);
     TTF_Quit();
 }
 
@@ -224,14 +235,17 @@ void UiPainter::Execute(const Damage& damage) {
     glDisable(GL_CULL_FACE);
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-    glUseProgram(program_);
     glBindVertexArray(vao_);
     glBindBuffer(GL_ARRAY_BUFFER, vbo_);
     glActiveTexture(GL_TEXTURE0);
-    glUniform1i(glGetUniformLocation(program_, "tex"), 0);
     const gl::Mat4 ortho = gl::Ortho(Canvas::kReferenceWidth, Canvas::kReferenceHeight);
-    glUniformMatrix4fv(projLoc_, 1, GL_FALSE, ortho.data());
-    glUniform1f(pixelLoc_, 1.f / std::max(fit.scale, 0.01f));
+    for (const Program& p : programs_) {
+        glUseProgram(p.id);
+        glUniform1i(p.tex, 0);
+        glUniformMatrix4fv(p.proj, 1, GL_FALSE, ortho.data());
+        glUniform1f(p.pixel, 1.f / std::max(fit.scale, 0.01f));
+    }
+    const Program* bound = nullptr;
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices_.size() * sizeof(float)),
                  vertices_.data(), GL_STREAM_DRAW);
     // Whole: once without a box; else once in each box.
@@ -239,11 +253,13 @@ void UiPainter::Execute(const Damage& damage) {
     for (std::size_t pass = 0; pass < passes; ++pass)
         for (const Command& c : commands_) {
             const Brush& b = c.brush;
-            glUniform4f(colorLoc_, b.color.r, b.color.g, b.color.b, b.color.a);
-            glUniform1i(texturedLoc_, b.textured);
-            glUniform2f(sizeLoc_, b.sizeX, b.sizeY);
-            glUniform1f(radiusLoc_, b.radius);
-            glUniform1f(shadeLoc_, b.shade);
+            const Program& p = programs_[(b.textured ? 1u : 0u) + (b.radius > 0.f ? 2u : 0u)];
+            if (&p != bound) glUseProgram(p.id);
+            bound = &p;
+            glUniform4f(p.color, b.color.r, b.color.g, b.color.b, b.color.a);
+            glUniform2f(p.size, b.sizeX, b.sizeY);
+            glUniform1f(p.radius, b.radius);
+            glUniform1f(p.shade, b.shade);
             if (b.textured) glBindTexture(GL_TEXTURE_2D, b.texture);
             GLint box[4] = {0, 0, windowWidth_, windowHeight_};
             if (b.scissor) std::copy(b.scissorBox, b.scissorBox + 4, box);

@@ -2,6 +2,7 @@
 
 #include <epoxy/gl.h>
 
+#include <array>
 #include <functional>
 #include <map>
 #include <memory>
@@ -155,10 +156,13 @@ private:
     int lastWidth_ = -1, lastHeight_ = -1;
 
     std::string error_;
-    GLuint program_ = 0;
+    // By what a brush needs: 1 a picture, 2 rounded corners.
+    struct Program {
+        GLuint id = 0;
+        GLint proj = -1, color = -1, size = -1, radius = -1, shade = -1, pixel = -1, tex = -1;
+    };
+    std::array<Program, 4> programs_;
     GLuint vao_ = 0, vbo_ = 0;
-    GLint projLoc_ = -1, colorLoc_ = -1, texturedLoc_ = -1, sizeLoc_ = -1, radiusLoc_ = -1,
-          shadeLoc_ = -1, pixelLoc_ = -1;
     UiFit fit_;
     int windowWidth_ = 0, windowHeight_ = 0;
     int frame_ = 0;
