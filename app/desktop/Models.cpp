@@ -951,6 +951,63 @@ void Guard(MeshBuilder& m, Vector3 s) {
     m.Box({0.f, y(1.73f), 0.17f * k}, {w * 0.36f, 0.02f * k, 0.1f * k}, kTrim);
 }
 
+// A wall of the garage, its long side along whichever of x and z is the longer: piers on both
+// faces, a darker plinth and a band of high windows.
+void GarageWall(MeshBuilder& m, Vector3 s) {
+    m.Box({}, s, kit::Paint());
+    const bool alongX = s.x >= s.z;
+    const float length = alongX ? s.x : s.z, thick = alongX ? s.z : s.x;
+    const Vector3 along = alongX ? X() : Z(), out = alongX ? Z() : X();
+    const int bays = std::max(1, static_cast<int>(length / 4.f));
+    for (float side : {-1.f, 1.f}) {
+        const Vector3 face = out * (side * (thick * 0.5f + 0.004f));
+        m.Plate(face + Y(-s.y * 0.5f + 0.4f), out * side, along, length - 0.02f, 0.8f,
+                kit::Paint(0.6f));
+        for (int i = 0; i < bays; ++i) {
+            const float t =
+                -length * 0.5f + length * (static_cast<float>(i) + 0.5f) / static_cast<float>(bays);
+            m.Plate(face + along * t + Y(s.y * 0.5f - 1.1f), out * side, along,
+                    length / static_cast<float>(bays) * 0.6f, 0.9f, kGlass);
+        }
+        for (int i = 0; i <= bays; ++i) {
+            const float t = std::clamp(
+                -length * 0.5f + length * static_cast<float>(i) / static_cast<float>(bays),
+                -length * 0.5f + 0.2f, length * 0.5f - 0.2f);
+            const Vector3 c = out * (side * (thick * 0.5f - 0.02f)) + along * t;
+            m.Box(c, (alongX ? Vector3{0.4f, s.y, 0.06f} : Vector3{0.06f, s.y, 0.4f}),
+                  kit::Paint(0.85f));
+        }
+    }
+}
+
+// The garage's roof: the slab, and rows of lamps on its underside that light the bays.
+void GarageRoof(MeshBuilder& m, Vector3 s) {
+    m.Box({}, s, kit::Paint(0.9f));
+    const Look lamp = kit::Lamp({1.f, 0.97f, 0.88f}, 1.f);
+    const int rows = std::max(1, static_cast<int>(s.z / 7.f));
+    const int strips = std::max(1, static_cast<int>(s.x / 7.f));
+    for (int r = 0; r < rows; ++r)
+        for (int k = 0; k < strips; ++k) {
+            const float x =
+                -s.x * 0.5f + s.x * (static_cast<float>(k) + 0.5f) / static_cast<float>(strips);
+            const float z =
+                -s.z * 0.5f + s.z * (static_cast<float>(r) + 0.5f) / static_cast<float>(rows);
+            m.Plate({x, -s.y * 0.5f - 0.004f, z}, Y(-1.f), X(), 2.4f, 0.35f, lamp);
+        }
+}
+
+// The garage's floor: pale concrete, lit by the roof's lamps, with its bays painted on.
+void GarageFloor(MeshBuilder& m, Vector3 s) {
+    m.Plate({}, Y(), X(), s.x, s.z, kit::Lamp({0.66f, 0.66f, 0.64f}, 0.25f));
+    const Look paint = Fixed({0.95f, 0.78f, 0.15f}, 0.2f);
+    const int bays = std::max(1, static_cast<int>(s.x / 4.5f));
+    for (int i = 1; i < bays; ++i) {
+        const float x = -s.x * 0.5f + s.x * static_cast<float>(i) / static_cast<float>(bays);
+        m.Plate({x, 0.003f, -s.z * 0.2f}, Y(), Z(), s.z * 0.5f, 0.12f, paint);
+    }
+    m.Plate({0.f, 0.003f, s.z * 0.05f}, Y(), X(), s.x * 0.96f, 0.12f, paint);
+}
+
 }  // namespace
 
 // The cheap selves: the box and the parts that give it its outline.
@@ -1092,6 +1149,12 @@ bool BuildModel(std::string_view name, Vector3 s, MeshBuilder& m, bool coarse) {
         GarageFront(m, s);
     } else if (name == "helipad") {
         Helipad(m, s);
+    } else if (name == "garage-wall") {
+        GarageWall(m, s);
+    } else if (name == "garage-roof") {
+        GarageRoof(m, s);
+    } else if (name == "garage-floor") {
+        GarageFloor(m, s);
     } else if (name == "post") {
         Post(m, s);
     } else if (name == "blade") {

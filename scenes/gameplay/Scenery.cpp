@@ -36,10 +36,11 @@ constexpr Color kFacades[] = {{0.78f, 0.74f, 0.66f, 1.f}, {0.62f, 0.64f, 0.68f, 
                               {0.72f, 0.55f, 0.45f, 1.f}, {0.85f, 0.82f, 0.76f, 1.f},
                               {0.5f, 0.55f, 0.6f, 1.f},   {0.66f, 0.5f, 0.4f, 1.f}};
 constexpr Color kWhiteLines{0.95f, 0.95f, 0.95f, 1.f};
-constexpr float kFenceHeight = 1.1f;     // m
-constexpr float kFenceThickness = 0.1f;  // m
-constexpr float kFencePanel = 5.f;       // m, a field fence's piece (all alike, drawn as one)
-constexpr float kFieldFenceBack = 9.f;   // m behind the trees' line
+constexpr float kGarageFloorHeight = 0.03f;  // m, over the road's markings
+constexpr float kFenceHeight = 1.1f;         // m
+constexpr float kFenceThickness = 0.1f;      // m
+constexpr float kFencePanel = 5.f;           // m, a field fence's piece (all alike, drawn as one)
+constexpr float kFieldFenceBack = 9.f;       // m behind the trees' line
 constexpr Color kIronFence{0.16f, 0.19f, 0.19f, 1.f};
 constexpr Color kWoodFence{0.46f, 0.33f, 0.2f, 1.f};
 constexpr Vector3 kRoadSignSize{0.7f, 2.8f, 0.1f};  // m
@@ -139,9 +140,11 @@ std::vector<Span> SideSpans(const Box& road, bool alongZ, float side) {
     std::vector<Span> spans{{c - half, c + half}};
     const float edge = (alongZ ? road.center.x : road.center.z) +
                        side * ((alongZ ? road.size.x : road.size.z) * 0.5f + kPavementWidth * 0.5f);
-    for (const Box& other : layout::Roads()) {
-        if (&other == &road) continue;
-        const Rect o = Footprint(other, kPavementWidth);
+    // Cut where another road crosses, and under the garage's roof.
+    std::vector<Rect> cuts{Footprint(layout::Garage(), 0.f)};
+    for (const Box& other : layout::Roads())
+        if (&other != &road) cuts.push_back(Footprint(other, kPavementWidth));
+    for (const Rect& o : cuts) {
         const float across0 = alongZ ? o.x0 : o.z0, across1 = alongZ ? o.x1 : o.z1;
         if (edge < across0 || edge > across1) continue;
         const float cut0 = alongZ ? o.z0 : o.x0, cut1 = alongZ ? o.z1 : o.x1;
@@ -363,6 +366,9 @@ void BuildScenery(Scene& s) {
     Piece(s, root, "garage-front",
           {g.center.x, g.center.y + g.size.y * 0.5f - 0.7f, g.center.z + g.size.z * 0.5f - 0.2f},
           {g.size.x, 1.4f, 0.8f}, {0.85f, 0.82f, 0.75f, 1.f});
+    // Its floor, over the road and the grass that run in under the roof.
+    Piece(s, root, "garage-floor", {g.center.x, kGarageFloorHeight, g.center.z},
+          {g.size.x - 0.8f, 0.01f, g.size.z - 0.4f}, kWhiteLines);
 }
 
 }  // namespace patrol::gameplay_scene

@@ -70,14 +70,18 @@ void BuildGarage(Scene& s, SceneObject& world) {
     const layout::Box& g = layout::Garage();
     SceneObject& garage = Group(s, "Garage", &world);
     Place(garage, g.center);
-    DrawnBox(s, "BackWall", &garage, {0.f, 0.f, -g.size.z * 0.5f},
-             {g.size.x, g.size.y, kWallThickness}, kGarageWall);
-    DrawnBox(s, "WestWall", &garage, {-g.size.x * 0.5f, 0.f, 0.f},
-             {kWallThickness, g.size.y, g.size.z}, kGarageWall);
-    DrawnBox(s, "EastWall", &garage, {g.size.x * 0.5f, 0.f, 0.f},
-             {kWallThickness, g.size.y, g.size.z}, kGarageWall);
-    DrawnBox(s, "Roof", &garage, {0.f, g.size.y * 0.5f, 0.f}, {g.size.x, kRoofThickness, g.size.z},
-             kGarageWall);
+    Modelled(DrawnBox(s, "BackWall", &garage, {0.f, 0.f, -g.size.z * 0.5f},
+                      {g.size.x, g.size.y, kWallThickness}, kGarageWall),
+             "garage-wall");
+    Modelled(DrawnBox(s, "WestWall", &garage, {-g.size.x * 0.5f, 0.f, 0.f},
+                      {kWallThickness, g.size.y, g.size.z}, kGarageWall),
+             "garage-wall");
+    Modelled(DrawnBox(s, "EastWall", &garage, {g.size.x * 0.5f, 0.f, 0.f},
+                      {kWallThickness, g.size.y, g.size.z}, kGarageWall),
+             "garage-wall");
+    Modelled(DrawnBox(s, "Roof", &garage, {0.f, g.size.y * 0.5f, 0.f},
+                      {g.size.x, kRoofThickness, g.size.z}, kGarageWall),
+             "garage-roof");
 }
 
 void BuildWeather(Scene& s, PoliceGamePlay& c) {

@@ -74,6 +74,10 @@ TEST(ModelsTest, EveryModelStandsInsideItsBox) {
         {"speed-sign", {0.7f, 2.8f, 0.1f}, 0.f},
         {"parking-sign", {0.7f, 2.8f, 0.1f}, 0.f},
         {"guard", {0.6f, 1.8f, 0.6f}, 0.f},
+        {"garage-wall", {0.4f, 6.f, 38.f}, 0.f},
+        {"garage-wall", {38.f, 6.f, 0.4f}, 0.f},
+        {"garage-roof", {38.f, 0.3f, 38.f}, 0.f},
+        {"garage-floor", {37.2f, 0.01f, 37.6f}, 0.f},
     };
     // The coarse self too: it is what far off and the shadow map draw.
     for (const Row& r : rows)
