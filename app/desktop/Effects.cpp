@@ -103,7 +103,9 @@ void Effects::Update(float dt, Vector3 eye, bool raining) {
     if (const Rigidbody* body = player->GetComponent<Rigidbody>()) {
         const Vector3 v = body->velocity();
         if (haveVelocity_ && dt > 0.f) {
-            const float lost = (lastVelocity_ - v).Length() / dt;
+            // Speed lost, not a turn of the velocity: running onto a ramp or over a kerb at
+            // speed bends the way without a hit.
+            const float lost = (lastVelocity_.Length() - v.Length()) / dt;
             if (lost > kCrashDeceleration && lastVelocity_.Length() > 4.f) {
                 const Vector3 ahead = lastVelocity_.Normalized();
                 // At the bumper that hit, not inside the body where nothing would see them.
