@@ -117,9 +117,12 @@ constexpr Vector2 kHintPosition{
 constexpr Vector2 kHintSize{620.f, 40.f};
 constexpr int kHintFontSize = 26;
 
-constexpr Vector2 kGhostSplitPosition{0.f, 265.f};  // under the countdown
-constexpr Vector2 kGhostSplitSize{300.f, 50.f};
-constexpr int kGhostSplitFontSize = 38;
+// Beside the countdown, on a plate like it: under it lies the parking bar, which shows at the
+// same time near the zone.
+constexpr Vector2 kGhostSplitPosition{160.f, 320.f};
+constexpr Vector2 kGhostSplitSize{170.f, 52.f};
+constexpr Vector2 kGhostSplitPlateSize{150.f, 52.f};
+constexpr int kGhostSplitFontSize = 34;
 
 constexpr Vector2 kRespawnHintPosition{0.f, 120.f};
 constexpr Vector2 kRespawnHintSize{800.f, 60.f};
@@ -408,7 +411,11 @@ void BuildHud(Scene& s, PoliceGamePlay& c) {
     c.indicationText = hint;
 
     // Ahead of or behind the best run's ghost, at its split points.
-    ui::Label(s, hud, "GhostSplit", "", kGhostSplitPosition, kGhostSplitSize, kGhostSplitFontSize);
+    SceneObject& splitPlate = ui::Panel(s, hud, "GhostSplitPlate", kGhostSplitPosition,
+                                        kGhostSplitPlateSize, kTimerPlateColor);
+    SceneObject& split = ui::Label(s, hud, "GhostSplit", "", kGhostSplitPosition, kGhostSplitSize,
+                                   kGhostSplitFontSize);
+    splitPlate.AddComponent<TextPlate>().label = split.GetComponent<Text>();
 
     ui::Label(s, hud, "RespawnHint", "", kRespawnHintPosition, kRespawnHintSize,
               kRespawnHintFontSize)

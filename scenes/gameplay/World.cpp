@@ -4,8 +4,10 @@
 #include <string>
 
 #include "gameplay/PoliceGamePlay.h"
+#include "gameplay/SeeThroughRoof.h"
 #include "platform/Audio.h"
 #include "platform/Physics.h"
+#include "platform/SmoothFollow.h"
 #include "scenes/gameplay/GamePlayLayout.h"
 #include "scenes/gameplay/ScenePieces.h"
 
@@ -17,6 +19,7 @@ constexpr Color kHelipadColor{0.35f, 0.35f, 0.4f, 1.f};
 constexpr Color kGarageWall{0.7f, 0.68f, 0.6f, 1.f};
 constexpr float kWallThickness = 0.4f;       // m
 constexpr float kRoofThickness = 0.3f;       // m
+constexpr float kGarageOpensAhead = 10.f;    // m before its open front where its roof opens
 constexpr float kWaterSurface = 0.03f;       // m above the ground
 constexpr float kWaterSurfaceDepth = 0.02f;  // m
 
@@ -79,9 +82,16 @@ void BuildGarage(Scene& s, SceneObject& world) {
     Modelled(DrawnBox(s, "EastWall", &garage, {g.size.x * 0.5f, 0.f, 0.f},
                       {kWallThickness, g.size.y, g.size.z}, kGarageWall),
              "garage-wall");
-    Modelled(DrawnBox(s, "Roof", &garage, {0.f, g.size.y * 0.5f, 0.f},
-                      {g.size.x, kRoofThickness, g.size.z}, kGarageWall),
-             "garage-roof");
+    // Solid, but the chase views look through it and it opens while the vehicle or the camera is
+    // under it: from inside, the top view showed only the vehicle's roof, and its shade hid the
+    // zone on the dark floor.
+    SceneObject& roof = Modelled(DrawnBox(s, "Roof", &garage, {0.f, g.size.y * 0.5f, 0.f},
+                                          {g.size.x, kRoofThickness, g.size.z}, kGarageWall),
+                                 "garage-roof");
+    roof.SetTag(SmoothFollow::kSeeThroughTag);
+    auto& open = roof.AddComponent<SeeThroughRoof>();
+    open.under = {g.size.x, g.size.y, g.size.z};
+    open.reachBeyondEnds = kGarageOpensAhead;
 }
 
 void BuildWeather(Scene& s, PoliceGamePlay& c) {
