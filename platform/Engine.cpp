@@ -39,9 +39,6 @@ float Time::deltaTime() {
 float Time::unscaledDeltaTime() {
     return Engine::Get().Clock().unscaledDeltaTime;
 }
-float Time::fixedDeltaTime() {
-    return Clock::kFixedStep;
-}
 float Time::timeScale() {
     return Engine::Get().Clock().timeScale;
 }

@@ -50,7 +50,10 @@ public:
 namespace Time {
 float deltaTime();
 float unscaledDeltaTime();
-float fixedDeltaTime();
+// Inline: physics hooks ask on every step, and it never changes.
+inline float fixedDeltaTime() {
+    return Clock::kFixedStep;
+}
 float timeScale();
 void SetTimeScale(float scale);
 double time();

@@ -523,7 +523,13 @@ void BulletWorld::SyncAfterStep() {
         if (bi->kinematic || !bi->body->isActive()) continue;
         const btTransform& pose = bi->body->getWorldTransform();
         Transform& t = rb->GetTransform();
-        t.SetPositionAndRotation(FromBt(pose.getOrigin()), FromBt(pose.getRotation()));
+        // A body at the top of its hierarchy (most are) has its world pose as its local one.
+        if (t.Parent())
+            t.SetPositionAndRotation(FromBt(pose.getOrigin()), FromBt(pose.getRotation()));
+        else {
+            t.SetLocalPosition(FromBt(pose.getOrigin()));
+            t.SetLocalRotation(FromBt(pose.getRotation()));
+        }
         bi->version = ChainVersion(t);
     }
     // Kinematic moves end where they were asked to go; their transforms say so too.
@@ -633,6 +639,8 @@ void BulletWorld::StepWorld(float dt) {
     // One step of exactly dt: the frame loop already runs at the fixed rate.
     dynamics_->stepSimulation(dt, 0, dt);
     SyncAfterStep();
+    // Nothing touching now or before (a body in the air): no contact to report or end.
+    if (pairs_.empty() && dispatcher_->getNumManifolds() == 0) return;
 
     GatherContacts(scratch_);
     // Touching begins with a penetrating point and lasts while the manifold keeps any point,
