@@ -20,7 +20,6 @@
 namespace patrol {
 
 namespace {
-Engine* gEngine = nullptr;
 Engine::PhysicsFactory& World3DFactory() {
     static Engine::PhysicsFactory f;
     return f;
@@ -33,9 +32,6 @@ Engine::Physics2DFactory& World2DFactory() {
 
 // ---------------- Time ----------------
 
-float Time::deltaTime() {
-    return Engine::Get().Clock().deltaTime;
-}
 float Time::unscaledDeltaTime() {
     return Engine::Get().Clock().unscaledDeltaTime;
 }
@@ -156,8 +152,8 @@ void SceneManager::Unload() {
 // ---------------- Engine ----------------
 
 Engine::Engine(EngineOptions options) : options_(std::move(options)) {
-    assert(!gEngine && "one Engine per process: destroy the previous one first");
-    gEngine = this;
+    assert(!current_ && "one Engine per process: destroy the previous one first");
+    current_ = this;
     const bool onDisk = !options_.dataDir.empty();
     if (onDisk) {
         std::error_code ec;
@@ -189,16 +185,7 @@ Engine::~Engine() {
     routineOwners_.clear();
     // Every write on disk while the log and the screen can still be told how it went.
     settings_->Flush();
-    gEngine = nullptr;
-}
-
-Engine& Engine::Get() {
-    assert(gEngine && "no Engine is running: construct one first (tests: EngineFixture)");
-    return *gEngine;
-}
-
-Engine* Engine::TryGet() {
-    return gEngine;
+    current_ = nullptr;
 }
 
 void Engine::SetAdNetwork(std::unique_ptr<AdNetwork> network) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cassert>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -48,7 +49,7 @@ public:
 
 // Static access to the running engine's clock, for game code.
 namespace Time {
-float deltaTime();
+inline float deltaTime();  // inline, below Engine: movers ask every frame
 float unscaledDeltaTime();
 // Inline: physics hooks ask on every step, and it never changes.
 inline float fixedDeltaTime() {
@@ -148,8 +149,12 @@ public:
     Engine(const Engine&) = delete;
     Engine& operator=(const Engine&) = delete;
 
-    static Engine& Get();
-    static Engine* TryGet();
+    // Inline: game code reaches the clock and the subsystems through it many times a frame.
+    static Engine& Get() {
+        assert(current_ && "no Engine is running: construct one first (tests: EngineFixture)");
+        return *current_;
+    }
+    static Engine* TryGet() { return current_; }
 
     // One frame of `unscaledSeconds` wall time. This is the frame order; the other notes about
     // it point here, and tests/platform/LifecycleTest.cpp pins it.
@@ -242,6 +247,7 @@ private:
     template <void (Component::*Hook)()>
     void RunHook(std::vector<Component*> Scene::HookLists::*list);
 
+    inline static Engine* current_ = nullptr;
     EngineOptions options_;
     patrol::Clock clock_;
     SceneManager scenes_;
@@ -262,5 +268,9 @@ private:
     std::vector<Ref<Component>> routineOwners_;
     std::unique_ptr<FrameTap> tap_;
 };
+
+inline float Time::deltaTime() {
+    return Engine::Get().Clock().deltaTime;
+}
 
 }  // namespace patrol

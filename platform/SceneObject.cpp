@@ -67,14 +67,6 @@ Transform* Transform::Find(std::string_view nameOrPath) const {
     return at == this ? nullptr : const_cast<Transform*>(at);
 }
 
-Vector3 Transform::position() const {
-    return parent_ ? parent_->TransformPoint(localPosition_) : localPosition_;
-}
-
-Quaternion Transform::rotation() const {
-    return parent_ ? parent_->rotation() * localRotation_ : localRotation_;
-}
-
 Vector3 Transform::lossyScale() const {
     return parent_ ? parent_->lossyScale().Scaled(localScale_) : localScale_;
 }
@@ -96,14 +88,6 @@ Vector3 Transform::InverseTransformVector(Vector3 world) const {
     v = localRotation_.Conjugate().Rotate(v);
     auto div = [](float a, float b) { return b != 0.f ? a / b : 0.f; };
     return {div(v.x, localScale_.x), div(v.y, localScale_.y), div(v.z, localScale_.z)};
-}
-
-void Transform::SetPosition(Vector3 world) {
-    SetLocalPosition(parent_ ? parent_->InverseTransformPoint(world) : world);
-}
-
-void Transform::SetRotation(Quaternion world) {
-    SetLocalRotation(parent_ ? parent_->rotation().Conjugate() * world : world);
 }
 
 // ---------------- SceneObject ----------------

@@ -55,11 +55,21 @@ public:
         ++scaleVersion_;
     }
 
-    Vector3 position() const;
-    Quaternion rotation() const;
+    // Inline: most bodies and movers sit at the top of their hierarchy, where these are the
+    // local values.
+    Vector3 position() const {
+        return parent_ ? parent_->TransformPoint(localPosition_) : localPosition_;
+    }
+    Quaternion rotation() const {
+        return parent_ ? parent_->rotation() * localRotation_ : localRotation_;
+    }
     Vector3 lossyScale() const;
-    void SetPosition(Vector3 world);
-    void SetRotation(Quaternion world);
+    void SetPosition(Vector3 world) {
+        SetLocalPosition(parent_ ? parent_->InverseTransformPoint(world) : world);
+    }
+    void SetRotation(Quaternion world) {
+        SetLocalRotation(parent_ ? parent_->rotation().Conjugate() * world : world);
+    }
     void SetPositionAndRotation(Vector3 world, Quaternion rot) {
         SetPosition(world);
         SetRotation(rot);

@@ -523,13 +523,7 @@ void BulletWorld::SyncAfterStep() {
         if (bi->kinematic || !bi->body->isActive()) continue;
         const btTransform& pose = bi->body->getWorldTransform();
         Transform& t = rb->GetTransform();
-        // A body at the top of its hierarchy (most are) has its world pose as its local one.
-        if (t.Parent())
-            t.SetPositionAndRotation(FromBt(pose.getOrigin()), FromBt(pose.getRotation()));
-        else {
-            t.SetLocalPosition(FromBt(pose.getOrigin()));
-            t.SetLocalRotation(FromBt(pose.getRotation()));
-        }
+        t.SetPositionAndRotation(FromBt(pose.getOrigin()), FromBt(pose.getRotation()));
         bi->version = ChainVersion(t);
     }
     // Kinematic moves end where they were asked to go; their transforms say so too.
