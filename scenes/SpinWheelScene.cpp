@@ -1,6 +1,7 @@
 // The reward scene "SpinWheel": the wallet and its balance display, eight mini-games (one is
 // chosen per visit), tries, the free-turn and exchange offers and the way back to the menus.
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <memory>
@@ -59,8 +60,8 @@ constexpr Vector2 kPricePosition{-480.f, 50.f};  // in the game's group, left of
 constexpr Vector2 kPrizeBannerSize{600.f, 64.f};
 constexpr Vector2 kDeltaPosition{-90.f, 262.f};
 
-constexpr Vector2 kHomePosition{-560.f, -300.f};
-constexpr Vector2 kModesPosition{-380.f, -300.f};
+constexpr Vector2 kHomePosition{-550.f, -300.f};  // its left edge 5 px in
+constexpr Vector2 kModesPosition{-370.f, -300.f};
 constexpr Vector2 kClosePosition{590.f, 318.f};
 constexpr Vector2 kFreeTurnOfferPosition{500.f, 40.f};
 constexpr Vector2 kExchangeOfferPosition{500.f, -60.f};
@@ -191,6 +192,7 @@ struct SceneParts {
     SceneObject* freeTurnPanel = nullptr;
     SceneObject* tries = nullptr;
     std::vector<MiniGame_Controller*> controllers;  // reset by the free-turn button
+    std::vector<Ref<SceneObject>> triesGames;       // the games whose turns use a try
 };
 
 Color SectorColour(std::size_t i) {
@@ -227,9 +229,16 @@ SceneObject& Pointer(Scene& scene, SceneObject& parent, float rimY) {
 
 // One slice of a wheel, centred on `centreDegrees` (counter-clockwise from +x) of its wheel,
 // with its label along the radius. With `tag`, the slice is a sector body of a physics wheel.
+// Where a slice's label sits and the box it is fitted to, as shares of the wheel's radius.
+struct SliceLabel {
+    float at = 0.66f;
+    float width = 0.62f;
+    float height = 30.f;  // px
+};
+
 SceneObject& Slice(Scene& scene, SceneObject& wheel, const std::string& name, float centreDegrees,
                    float sweepDegrees, float radius, Color colour, const std::string& label,
-                   const char* tag) {
+                   const char* tag, SliceLabel place = {}) {
     SceneObject& o = ui::Group(scene, wheel, name, {}, {2.f, 2.f});
     o.transform().SetLocalRotation(Quaternion::Euler(0.f, 0.f, centreDegrees - 90.f));
     auto& sector = o.AddComponent<UiSector>();
@@ -238,7 +247,8 @@ SceneObject& Slice(Scene& scene, SceneObject& wheel, const std::string& name, fl
     sector.sweepDegrees = sweepDegrees;
     sector.color = colour;
     sector.raycastTarget = false;
-    ui::Label(scene, o, "Label", label, {0.f, radius * 0.66f}, {radius * 0.62f, 30.f}, 18);
+    ui::Label(scene, o, "Label", label, {0.f, radius * place.at},
+              {radius * place.width, place.height}, 18);
     if (tag) {
         o.SetTag(tag);
         // A convex fan of the slice (at most 8 points), in the slice's own frame.
@@ -316,6 +326,7 @@ void RoundsLabel(Scene& scene, SceneObject& game, MiniGame_Controller& controlle
 void BuildFortuneWheel(SceneParts& p) {
     Scene& s = *p.scene;
     SceneObject& g = GameGroup(p, "FortuneWheel", "FORTUNE WHEEL");
+    p.triesGames.emplace_back(g);
     Disc(s, g, "Rim", {}, kWheelRadius + 14.f, kRim);
     SceneObject& circle = ui::Group(s, g, "Circle", {}, {kWheelRadius * 2.f, kWheelRadius * 2.f});
     // After a spin the wheel stands at -angle: the sector shown under the pointer (at 90
@@ -337,6 +348,10 @@ void BuildFortuneWheel(SceneParts& p) {
     p.display->TurnButton = button.GetComponent<Button>();
 }
 
+// Eight slices' upright labels: out towards the rim, where neighbours are farther apart, and
+// narrow enough to take "10 DIAMONDS" on two lines.
+constexpr SliceLabel kPhysicsLabel{0.72f, 0.5f, 44.f};
+
 void BuildPhysicsWheel(SceneParts& p, const std::string& name, const std::string& title,
                        const Sector* sectors, std::size_t count, int table) {
     Scene& s = *p.scene;
@@ -348,7 +363,7 @@ void BuildPhysicsWheel(SceneParts& p, const std::string& name, const std::string
     Ticks(wheel, sweep);
     for (std::size_t i = 0; i < count; ++i)
         Slice(s, wheel, "Sector" + std::to_string(i), 90.f + sweep * static_cast<float>(i), sweep,
-              kWheelRadius, SectorColour(i), sectors[i].label, sectors[i].tag);
+              kWheelRadius, SectorColour(i), sectors[i].label, sectors[i].tag, kPhysicsLabel);
     Disc(s, g, "Hub", {}, 34.f, kHub);
     BoxCollider2D& sensor = Detector(s, Pointer(s, g, kWheelRadius));
     auto& judge = sensor.Owner().AddComponent<Spin_wheel_1>();
@@ -396,10 +411,16 @@ void BuildTwoReels(SceneParts& p) {
 }
 
 // A prize wheel of the turn framework; with `freeRounds` > 0 a controller counts its turns.
+// The prizes' upright labels: out where the narrow "10 DIAMONDS" slice leaves its neighbours'
+// labels room, that label on two lines.
+constexpr float kPrizeContentRadius = 138.f;
+constexpr Vector2 kPrizeContentSize{100.f, 40.f};
+
 void BuildPrizeWheel(SceneParts& p, const std::string& name, const std::string& title,
                      int freeRounds) {
     Scene& s = *p.scene;
     SceneObject& g = GameGroup(p, name, title);
+    p.triesGames.emplace_back(g);
     auto& game = g.AddComponent<PrizeWheel>();
     g.AddComponent<AudioSource>();
     auto peg = std::make_shared<AudioClip>();
@@ -424,8 +445,8 @@ void BuildPrizeWheel(SceneParts& p, const std::string& name, const std::string& 
         sector.raycastTarget = false;
         auto& reward = slice.AddComponent<PrizeWheel_Reward>();
         reward.Probability = prize.probability;
-        reward._Content =
-            ui::Label(s, slice, "Content", prize.label, {0.f, 125.f}, {110.f, 30.f}, 18);
+        reward._Content = ui::Label(s, slice, "Content", prize.label, {0.f, kPrizeContentRadius},
+                                    kPrizeContentSize, 18);
         reward._OnRewarded.AddBinding(*p.wallet, "Coins_manager", prize.operation);
         // The slice's share of the wheel, centred on its own up direction.
         Ref<UiSector> sectorRef(sector);
@@ -443,7 +464,7 @@ void BuildPrizeWheel(SceneParts& p, const std::string& name, const std::string& 
     game._Selector = pointer;
     game._PegPrefabParent = wheel;
     game._PegRadius = kWheelRadius - 8.f;
-    game._ContentRadius = 125.f;
+    game._ContentRadius = kPrizeContentRadius;
     game.NoEnoughTries = p.notEnoughTries;
     game.coll.emplace_back(touch);
     game._SetupGameWhenEnabled = true;
@@ -604,14 +625,20 @@ class RewardSceneKeys : public Component {
     }
 };
 
-// Shows the tries left, since no game component shows them itself.
+// Shows the tries left, since no game component shows them itself; only while a game whose
+// turns use tries is on (the others would show a count that never moves).
 class TriesLabel : public Component {
     PATROL_COMPONENT(TriesLabel)
     Ref<TryManager> tries;
+    std::vector<Ref<SceneObject>> games;
     void OnFrame() override {
         auto* text = Owner().GetComponent<Text>();
-        if (TryManager* t = tries.Get(); t && text)
-            text->text = "TRIES  " + std::to_string(t->Tries);
+        TryManager* t = tries.Get();
+        if (!t || !text) return;
+        const bool counted = std::any_of(games.begin(), games.end(), [](const Ref<SceneObject>& g) {
+            return g && g->ActiveInHierarchy();
+        });
+        text->text = counted ? "TRIES  " + std::to_string(t->Tries) : "";
     }
 };
 
@@ -667,7 +694,8 @@ void BuildSpinWheelScene(Scene& scene) {
     p.tries = &triesObject;
     SceneObject& triesLabel =
         ui::Label(scene, canvas, "TriesText", "", kTriesPosition, {220.f, 44.f}, 28);
-    triesLabel.AddComponent<TriesLabel>().tries = tries;
+    auto& triesText = triesLabel.AddComponent<TriesLabel>();
+    triesText.tries = tries;
 
     // Panels the games open (built before the games, which refer to them).
     p.noEnoughCoins = &Dialog(p, "No_Enough_Coins", "Not enough coins for this turn.");
@@ -694,6 +722,7 @@ void BuildSpinWheelScene(Scene& scene) {
     BuildPrizeWheel(p, "LuckyWheel", "LUCKY WHEEL", kLuckyFreeRounds);
     BuildPhysicsWheel(p, "StarWheel", "STAR WHEEL", kStarWheelSectors.data(),
                       kStarWheelSectors.size(), 2);
+    triesText.games = p.triesGames;
 
     // The offers: a watched video unlocks the favour's button.
     SceneObject& videoObject = scene.CreateObject("RewardedVideo");

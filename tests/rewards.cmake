@@ -8,6 +8,7 @@ patrol_test_binary(patrol-tests-rewards
     rewards/HandlingTest.cpp
     rewards/MiniGameTest.cpp
     rewards/PendingPrizeTest.cpp
+    rewards/RewardLayoutTest.cpp
     rewards/RewardedVideoTest.cpp
     rewards/Spin_wheel_1Test.cpp
     rewards/TryManagerTest.cpp

@@ -418,6 +418,17 @@ float UiPainter::Label(const std::string& text, float cx, float cy, float sizePx
     return w;
 }
 
+void UiPainter::FittedLabel(const std::string& text, float cx, float cy, float sizePx, Vector2 box,
+                            Color color) {
+    if (text.empty() || box.x <= 1.f || box.y <= 1.f) return;
+    const TextLayout layout = Layout(text, std::max(sizePx, kMinTextPx), box.x, box.y);
+    const TextTexture* t = Render(text, layout.px, layout.wrap);
+    if (!t) return;
+    const float w = static_cast<float>(t->width) / fit_.scale;
+    const float h = static_cast<float>(t->height) / fit_.scale;
+    Picture(cx - w / 2, cy - h / 2, cx + w / 2, cy + h / 2, t->id, color);
+}
+
 GLuint UiPainter::PictureTexture(const std::shared_ptr<const Sprite>& sprite) {
     if (!sprite || !sprite->texture || sprite->texture->Pixels().empty()) return 0;
     const Texture* tex = sprite->texture.get();

@@ -100,6 +100,10 @@ public:
     void Polygon(const std::vector<Vector2>& points, Color color);
     // A line of text centred at (cx, cy); returns its width in canvas px.
     float Label(const std::string& text, float cx, float cy, float sizePx, Color color);
+    // A text centred at (cx, cy), fitted to a box of canvas px as a UI text is fitted to its
+    // rectangle (shrunk or wrapped, never below the readable size).
+    void FittedLabel(const std::string& text, float cx, float cy, float sizePx, Vector2 box,
+                     Color color);
 
 private:
     struct TextTexture {

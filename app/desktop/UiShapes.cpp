@@ -58,9 +58,17 @@ bool DrawUiShapes(UiPainter& painter, SceneObject& o) {
         painter.Polygon({frame.Apply({-half.x, -half.y}), frame.Apply({half.x, -half.y}),
                          frame.Apply({half.x, half.y}), frame.Apply({-half.x, half.y})},
                         img->color);
-    if (auto* t = o.GetComponent<Text>(); t && t->Enabled() && !t->text.empty())
-        painter.Label(t->text, frame.centre.x, frame.centre.y,
-                      static_cast<float>(t->fontSize) * std::abs(frame.scale.y), t->color);
+    // Drawn upright where the turn puts it, fitted to its rectangle as an unturned text is.
+    if (auto* t = o.GetComponent<Text>(); t && t->Enabled() && !t->text.empty()) {
+        const float size = static_cast<float>(t->fontSize) * std::abs(frame.scale.y);
+        if (half.x > 0.f)
+            painter.FittedLabel(
+                t->text, frame.centre.x, frame.centre.y, size,
+                {half.x * 2.f * std::abs(frame.scale.x), half.y * 2.f * std::abs(frame.scale.y)},
+                t->color);
+        else
+            painter.Label(t->text, frame.centre.x, frame.centre.y, size, t->color);
+    }
     return true;
 }
 
