@@ -1008,6 +1008,19 @@ void GarageFloor(MeshBuilder& m, Vector3 s) {
     m.Plate({0.f, 0.003f, s.z * 0.05f}, Y(), X(), s.x * 0.96f, 0.12f, paint);
 }
 
+// A traffic island: a kerb round a bed of the material's grass, a path across it.
+void Island(MeshBuilder& m, Vector3 s) {
+    const Look kerb = Fixed({0.74f, 0.74f, 0.72f}, 0.2f);
+    constexpr float kKerb = 0.35f;
+    for (float side : {-1.f, 1.f}) {
+        m.BevelBox({side * (s.x * 0.5f - kKerb * 0.5f), 0.f, 0.f}, {kKerb, s.y, s.z}, 0.05f, kerb);
+        m.BevelBox({0.f, 0.f, side * (s.z * 0.5f - kKerb * 0.5f)}, {s.x - 2.f * kKerb, s.y, kKerb},
+                   0.05f, kerb);
+    }
+    m.Box({0.f, -0.02f, 0.f}, {s.x - 2.f * kKerb, s.y - 0.04f, s.z - 2.f * kKerb}, kit::Paint());
+    m.Plate({0.f, s.y * 0.5f - 0.035f, 0.f}, Y(), Z(), s.z - 2.f * kKerb, 1.6f, kerb);
+}
+
 }  // namespace
 
 // The cheap selves: the box and the parts that give it its outline.
@@ -1149,6 +1162,8 @@ bool BuildModel(std::string_view name, Vector3 s, MeshBuilder& m, bool coarse) {
         GarageFront(m, s);
     } else if (name == "helipad") {
         Helipad(m, s);
+    } else if (name == "island") {
+        Island(m, s);
     } else if (name == "garage-wall") {
         GarageWall(m, s);
     } else if (name == "garage-roof") {

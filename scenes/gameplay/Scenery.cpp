@@ -37,10 +37,15 @@ constexpr Color kFacades[] = {{0.78f, 0.74f, 0.66f, 1.f}, {0.62f, 0.64f, 0.68f, 
                               {0.5f, 0.55f, 0.6f, 1.f},   {0.66f, 0.5f, 0.4f, 1.f}};
 constexpr Color kWhiteLines{0.95f, 0.95f, 0.95f, 1.f};
 constexpr float kGarageFloorHeight = 0.03f;  // m, over the road's markings
-constexpr float kFenceHeight = 1.1f;         // m
-constexpr float kFenceThickness = 0.1f;      // m
-constexpr float kFencePanel = 5.f;           // m, a field fence's piece (all alike, drawn as one)
-constexpr float kFieldFenceBack = 9.f;       // m behind the trees' line
+constexpr float kIslandInset = 6.f;          // m inside a traffic loop, clear of its cars
+constexpr float kIslandHeight = 0.2f;        // m
+constexpr float kIslandSmallest = 10.f;      // m across: a narrower loop gets none
+constexpr float kIslandTreeSpacing = 12.f;   // m
+constexpr Color kIslandGrass{0.3f, 0.52f, 0.24f, 1.f};
+constexpr float kFenceHeight = 1.1f;     // m
+constexpr float kFenceThickness = 0.1f;  // m
+constexpr float kFencePanel = 5.f;       // m, a field fence's piece (all alike, drawn as one)
+constexpr float kFieldFenceBack = 9.f;   // m behind the trees' line
 constexpr Color kIronFence{0.16f, 0.19f, 0.19f, 1.f};
 constexpr Color kWoodFence{0.46f, 0.33f, 0.2f, 1.f};
 constexpr Vector3 kRoadSignSize{0.7f, 2.8f, 0.1f};  // m
@@ -349,6 +354,36 @@ void Parks(Scene& s, SceneObject& root, std::vector<Rect>& taken, Dice& dice) {
     }
 }
 
+// A planted island inside each loop the city traffic drives round, so a block is more than a
+// bare square of asphalt; trees in rows on it.
+void Islands(Scene& s, SceneObject& root, const std::vector<Rect>& markers) {
+    for (const layout::Lane& lane : layout::TrafficLanes()) {
+        if (lane.points.empty()) continue;
+        Rect r{lane.points[0].x, lane.points[0].z, lane.points[0].x, lane.points[0].z};
+        for (const Vector3& p : lane.points)
+            r = {std::min(r.x0, p.x), std::min(r.z0, p.z), std::max(r.x1, p.x),
+                 std::max(r.z1, p.z)};
+        r = {r.x0 + kIslandInset, r.z0 + kIslandInset, r.x1 - kIslandInset, r.z1 - kIslandInset};
+        const float w = r.x1 - r.x0, l = r.z1 - r.z0;
+        if (w < kIslandSmallest || l < kIslandSmallest || !Free(markers, r)) continue;
+        const Vector3 centre{(r.x0 + r.x1) * 0.5f, kIslandHeight * 0.5f, (r.z0 + r.z1) * 0.5f};
+        Piece(s, root, "island", centre, {w, kIslandHeight, l}, kIslandGrass);
+        const int across = std::max(1, static_cast<int>(w / kIslandTreeSpacing));
+        const int along = std::max(1, static_cast<int>(l / kIslandTreeSpacing));
+        for (int i = 0; i < across; ++i)
+            for (int k = 0; k < along; ++k) {
+                const float x =
+                    r.x0 + w * (static_cast<float>(i) + 0.5f) / static_cast<float>(across);
+                const float z =
+                    r.z0 + l * (static_cast<float>(k) + 0.5f) / static_cast<float>(along);
+                const float h = (i + k) % 2 ? 7.f : 5.f;
+                Piece(s, root, "tree", {x, kIslandHeight + h * 0.5f, z}, {h * 0.55f, h, h * 0.55f},
+                      kLeaves[static_cast<std::size_t>(i + k) % 3],
+                      static_cast<float>(i * 37 + k * 71));
+            }
+    }
+}
+
 }  // namespace
 
 void BuildScenery(Scene& s) {
@@ -361,6 +396,7 @@ void BuildScenery(Scene& s) {
     Markings(s, root);
     Crossings(s, root);
     Parks(s, root, taken, dice);
+    Islands(s, root, markers);
     // The garage's front: the rolled-up door under a lettered beam.
     const Box& g = layout::Garage();
     Piece(s, root, "garage-front",

@@ -74,6 +74,7 @@ TEST(ModelsTest, EveryModelStandsInsideItsBox) {
         {"speed-sign", {0.7f, 2.8f, 0.1f}, 0.f},
         {"parking-sign", {0.7f, 2.8f, 0.1f}, 0.f},
         {"guard", {0.6f, 1.8f, 0.6f}, 0.f},
+        {"island", {28.f, 0.2f, 48.f}, 0.f},
         {"garage-wall", {0.4f, 6.f, 38.f}, 0.f},
         {"garage-wall", {38.f, 6.f, 0.4f}, 0.f},
         {"garage-roof", {38.f, 0.3f, 38.f}, 0.f},
