@@ -429,6 +429,7 @@ private:
                           master * static_cast<float>(o.effectsVolume) / 100.f);
         RenderKnobs& knobs = renderer_.Knobs();
         knobs.shadowMap = o.shadows;
+        knobs.antiAlias = o.smoothEdges;
         knobs.rainDensity = static_cast<float>(o.rainDensity) / 100.f;
         knobs.colourBlindPalette = o.colourBlind;
         knobs.textScale = static_cast<float>(o.uiScale) / 100.f;

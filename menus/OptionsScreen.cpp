@@ -27,6 +27,7 @@ enum Setting {
     kTogglePedals,
     kReduceMotion,
     kGhost,
+    kSmoothEdges,
 };
 
 constexpr int K(KeyAction a) {
@@ -48,6 +49,7 @@ constexpr std::array kLines = {
     OptionLine{kFullscreen,   S::Display,    Kind::Switch,  "Full screen"},
     OptionLine{kUiScale,      S::Display,    Kind::Stepped, "Text size"},
     OptionLine{kShadows,      S::Display,    Kind::Switch,  "Shadows"},
+    OptionLine{kSmoothEdges,  S::Display,    Kind::Switch,  "Smooth edges"},
     OptionLine{kRain,         S::Display,    Kind::Stepped, "Rain density"},
     OptionLine{kFps,          S::Display,    Kind::Switch,  "Frame-rate counter"},
     OptionLine{K(KeyAction::W),          S::Keyboard, Kind::Key, "Gas, forward"},
@@ -125,6 +127,8 @@ bool* SwitchOf(PlayerOptions& o, int id) {
             return &o.fullscreen;
         case kShadows:
             return &o.shadows;
+        case kSmoothEdges:
+            return &o.smoothEdges;
         case kFps:
             return &o.fpsCounter;
         case kColourBlind:

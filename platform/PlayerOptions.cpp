@@ -85,6 +85,7 @@ constexpr BoolField kBoolFields[] = {
     {"mute",                 &PlayerOptions::mute},
     {"fullscreen",           &PlayerOptions::fullscreen},
     {"shadows",              &PlayerOptions::shadows},
+    {"smooth_edges",         &PlayerOptions::smoothEdges},
     {"fps_counter",          &PlayerOptions::fpsCounter},
     {"colour_blind",         &PlayerOptions::colourBlind},
     {"toggle_pedals",        &PlayerOptions::togglePedals},

@@ -7,7 +7,10 @@
 #
 #   tools/frame-budget.sh [GAME...]        default: build/default/app/patrol-haul
 #   CORES=4-7 FRAME_SECONDS=5 SCENES="menu 2:3" tools/frame-budget.sh old-game new-game
+#   FRAME_OPTIONS="smooth_edges = on" tools/frame-budget.sh   the player's options file's lines
 #
+# The game runs with the default options (a fresh options file) unless FRAME_OPTIONS says
+# otherwise.
 # With several games each scene is measured with each in turn, so a machine shared with
 # other work loads them alike. Exit code 1 when a figure is over the budget.
 set -u
@@ -19,6 +22,9 @@ seconds=${FRAME_SECONDS:-5}
 scenes=${SCENES:-"consent menu modes levels reward 1:6 5:1 2:3"}
 frames=$((seconds * 60))
 dir=$(mktemp -d)
+export XDG_CONFIG_HOME=$dir/config  # the player's own options stay out of it
+mkdir -p "$XDG_CONFIG_HOME/patrol-haul"
+[ -n "${FRAME_OPTIONS:-}" ] && printf '%s\n' "$FRAME_OPTIONS" >"$XDG_CONFIG_HOME/patrol-haul/options.conf"
 trap 'rm -rf "$dir"; [ -n "${xvfb:-}" ] && kill "$xvfb" 2>/dev/null' EXIT
 if [ -z "${DISPLAY:-}" ]; then
   command -v Xvfb >/dev/null || { echo "frame-budget: needs Xvfb or a DISPLAY"; exit 77; }
@@ -63,7 +69,7 @@ figures() {
 
 status=0
 for i in "${!games[@]}"; do echo "game $((i + 1)): ${games[$i]}"; done
-echo "cores $cores, LP_NUM_THREADS=4, $seconds s a scene; busy ms a frame, per game:"
+echo "cores $cores, LP_NUM_THREADS=4, $seconds s a scene${FRAME_OPTIONS:+, options: $FRAME_OPTIONS}; busy ms a frame, per game:"
 for scene in $scenes; do
   { route "$scene"; echo "wait 1"; echo "frames $frames"; echo quit; } >"$dir/script.txt"
   printf '%-8s' "$scene"

@@ -15,8 +15,9 @@ void main() {
     gl_Position = vec4(p, 0.9999, 1.0);
 })";
 // Cheap on a software rasteriser: one square root for the gradient; the sun's glow by
-// squaring and its disc only near it; clouds as two folded sine layers over the view's
-// ground plane. Rain draws a plain grey lid: no sun, no clouds.
+// squaring and its disc only near it; clouds as two folded wave layers over the view's
+// ground plane, each wave a parabola rather than a sine. Rain draws a plain grey lid: no sun, no
+// clouds.
 constexpr const char* kSkyFs = R"(#version 330 core
 in vec2 ndc;
 uniform vec3 right;
@@ -31,6 +32,11 @@ uniform vec3 sunColor;
 uniform float clear;  // 1 dry, 0 raining
 uniform float time;
 out vec4 frag;
+// Close to sin(x) (within 0.06), at a few multiplies instead of a polynomial series.
+float Wave(float x) {
+    float y = fract(x * 0.15915494 + 0.5) * 2.0 - 1.0;
+    return 4.0 * y * (1.0 - abs(y));
+}
 vec3 ToneMap(vec3 c) {
     vec3 over = max(c - 0.7, 0.0);
     return min(c, 0.7) + over / (1.0 + over * 1.6);
@@ -45,8 +51,8 @@ void main() {
         if (s > 0.998) c += sunColor * 1.5 * smoothstep(0.998, 0.9994, s);
         if (d.y > 0.02) {
             vec2 p = d.xz / d.y * 0.9 + vec2(time * 0.004, time * 0.002);
-            float n = sin(p.x * 1.7 + sin(p.y * 1.3) * 1.4) * sin(p.y * 2.1 + sin(p.x * 0.9 + 1.7));
-            n += 0.5 * sin(p.x * 4.3 - p.y * 3.1 + n);
+            float n = Wave(p.x * 1.7 + Wave(p.y * 1.3) * 1.4) * Wave(p.y * 2.1 + Wave(p.x * 0.9 + 1.7));
+            n += 0.5 * Wave(p.x * 4.3 - p.y * 3.1 + n);
             float cover = smoothstep(0.25, 0.9, n) * smoothstep(0.02, 0.25, d.y);
             c = mix(c, vec3(1.0, 0.99, 0.97) * (0.75 + 0.35 * s) + zenith * 0.1, cover * 0.85);
         }

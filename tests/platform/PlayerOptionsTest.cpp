@@ -42,6 +42,8 @@ const Case kCases[] = {
      {"line 1: music_volume", "line 2: rain_density", "line 3: window_width"}},
     {"a bad line spoils only itself", "mute = maybe\nshadows = off\n",
      [](PlayerOptions& o) { o.shadows = false; }, {"line 1: mute wants on or off"}},
+    {"smoothed edges asked for", "smooth_edges = on\n",
+     [](PlayerOptions& o) { o.smoothEdges = true; }, {}},
     {"unknown names", "volume = 3\nkey.Jump = 44\npad.Honk = 2\n", [](PlayerOptions&) {},
      {"line 1: unknown option volume", "line 2: no key action Jump",
       "line 3: no controller action Honk"}},
