@@ -146,6 +146,7 @@ struct BareWorld {
     btDiscreteDynamicsWorld& dynamics;
     const std::vector<btRigidBody*>& traffic;
     btRaycastVehicle* vehicle;
+    Rigidbody* truck;  // the vehicle's body component: frozen while the run holds it
     btVector3 gravity;
     float mass;      // the controller's chassis mass, for its support forces
     float bodyMass;  // the body's own, for the hold on a slope
@@ -168,6 +169,11 @@ struct BareWorld {
             vehicle->applyEngineForce(f.wheels[k + 1], i);
             vehicle->setBrake(f.wheels[k + 2], i);
         }
+    if (vehicle && f.truckHeld != w.truck->isKinematic()) {
+        // Frozen and let go as the game does it (the same body flags); the pose below puts the
+        // body back where the run held it.
+        w.truck->SetKinematic(f.truckHeld);
+    }
     if (vehicle && f.truckHeld) {
         // Held where the game holds it, from rest, as its kinematic body is.
         btRigidBody& body = *vehicle->getRigidBody();
@@ -189,7 +195,8 @@ struct BareWorld {
 
 // Baseline: the same world stepped in bare Bullet with the recorded wheel inputs and traffic
 // poses of that run, frame for frame, and the chassis forces the controller adds (righting,
-// anti-roll, the hold on a slope) applied straight to the body.
+// anti-roll, the hold on a slope) applied straight to the body, which is frozen and let go on
+// the frames the game does it. Both end with the truck in the same place.
 void BM_GameplayPhysicsBare(benchmark::State& state) {
     const std::vector<Frame>& recorded = Recorded();
     for (auto _ : state) {
@@ -202,11 +209,11 @@ void BM_GameplayPhysicsBare(benchmark::State& state) {
         const std::vector<btRigidBody*> traffic = TrafficBodies(scene);
         btRaycastVehicle* vehicle = PlayerVehicle();
         const VehicleController& controller = *PlayerController();
+        Rigidbody* truck = controller.Owner().GetComponent<Rigidbody>();
         const float mass = controller.chassisMass;
-        const float bodyMass = controller.Owner().GetComponent<Rigidbody>()->mass;
         const float height = controller.chassisSize.y;
         const btVector3 gravity = dynamics.getGravity();
-        const BareWorld bare{dynamics, traffic, vehicle, gravity, mass, bodyMass, height};
+        const BareWorld bare{dynamics, traffic, vehicle, truck, gravity, mass, truck->mass, height};
         const auto start = std::chrono::steady_clock::now();
         for (const Frame& f : recorded) BareStep(bare, f);
         state.SetIterationTime(
