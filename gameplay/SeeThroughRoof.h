@@ -22,7 +22,14 @@ class SeeThroughRoof : public Component {
     void OnFrame() override;
 
 private:
-    bool Covers(Vector3 point) const;  // within the covered space and its reach
+    // Where the roof stands this frame, worked out once for the points it is asked about.
+    struct Pose {
+        Vector3 origin;
+        Vector3 right, up, forward;
+    };
+    Pose CurrentPose() const;
+    // Within the covered space and its reach.
+    bool Covers(const Pose& roof, Vector3 point) const;
 };
 
 }  // namespace patrol

@@ -16,6 +16,7 @@ patrol_test_binary(patrol-tests-gameplay
     gameplay/ParkingBarTest.cpp
     gameplay/PointerDownCheckTest.cpp
     gameplay/RunScoreTest.cpp
+    gameplay/SeeThroughRoofTest.cpp
     gameplay/PoliceGamePlayTest.cpp
     gameplay/TextReadingTest.cpp
     gameplay/TimerTest.cpp
