@@ -51,8 +51,8 @@ Transform& Component::GetTransform() const {
     return Owner().transform();
 }
 
-bool Component::IsActiveAndEnabled() const {
-    return enabled_ && owner_ && !destroyQueued_ && owner_->ActiveInHierarchy();
+bool Component::ActiveCacheHolds() const {
+    return !owner_ || destroyQueued_ || hierarchyActive_ == owner_->ActiveInHierarchy();
 }
 
 bool Component::RoutinesMayRun() const {

@@ -59,7 +59,10 @@ public:
     bool Enabled() const { return enabled_; }
     void SetEnabled(bool enabled);
     // Enabled and on an object active in hierarchy: the state in which hooks run.
-    bool IsActiveAndEnabled() const;
+    bool IsActiveAndEnabled() const {
+        assert(ActiveCacheHolds());
+        return enabled_ && owner_ && !destroyQueued_ && hierarchyActive_;
+    }
     // Destroyed already, its memory going at the end of the traversal: lookups skip it.
     bool DestroyQueued() const { return destroyQueued_; }
 
@@ -140,6 +143,8 @@ private:
     // Routines keep running while the component is disabled, but not once its object is
     // inactive or being destroyed.
     bool RoutinesMayRun() const;
+    // Whether `hierarchyActive_` still says what the owner's chain of parents says.
+    bool ActiveCacheHolds() const;
 
     SceneObject* owner_ = nullptr;
     std::uint8_t hooks_ = kHookAll;  // set from the concrete class when added to an object
