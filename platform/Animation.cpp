@@ -162,7 +162,21 @@ void PosePlayer::Apply(SceneObject& root, const AnimationClip* from, float fromT
         if (!(t.localPosition() == p)) t.SetLocalPosition(p);
         if (!(t.localRotation() == q)) t.SetLocalRotation(q);
     };
-    if (to) {
+    if (to && !blend) {
+        // The state machines' case, every frame: only `to` counts.
+        BoundClip& bound = Bind(*to);
+        for (std::size_t i = 0; i < to->tracks.size(); ++i) {
+            Bound& b = BoundOf(root, bound, i);
+            SceneObject* o = b.target->object.Get();
+            if (!o) continue;
+            Vector3 p = b.target->restPosition;
+            Quaternion q = b.target->restRotation;
+            Sample(to->tracks[i], toTime, p, q, b.next);
+            Transform& t = o->transform();
+            if (!(t.localPosition() == p)) t.SetLocalPosition(p);
+            if (!(t.localRotation() == q)) t.SetLocalRotation(q);
+        }
+    } else if (to) {
         BoundClip& bound = Bind(*to);
         for (std::size_t i = 0; i < to->tracks.size(); ++i) {
             Bound& b = BoundOf(root, bound, i);
@@ -252,13 +266,12 @@ void Animator::OnFrame() {
     // An animator switched on before it was given its states takes up the first one now.
     if (state.empty() && !states.empty()) Enter(states.front());
     stateTime += Time::deltaTime();
-    Evaluate();
-    if (const AnimationClip* clip = ClipOf(state))
+    if (const AnimationClip* clip = Evaluate())
         poses_.Apply(Owner(), nullptr, 0.f, clip, PosePlayer::ClipTime(*clip, stateTime), 1.f);
 }
 
-void Animator::Evaluate() {
-    if (!Enabled()) return;
+const AnimationClip* Animator::Evaluate() {
+    if (!Enabled()) return ClipOf(state);
     // At most one transition per evaluation, like a frame of a state machine. The state's clip
     // is looked up at most once, and a transition still waiting for its clip's end is passed
     // before its parameter is read.
@@ -275,8 +288,9 @@ void Animator::Evaluate() {
         }
         if (!t.parameter.empty() && GetInteger(t.parameter) != t.value) continue;
         Enter(t.to);
-        return;
+        return ClipOf(state);
     }
+    return clipKnown ? clip : ClipOf(state);
 }
 
 }  // namespace patrol

@@ -137,7 +137,8 @@ class Animator : public Component {
     void OnFrame() override;
 
 private:
-    void Evaluate();
+    // Takes at most one transition; returns the clip of the state it leaves the machine in.
+    const AnimationClip* Evaluate();
     void Enter(const std::string& stateName);
     const AnimationClip* ClipOf(std::string_view stateName) const;
     std::map<std::string, int> parameters_;
