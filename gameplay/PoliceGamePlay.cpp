@@ -502,6 +502,16 @@ std::string PoliceGamePlay::Phase() const {
     return "playing";
 }
 
+VehicleController* PoliceGamePlay::PlayerVehicle() const {
+    SceneObject* player = mainPlayer.Get();
+    if (!player) return nullptr;
+    if (vehicleOf_.Get() != player || !vehicle_) {
+        vehicleOf_ = player;
+        vehicle_ = player->GetComponent<VehicleController>();
+    }
+    return vehicle_.Get();
+}
+
 std::optional<std::string> PoliceGamePlay::MissionLine() {
     const PoliceGamePlay* c = gamePlayScript.Get();
     if (!c) return std::nullopt;

@@ -20,6 +20,7 @@ class AudioSource;
 struct AudioClip;
 struct Material;
 class Timer;
+class VehicleController;
 
 // The mission controller of the gameplay scene. The scene holds the objects of every mission;
 // on its first frame the controller turns it into the mission `mission` names, then runs it from
@@ -150,6 +151,10 @@ class PoliceGamePlay : public Component {
     // "mission <mode>:<level> <phase>" for the loaded gameplay scene; nullopt without one.
     static std::optional<std::string> MissionLine();
 
+    // The controller of `mainPlayer`, null for the helicopter and the animals. The HUD asks
+    // every frame: it is looked up again only once the player or the controller changes.
+    VehicleController* PlayerVehicle() const;
+
 private:
     void FalsePausePanel();
     void PauseAd() {}
@@ -171,7 +176,9 @@ private:
     bool pausedKinematic_ = false;  // the player's freeze before Pause, restored by Resume
     // The pause panel's graphics and whether each took pointer hits, while it shrinks away.
     std::vector<std::pair<Ref<Graphic>, bool>> shrinkingPanel_;
-    bool built_ = false;  // the first frame has turned the scene into `mission`
+    bool built_ = false;                  // the first frame has turned the scene into `mission`
+    mutable Ref<SceneObject> vehicleOf_;  // the player `vehicle_` was found on
+    mutable Ref<VehicleController> vehicle_;
 };
 
 }  // namespace patrol

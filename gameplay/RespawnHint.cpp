@@ -17,8 +17,7 @@ void RespawnHint::OnFrame() {
     if (!label) return;
     const PoliceGamePlay* c = PoliceGamePlay::gamePlayScript.Get();
     const Manager& m = Manager::Instance();
-    const VehicleController* vehicle =
-        c && c->mainPlayer ? c->mainPlayer->GetComponent<VehicleController>() : nullptr;
+    const VehicleController* vehicle = c ? c->PlayerVehicle() : nullptr;
     const bool playing = c && c->levelStarted && !m.pause && !m.gameOver && !m.levelComplete;
     if (!playing || !vehicle || !vehicle->NeedsRespawn()) {
         label->text.clear();

@@ -16,8 +16,7 @@ void SpeedReadout::OnFrame() {
     auto* text = Owner().GetComponent<Text>();
     if (!text) return;
     const PoliceGamePlay* c = PoliceGamePlay::gamePlayScript.Get();
-    const VehicleController* vehicle =
-        c && c->mainPlayer ? c->mainPlayer->GetComponent<VehicleController>() : nullptr;
+    const VehicleController* vehicle = c ? c->PlayerVehicle() : nullptr;
     if (!vehicle) {
         text->text.clear();
         return;
