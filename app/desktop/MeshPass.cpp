@@ -38,7 +38,7 @@ uniform vec3 sunColor;
 uniform vec3 ambient;
 uniform vec3 camPos;
 uniform float time;
-uniform bool twoSided;  // an open shape: the face seen from behind is lit as its other side
+uniform bool twoSided;  // an open or see-through shape: a face seen from behind is lit as that side
 out vec3 toEye;
 out vec3 sunPos;    // in the shadow map: 0-1 across, depth
 out vec4 vLit;      // rgb: what the shadow leaves alone (ambient, lamps, glow); a: alpha
@@ -249,14 +249,14 @@ void MeshPass::DrawOpaque(ShapeSet& shapes, const MeshBatches& batches, const Fr
     glFrontFace(GL_CCW);
     // Near things first, then the ground they stand on: what is covered is skipped by the
     // depth test instead of shaded.
-    DrawLists(shapes, programs_[kSolid], batches.opaque, &batches.nearFirst);
-    DrawLists(shapes, programs_[kAsphalt], batches.asphalt);
-    DrawLists(shapes, programs_[kGrass], batches.grass);
+    DrawLists(shapes, programs_[kSolid], batches.opaque, false, &batches.nearFirst);
+    DrawLists(shapes, programs_[kAsphalt], batches.asphalt, false);
+    DrawLists(shapes, programs_[kGrass], batches.grass, false);
     glDisable(GL_CULL_FACE);
 }
 
 void MeshPass::DrawLists(ShapeSet& shapes, const Program& program, const ShapeLists& lists,
-                         const std::vector<int>* order) {
+                         bool seeThrough, const std::vector<int>* order) {
     shapes.Upload(lists);
     glUseProgram(program.id);
     // Without an order (a picture drawn once) every shape in turn.
@@ -265,11 +265,12 @@ void MeshPass::DrawLists(ShapeSet& shapes, const Program& program, const ShapeLi
     for (std::size_t i = 0; i < count; ++i) {
         const int shape = order ? (*order)[i] : static_cast<int>(i);
         if (lists[static_cast<std::size_t>(shape)].empty()) continue;
-        if (shapes.Closed(shape))
+        // What can be seen through shows its far side too, lit as the side it is seen from.
+        if (shapes.Closed(shape) && !seeThrough)
             glEnable(GL_CULL_FACE);
         else
             glDisable(GL_CULL_FACE);
-        glUniform1i(program.loc.twoSided, shape == kPlane ? 1 : 0);
+        glUniform1i(program.loc.twoSided, seeThrough || shape == kPlane ? 1 : 0);
         shapes.DrawUploaded(shape);
     }
 }
@@ -283,8 +284,8 @@ void MeshPass::DrawBlended(ShapeSet& shapes, const MeshBatches& batches) {
     glUseProgram(programs_[kBlob].id);
     shapes.Draw(kPlane, batches.blobs);
     glDisable(GL_POLYGON_OFFSET_FILL);
-    DrawLists(shapes, programs_[kWater], batches.water);
-    DrawLists(shapes, programs_[kSolid], batches.blended);
+    DrawLists(shapes, programs_[kWater], batches.water, true);
+    DrawLists(shapes, programs_[kSolid], batches.blended, true);
     glDisable(GL_CULL_FACE);
 }
 

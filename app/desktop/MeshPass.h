@@ -43,9 +43,10 @@ private:
         } loc{};
     };
     // Each shape's instances in `lists`, culled where the shape is closed.
-    // `order`: the shapes to draw, in turn; null or empty: every shape.
+    // `order`: the shapes to draw, in turn; null or empty: every shape. `seeThrough`: both
+    // sides of every face drawn.
     static void DrawLists(ShapeSet& shapes, const Program& program, const ShapeLists& lists,
-                          const std::vector<int>* order = nullptr);
+                          bool seeThrough, const std::vector<int>* order = nullptr);
     std::array<Program, kKindCount> programs_;
 };
 
