@@ -23,13 +23,14 @@ std::string Pad(std::initializer_list<PadAction> actions) {
     return text;
 }
 
-// One control: what it does, then its keys, controller and on-screen control on one line.
+// One control: what it does, its keys, then its controller and on-screen controls, each line
+// short enough for the column (a wrapped line would lose its indent).
 std::string Row(const char* action, const std::string& keys, const std::string& pad,
                 const char* screen) {
-    return std::string(action) + "\n     " + keys + "  |  " + pad + "  |  " + screen + "\n";
+    return std::string(action) + "\n     " + keys + "\n     " + pad + " | " + screen + "\n";
 }
 
-constexpr const char* kHeading = "keys  |  controller  |  on screen\n\n";
+constexpr const char* kHeading = "keys\ncontroller | on screen\n\n";
 
 }  // namespace
 
@@ -69,8 +70,8 @@ std::string ControlsPage::Column(Vehicle v) {
                    Row("Rear up", "-", Pad({P::Rear}), "Up") +
                    Row("Stand still", "-", Pad({P::Stand}), "Stand") +
                    Row("Pause", pause, Pad({P::Back, P::Pause}), "II") +
-                   "\nEverywhere: " + Keys({K::Controls}) + " this page, " + Keys({K::Fullscreen}) +
-                   " full screen,\n" + Keys({K::Fps}) + " frame rate.\n";
+                   "\nEverywhere: " + Keys({K::Controls}) + " this page,\n" +
+                   Keys({K::Fullscreen}) + " full screen, " + Keys({K::Fps}) + " frame rate.\n";
         default:
             return {};
     }

@@ -83,6 +83,7 @@ class Text : public Graphic {
     PATROL_COMPONENT(Text)
     std::string text;
     int fontSize = 28;
+    bool alignTop = false;  // drawn from the top of its box down, not centred in it
 };
 
 // One scene-set binding of a control: the named operation of a component class on an object,

@@ -139,8 +139,9 @@ void AddControlColumns(Scene& s, SceneObject& box) {
     for (int v = 0; v < ControlsPage::kVehicles; ++v) {
         const float x = 390.f * (static_cast<float>(v) - 1.f);
         page.columns[v] =
-            *ui::Label(s, box, "Column" + std::to_string(v), "", {x, -20.f}, {380.f, 470.f}, 17)
+            *ui::Label(s, box, "Column" + std::to_string(v), "", {x, -20.f}, {380.f, 470.f}, 16)
                  .GetComponent<Text>();
+        page.columns[v]->alignTop = true;  // the three headings on one line
     }
 }
 

@@ -628,7 +628,7 @@ void UiPainter::DrawText(Text& text, float x0, float y0, float x1, float y1, flo
     const Color shadow{0.f, 0.f, 0.f, 0.35f * text.color.a};
     const bool lightInk = text.color.r + text.color.g + text.color.b > 1.8f;
     if (!Overflows(layout, {w, h}, boxW, boxH)) {
-        const float cy = (y0 + y1) * 0.5f;
+        const float cy = text.alignTop ? y1 - h * 0.5f : (y0 + y1) * 0.5f;
         if (lightInk)
             Picture(cx - w / 2 + 1.5f, cy - h / 2 - 1.5f, cx + w / 2 + 1.5f, cy + h / 2 - 1.5f,
                     t->id, shadow);

@@ -136,7 +136,7 @@ TEST_F(OverlaysTest, TheControlsPageNamesTheKeysAsBound) {
     PlayerOptions::Current().BindPad(PadAction::Camera, 2);
     const std::string driving = ControlsPage::Column(ControlsPage::Driving);
     EXPECT_NE(driving.find("Q / Up"), std::string::npos) << driving;
-    EXPECT_NE(driving.find("C  |  X  |  Camera"), std::string::npos) << driving;
+    EXPECT_NE(driving.find("     C\n     X | Camera"), std::string::npos) << driving;
     EXPECT_NE(ControlsPage::Column(ControlsPage::Helicopter).find("Q / S"), std::string::npos);
 }
 
