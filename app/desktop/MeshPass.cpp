@@ -18,6 +18,14 @@ constexpr const char* kKinds = R"(
 #define ASPHALT 2
 #define WATER 3
 #define BLOB 4
+uniform vec3 sunDir;  // the way the light travels
+// The highlight's power by squaring (32, or 64 for water): pow() costs a log and an exp a pixel
+// on a software rasteriser.
+float Shine(vec3 n, vec3 v) {
+    float sp = max(dot(n, normalize(v - sunDir)), 0.0);
+    sp *= sp; sp *= sp; sp *= sp; sp *= sp; sp *= sp;
+    return sp;
+}
 )";
 
 constexpr const char* kMeshVs = R"(
@@ -33,7 +41,6 @@ layout(location = 8) in vec4 tone;  // rgb; a = 1: a fixed colour, 0: the materi
 layout(location = 9) in vec2 lamp;  // emit, shine (below 0: the material's)
 uniform mat4 viewProj;
 uniform mat4 lightViewProj;
-uniform vec3 sunDir;  // the way the light travels
 uniform vec3 sunColor;
 uniform vec3 ambient;
 uniform vec3 camPos;
@@ -42,8 +49,12 @@ uniform bool twoSided;  // an open or see-through shape: a face seen from behind
 out vec3 toEye;
 out vec3 sunPos;    // in the shadow map: 0-1 across, depth
 out vec4 vLit;      // rgb: what the shadow leaves alone (ambient, lamps, glow); a: alpha
+#if KIND == SOLID
+out vec4 vSun;      // rgb: the sun's light and highlight, before the shadow; a: how much the fog takes
+#else
 out vec4 vSun;      // rgb: the sun's diffuse light, before the shadow; a: highlight strength
 out vec4 vNormal;   // xyz: world normal; w: how much the fog takes
+#endif
 #if KIND == BLOB
 out vec2 localPos;
 #endif
@@ -90,9 +101,15 @@ void main() {
 #else
     vLit = vec4(lit, alpha);
 #endif
-    vSun = vec4(direct, highlight);
     // What glows (the zone, the pad's column) is a light: it shows through the fog and rain.
-    vNormal = vec4(n, 1.0 - 0.75 * params.x);
+    float fogged = 1.0 - 0.75 * params.x;
+#if KIND == SOLID
+    // Things are small next to the ground: their highlight is found at the corners.
+    vSun = vec4(direct + sunColor * (highlight * Shine(n, normalize(toEye))), fogged);
+#else
+    vSun = vec4(direct, highlight);
+    vNormal = vec4(n, fogged);
+#endif
 #endif
 })";
 
@@ -101,11 +118,11 @@ in vec3 toEye;
 in vec3 sunPos;
 in vec4 vLit;
 in vec4 vSun;
-in vec4 vNormal;
 #if KIND == BLOB
 in vec2 localPos;
+#elif KIND != SOLID
+in vec4 vNormal;
 #endif
-uniform vec3 sunDir;
 uniform vec3 sunColor;
 uniform vec3 ambient;
 uniform vec3 skyColor;
@@ -127,13 +144,6 @@ float Sunlit() {
     float reach = max(edge.x, edge.y);
     float s = texture(shadowMap, vec3(clamp(sunPos.xy, 0.0, 1.0), min(sunPos.z - 0.0004, 1.0)));
     return mix(s, 1.0, smoothstep(0.8, 1.0, reach));
-}
-// The highlight's power by squaring (32, or 64 for water): pow() costs a log and an exp a pixel
-// on a software rasteriser.
-float Shine(vec3 n, vec3 v) {
-    float sp = max(dot(n, normalize(v - sunDir)), 0.0);
-    sp *= sp; sp *= sp; sp *= sp; sp *= sp; sp *= sp;
-    return sp;
 }
 #if KIND == GRASS || KIND == ASPHALT
 // A steady random value for each cell of the grid, without the sine a hash often uses.
@@ -186,10 +196,17 @@ void main() {
     float f = 1.0 - max(dot(n, v), 0.0);
     colour = mix(colour, skyColor, 0.25 + 0.6 * f * f * f) + highlight;
     alpha = max(alpha, 0.85);
+#elif KIND == SOLID
+    vec3 colour = lit + direct * s;
 #else
     vec3 colour = lit + (direct + sunColor * (vSun.a * Shine(vNormal.xyz, v))) * s;
 #endif
-    float fog = (1.0 - exp(-fogDensity * d2 * inversesqrt(max(d2, 1e-8)))) * vNormal.w;
+#if KIND == SOLID
+    float fogged = vSun.a;
+#else
+    float fogged = vNormal.w;
+#endif
+    float fog = (1.0 - exp(-fogDensity * d2 * inversesqrt(max(d2, 1e-8)))) * fogged;
     frag = vec4(ToneMap(mix(colour, fogColor, fog)), alpha);
 #endif
 })";
