@@ -16,7 +16,8 @@ public:
     void SetKey(std::string_view key, bool down);
     bool Key(std::string_view key) const;
     bool KeyDown(std::string_view key) const;  // went down this frame
-    bool KeyUp(std::string_view key) const;    // went up this frame
+    bool AnyKeyDown() const { return !down_.empty(); }
+    bool KeyUp(std::string_view key) const;  // went up this frame
     // Clears the edges. Inline: every frame ends here, and most frames have none.
     void EndFrame() {
         if (!down_.empty()) down_.clear();

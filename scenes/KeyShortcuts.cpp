@@ -83,6 +83,7 @@ void MissionKeys(PoliceGamePlay& c, bool back, bool confirm, bool camera) {
 
 void KeyShortcuts::OnFrame() {
     const Input& in = Engine::Get().Input();
+    if (!in.AnyKeyDown()) return;  // most frames: nothing to look up
     const bool back = in.KeyDown("Escape") || in.KeyDown("PadBack");
     const bool confirm = in.KeyDown("Space") || in.KeyDown("Return") || in.KeyDown("PadConfirm");
     const bool camera = in.KeyDown("C") || in.KeyDown("PadCamera");
