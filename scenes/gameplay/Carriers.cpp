@@ -135,14 +135,16 @@ void BuildTruck(Scene& s, PoliceGamePlay& c) {
     const float roof = deckTop + kTruckRoofAboveDeck;
     for (float x : {-1.f, 1.f})
         for (float z : {-1.f, 1.f})
-            DrawnBox(s, "Post", &upper,
-                     {x * (shape.width * 0.5f - 0.1f), (deckTop + roof) * 0.5f,
-                      z * (shape.length * 0.5f - 0.2f)},
-                     {0.15f, roof - ground - shape.deckHeight, 0.15f}, kSteel);
+            Modelled(DrawnBox(s, "Post", &upper,
+                              {x * (shape.width * 0.5f - 0.1f), (deckTop + roof) * 0.5f,
+                               z * (shape.length * 0.5f - 0.2f)},
+                              {0.15f, roof - ground - shape.deckHeight, 0.15f}, kSteel),
+                     "post");
     // Solid for what flies off the ramp, but the chase cameras look through it rather than
     // being pulled in under it.
-    SceneObject& top =
-        DrawnBox(s, "Roof", &upper, {0.f, roof, 0.f}, {shape.width, 0.2f, shape.length}, kSteel);
+    SceneObject& top = Modelled(
+        DrawnBox(s, "Roof", &upper, {0.f, roof, 0.f}, {shape.width, 0.2f, shape.length}, kSteel),
+        "deck");
     top.SetTag(SmoothFollow::kSeeThroughTag);
     auto& cutaway = top.AddComponent<SeeThroughRoof>();
     cutaway.under = {shape.width, kTruckRoofAboveDeck + shape.deckHeight, shape.length};
