@@ -12,11 +12,31 @@ PATROL_DEFINE_COMPONENT(SeeThroughRoof, Component) {
     b.Field("open", &SeeThroughRoof::open);
 }
 
-SeeThroughRoof::Pose SeeThroughRoof::CurrentPose() const {
+SeeThroughRoof::Pose SeeThroughRoof::CurrentPose() {
     const Transform& self = GetTransform();
+    // Kept while no transform from here to the root has been written, scaled or re-parented (a
+    // write or a new parent moves the writer's version on).
+    bool kept = levels_ > 0;
+    int level = 0;
+    for (const Transform* t = &self; kept && t; t = t->Parent(), ++level)
+        kept = level < levels_ && chain_[level] == t && versions_[level] == t->PoseVersion() &&
+               scales_[level] == t->localScale();
+    if (kept && level == levels_) return pose_;
     const Quaternion q = self.rotation();
-    return {self.position(), q.Rotate(Vector3::Right()), q.Rotate(Vector3::Up()),
-            q.Rotate(Vector3::Forward())};
+    pose_ = {self.position(), q.Rotate(Vector3::Right()), q.Rotate(Vector3::Up()),
+             q.Rotate(Vector3::Forward())};
+    levels_ = 0;
+    for (const Transform* t = &self; t; t = t->Parent()) {
+        if (levels_ == kKeptLevels) {
+            levels_ = 0;  // too deep to keep: worked out every frame
+            break;
+        }
+        chain_[levels_] = t;
+        versions_[levels_] = t->PoseVersion();
+        scales_[levels_] = t->localScale();
+        ++levels_;
+    }
+    return pose_;
 }
 
 bool SeeThroughRoof::Covers(const Pose& roof, Vector3 point) const {

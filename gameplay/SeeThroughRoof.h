@@ -5,6 +5,8 @@
 
 namespace patrol {
 
+class Transform;
+
 // A roof (or the walls) over a carrier's deck that the player sees through while their vehicle,
 // or the camera the picture is drawn from, is under it or on its way in: the drawn parts on this
 // object and its children are switched off, so the chase and top views show the vehicle, the
@@ -27,7 +29,16 @@ private:
         Vector3 origin;
         Vector3 right, up, forward;
     };
-    Pose CurrentPose() const;
+    Pose CurrentPose();
+    // The transforms from this object up to the root with their pose versions and scales (a
+    // scale is set without moving the version on) when `pose_` was worked out: a roof stands
+    // still for most of a mission.
+    static constexpr int kKeptLevels = 6;
+    const Transform* chain_[kKeptLevels] = {};
+    unsigned versions_[kKeptLevels] = {};
+    Vector3 scales_[kKeptLevels];
+    int levels_ = 0;  // 0: nothing kept
+    Pose pose_;
     // Within the covered space and its reach.
     bool Covers(const Pose& roof, Vector3 point) const;
 };

@@ -54,5 +54,42 @@ TEST_F(SeeThroughRoofTest, OpensForACameraUnderItAlongItsOwnAxes) {
     }
 }
 
+// The roof goes where its carrier goes: driven on, raised by a scale, or hung from another
+// parent, it opens over its new place on the next frame and no longer over the old one.
+TEST_F(SeeThroughRoofTest, FollowsItsCarrierWhenItMovesScalesOrChangesParent) {
+    SeeThroughRoof* roof = nullptr;
+    SceneObject* eye = nullptr;
+    SceneObject* carrier = nullptr;
+    SceneObject* other = nullptr;
+    LoadScene([&](Scene& s) {
+        carrier = &s.CreateObject("Carrier");
+        SceneObject& top = s.CreateObject("Top", carrier);
+        top.transform().SetLocalPosition({0.f, 3.f, 0.f});
+        roof = &top.AddComponent<SeeThroughRoof>();
+        roof->under = {4.f, 3.f, 10.f};
+        roof->reachBeyondEnds = 0.f;
+        other = &s.CreateObject("Other");
+        other->transform().SetLocalPosition({0.f, 0.f, -200.f});
+        eye = &s.CreateObject("Eye");
+        eye->AddComponent<Camera>();
+    });
+    auto openWithEyeAt = [&](Vector3 at) {
+        eye->transform().SetPosition(at);
+        Frames(1);
+        return roof->open;
+    };
+    EXPECT_TRUE(openWithEyeAt({0.f, 1.f, 0.f}));
+    carrier->transform().SetLocalPosition({0.f, 0.f, 30.f});
+    EXPECT_FALSE(openWithEyeAt({0.f, 1.f, 0.f})) << "driven away";
+    EXPECT_TRUE(openWithEyeAt({0.f, 1.f, 30.f}));
+    EXPECT_FALSE(openWithEyeAt({0.f, 1.f, 37.f})) << "beyond the end";
+    carrier->transform().SetLocalScale({1.f, 2.f, 1.f});  // the roof now 6 m up
+    EXPECT_TRUE(openWithEyeAt({0.f, 4.f, 30.f})) << "under the raised roof";
+    EXPECT_FALSE(openWithEyeAt({0.f, 1.f, 30.f})) << "below the raised covered space";
+    roof->Owner().transform().SetParent(&other->transform());
+    EXPECT_FALSE(openWithEyeAt({0.f, 1.f, 30.f})) << "hung from another parent";
+    EXPECT_TRUE(openWithEyeAt({0.f, 1.f, -200.f}));
+}
+
 }  // namespace
 }  // namespace patrol
