@@ -12,7 +12,7 @@ namespace {
 constexpr CarrierShape kLifter{"lifter", 14.f, 2.6f, 1.2f, 6.f, 3.2f, -2.8f};
 constexpr CarrierShape kTruck{"truck", 16.f, 2.8f, 1.3f, 7.f, 4.f, -3.5f};
 constexpr CarrierShape kBigTruck{"bigTruck", 18.f, 3.f, 1.5f, 8.f, 4.5f, -4.f};
-constexpr CarrierShape kHeliBay{"helicopter", 12.f, 3.f, 0.8f, 5.f, 2.f, -3.5f};
+constexpr CarrierShape kHeliBay{"helicopter", 12.f, 3.f, 0.8f, 5.f, 2.f, -4.2f};
 
 // Where the carriers stand: the depot of the first city, beside the first helipad, in the
 // second city, and in the garage's truck bay.
