@@ -31,6 +31,7 @@ patrol_test_binary(patrol-tests-desktop
     app/FocusNavTest.cpp
     app/KeyBindingsTest.cpp
     app/ModelsTest.cpp
+    app/RainPassTest.cpp
     app/TextFitTest.cpp
     app/UiHoverTest.cpp
   LIBS patrol_desktop SDL2::SDL2 SDL2_ttf::SDL2_ttf)

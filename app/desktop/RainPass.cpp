@@ -23,6 +23,14 @@ void main() { frag = color; })";
 
 }  // namespace
 
+float RainWrap(float anchor, float start, float size) {
+    float into = std::fmod(anchor - start, size);
+    if (into < 0.f) into += size;
+    // A float just under a whole size can round up to the far side.
+    const float at = start + into;
+    return at < start + size ? at : start;
+}
+
 RainPass::RainPass(std::string& error) {
     program_ = gl::Program(kRainVs, kRainFs, error);
     viewProj_ = glGetUniformLocation(program_, "viewProj");
@@ -54,13 +62,8 @@ void RainPass::Draw(const FrameView& view, const RainFall& rain, float density, 
         const float fx = static_cast<float>(u & 0xffffu) / 65535.f;
         const float fz = static_cast<float>((u >> 16) & 0xffffu) / 65535.f;
         const float phase = static_cast<float>((u >> 7) % 1000u) / 1000.f;
-        float px = centre.x + (fx - 0.5f) * kBox;
-        float pz = centre.z + (fz - 0.5f) * kBox;
-        // Snap the box to a grid so the drops stay put in the world as the camera moves.
-        px = std::floor(px / kBox) * kBox + std::fmod(fx * kBox + 1000.f * kBox, kBox);
-        pz = std::floor(pz / kBox) * kBox + std::fmod(fz * kBox + 1000.f * kBox, kBox);
-        if (px < centre.x - kBox * 0.5f) px += kBox;
-        if (pz < centre.z - kBox * 0.5f) pz += kBox;
+        const float px = RainWrap(fx * kBox, centre.x - kBox * 0.5f, kBox);
+        const float pz = RainWrap(fz * kBox, centre.z - kBox * 0.5f, kBox);
         const float fall = std::fmod(phase * kHeight + time * rain.fallSpeed, kHeight);
         const float py = eye.y + kHeight * 0.5f - fall;
         lines_.insert(lines_.end(), {px, py, pz, px + 0.08f, py - 0.7f, pz + 0.04f});

@@ -10,6 +10,11 @@ namespace patrol {
 class RainFall;
 struct FrameView;
 
+// Where a drop stands across the box that travels with the camera: at `anchor` (m, fixed in
+// the world) plus a whole number of box sizes, inside [start, start + size). So the drops stay
+// put in the world as the box moves, and fill it evenly wherever it is.
+float RainWrap(float anchor, float start, float size);
+
 // Rain streaks in a box that travels with the camera; each drop falls and wraps round.
 class RainPass {
 public:
