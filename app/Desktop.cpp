@@ -594,7 +594,8 @@ int RunDesktop(const GameOptions& options, const DesktopOptions& desktop) {
     // The player's options: the window as it was left, unless the command line says otherwise.
     const std::filesystem::path optionsFile = DefaultOptionsPath();
     PlayerOptions& playerOptions = PlayerOptions::Current();
-    playerOptions = LoadOptions(optionsFile);
+    std::string optionsProblem;  // logged once the game's log is open
+    playerOptions = LoadOptions(optionsFile, &optionsProblem);
     SetOptionsFile(optionsFile);
     if (desktop.fullscreen) playerOptions.fullscreen = *desktop.fullscreen;
     const PlayerOptions startOptions = playerOptions;
@@ -623,6 +624,7 @@ int RunDesktop(const GameOptions& options, const DesktopOptions& desktop) {
     engine->Log().SetEchoFilter([](Log::Level level, std::string_view text) {
         return level == Log::Level::Error && !ServicesInitial::IsServiceEvent(text);
     });
+    if (!optionsProblem.empty()) Log::Error(optionsProblem);
     Renderer renderer;
     if (!renderer.Ready()) {
         std::cerr << "patrol-haul: renderer: " << renderer.Error() << '\n';

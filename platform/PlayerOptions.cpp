@@ -395,7 +395,7 @@ std::filesystem::path DefaultOptionsPath() {
     return std::filesystem::path(".patrol-haul") / "options.conf";
 }
 
-PlayerOptions LoadOptions(const std::filesystem::path& file) {
+PlayerOptions LoadOptions(const std::filesystem::path& file, std::string* problem) {
     std::ifstream in(file, std::ios::binary);
     if (!in) return PlayerOptions{};
     std::ostringstream text;
@@ -414,7 +414,10 @@ PlayerOptions LoadOptions(const std::filesystem::path& file) {
     message += error ? "; the defaults are used for these"
                      : "; the defaults are used for these; the file as it was is kept as " +
                            aside.filename().string();
-    Log::Error(message);
+    if (problem)
+        *problem = std::move(message);
+    else
+        Log::Error(message);
     return read.options;
 }
 

@@ -138,8 +138,9 @@ std::filesystem::path DefaultOptionsPath();
 
 // Reads the player's file. A missing file gives the defaults quietly; a damaged one is logged
 // in one error line naming what could not be read, and kept aside as `<file>.bad` before the
-// next save replaces it.
-PlayerOptions LoadOptions(const std::filesystem::path& file);
+// next save replaces it. With `problem`, that line is put there instead of logged, for a caller
+// that reads the file before the game's log is open.
+PlayerOptions LoadOptions(const std::filesystem::path& file, std::string* problem = nullptr);
 // Writes through a temporary file and a rename, so a crash leaves the old file or the new one.
 // Returns the error text, or nothing when written.
 std::optional<std::string> SaveOptions(const std::filesystem::path& file,

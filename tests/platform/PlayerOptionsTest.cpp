@@ -154,6 +154,20 @@ TEST_F(PlayerOptionsFileTest, DamagedFileIsOneErrorLineAndKeptAside) {
     EXPECT_EQ(kept.str(), text);
 }
 
+// The window is opened from the options before the game and its log exist: the line waits.
+TEST_F(PlayerOptionsFileTest, ADamagedFileReadBeforeTheLogGivesItsLineToTheCaller) {
+    std::filesystem::create_directories(file().parent_path());
+    std::ofstream(file()) << "music_volume = loud\nmaster_volume = 50\n";
+    std::string problem;
+    const PlayerOptions o = LoadOptions(file(), &problem);
+    EXPECT_EQ(o.masterVolume, 50);
+    EXPECT_EQ(o.musicVolume, PlayerOptions{}.musicVolume);
+    EXPECT_NE(problem.find("line 1: music_volume"), std::string::npos) << problem;
+    EXPECT_NE(problem.find("options.conf.bad"), std::string::npos) << problem;
+    EXPECT_TRUE(engine->Log().Lines().empty());
+    EXPECT_TRUE(std::filesystem::is_regular_file(file().string() + ".bad"));
+}
+
 TEST_F(PlayerOptionsFileTest, UnwritableFolderIsAnErrorNotACrash) {
     std::ofstream(dir.Path() / "sub") << "a file where the folder should be";
     const auto error = SaveOptions(file(), PlayerOptions{});
