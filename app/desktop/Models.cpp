@@ -424,20 +424,35 @@ void Fence(MeshBuilder& m, Vector3 s) {
               {s.x, s.y * 0.18f, s.z}, kit::Paint());
 }
 
-// The enclosed slatted box of the animals: a dark inside seen between the boards.
+// The enclosed slatted box of the animals: a dark inside seen between the boards. Drawn as wide
+// as a truck's deck whatever its box (the load has no collider; its box is the animals' row).
+constexpr float kAnimalBodyWidth = 2.3f;  // m
 void AnimalBox(MeshBuilder& m, Vector3 s) {
-    m.Box({}, {s.x * 0.94f, s.y * 0.96f, s.z * 0.98f}, Fixed({0.12f, 0.09f, 0.06f}, 0.05f));
-    m.BevelBox({0.f, s.y * 0.5f - 0.04f, 0.f}, {s.x, 0.08f, s.z}, 0.02f, kit::Paint(0.8f));
+    const float w = std::max(s.x, kAnimalBodyWidth);
+    m.Box({}, {w * 0.96f, s.y * 0.96f, s.z * 0.98f}, Fixed({0.12f, 0.09f, 0.06f}, 0.05f));
+    m.BevelBox({0.f, s.y * 0.5f - 0.04f, 0.f}, {w, 0.08f, s.z}, 0.02f, kit::Paint(0.8f));
     const int slats = 5;
     for (float side : {-1.f, 1.f})
         for (int i = 0; i < slats; ++i) {
             const float y = -s.y * 0.45f + s.y * 0.8f * static_cast<float>(i) / (slats - 1);
-            m.Box({side * (s.x * 0.5f - 0.02f), y, 0.f}, {0.04f, s.y * 0.09f, s.z}, kit::Paint());
+            m.Box({side * (w * 0.5f - 0.02f), y, 0.f}, {0.04f, s.y * 0.09f, s.z}, kit::Paint());
         }
-    for (float end : {-1.f, 1.f})
+    const int posts = std::max(2, static_cast<int>(s.z / 2.f) + 1);
+    for (int i = 0; i < posts; ++i) {
+        const float z = -s.z * 0.5f + 0.05f +
+                        (s.z - 0.1f) * static_cast<float>(i) / static_cast<float>(posts - 1);
         for (float side : {-1.f, 1.f})
-            m.Box({side * (s.x * 0.5f - 0.05f), 0.f, end * (s.z * 0.5f - 0.05f)}, {0.1f, s.y, 0.1f},
-                  kit::Paint(0.7f));
+            m.Box({side * (w * 0.5f - 0.05f), 0.f, z}, {0.1f, s.y, 0.1f}, kit::Paint(0.7f));
+    }
+    // The doors at both ends, boarded across, a hinge bar and a latch.
+    for (float end : {-1.f, 1.f}) {
+        const float z = end * (s.z * 0.5f - 0.03f);
+        for (int i = 0; i < slats; ++i) {
+            const float y = -s.y * 0.45f + s.y * 0.8f * static_cast<float>(i) / (slats - 1);
+            m.Box({0.f, y, z}, {w - 0.2f, s.y * 0.09f, 0.04f}, kit::Paint(0.9f));
+        }
+        m.Box({0.f, 0.f, z + end * 0.02f}, {0.06f, s.y * 0.9f, 0.02f}, kDarkSteel);
+    }
 }
 
 // Cars in a row along the box: the loads of the driven trucks.

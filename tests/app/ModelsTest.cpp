@@ -26,12 +26,13 @@ std::vector<Tri> Triangles(const std::vector<float>& v) {
 
 // What the player sees is what hits: a model stays inside its box across and along, and on
 // or above its floor; only what the box leaves out (a car's cabin over a body box, a cab's
-// roof) may rise above it.
+// roof) may rise above it, and only a load that has no collider may stand out of its sides.
 TEST(ModelsTest, EveryModelStandsInsideItsBox) {
     struct Row {
         const char* name;
         Vector3 size;
-        float above;  // m it may rise over the box's top
+        float above;        // m it may rise over the box's top
+        float aside = 0.f;  // m it may stand out of the box's sides (a load with no collider)
     };
     const Row rows[] = {
         {"police-car", {1.8f, 1.1f, 4.4f}, 1.f},
@@ -49,7 +50,7 @@ TEST(ModelsTest, EveryModelStandsInsideItsBox) {
         {"tilt-deck", {2.6f, 1.2f, 6.f}, 0.02f},
         {"load-cars", {1.8f, 1.4f, 8.f}, 0.02f},
         {"load-limos", {1.9f, 1.5f, 10.f}, 0.02f},
-        {"load-animals", {1.f, 1.7f, 8.f}, 0.02f},
+        {"load-animals", {1.f, 1.7f, 8.f}, 0.02f, 0.65f},
         {"helicopter", {3.2f, 3.f, 14.f}, 0.2f},
         {"heli-nose", {3.4f, 2.8f, 4.f}, 0.02f},
         {"heli-hull", {0.2f, 2.8f, 8.f}, 0.02f},
@@ -93,7 +94,7 @@ TEST(ModelsTest, EveryModelStandsInsideItsBox) {
             for (const Tri& t : Triangles(v))
                 for (Vector3 p : {t.a, t.b, t.c}) {
                     const Vector3 metres = p.Scaled(r.size);
-                    EXPECT_LE(std::abs(metres.x), r.size.x * 0.5f + kProud);
+                    EXPECT_LE(std::abs(metres.x), r.size.x * 0.5f + r.aside + kProud);
                     EXPECT_LE(std::abs(metres.z), r.size.z * 0.5f + kProud);
                     EXPECT_GE(metres.y, -r.size.y * 0.5f - kProud);
                     EXPECT_LE(metres.y, r.size.y * 0.5f + r.above + kProud);
