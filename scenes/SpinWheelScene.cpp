@@ -766,6 +766,13 @@ void BuildSpinWheelScene(Scene& scene) {
                                 .GetComponent<Text>();
         exchange.Diamonds->color = kDiamondBlue;
         exchange.Crystals->color = kGemGreen;
+        // What each count is, not by its colour alone.
+        ui::Label(scene, box, "DiamondsCaption", "DIAMONDS", {-150.f, 5.f}, {200.f, 30.f}, 18)
+            .GetComponent<Text>()
+            ->color = kDiamondBlue;
+        ui::Label(scene, box, "CrystalsCaption", "GEMS", {150.f, 5.f}, {200.f, 30.f}, 18)
+            .GetComponent<Text>()
+            ->color = kGemGreen;
         exchange.showed_text = ui::Label(scene, box, "Result", "", {0.f, -60.f}, {560.f, 36.f}, 24)
                                    .GetComponent<Text>();
         // Beside CLOSE, not over it: the three buttons of the row each have their own space.
