@@ -1,7 +1,9 @@
 #include "platform/TargetPointer.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 
 #include "platform/Minimap.h"
 #include "platform/Render.h"
@@ -41,7 +43,12 @@ void TargetPointer::OnAfterFrame() {
     const Vector3 rel = p - eye.position();
     const Vector3 local{rel.Dot(q.Rotate(Vector3::Right())), rel.Dot(q.Rotate(Vector3::Up())),
                         rel.Dot(q.Rotate(Vector3::Forward()))};
-    const float tanY = std::tan(camera->fieldOfView * Quaternion::kDegToRad * 0.5f);
+    if (std::bit_cast<std::uint32_t>(camera->fieldOfView) !=
+        std::bit_cast<std::uint32_t>(tanFov_)) {
+        tanFov_ = camera->fieldOfView;
+        tanHalfFov_ = std::tan(camera->fieldOfView * Quaternion::kDegToRad * 0.5f);
+    }
+    const float tanY = tanHalfFov_;
     const float aspect = Canvas::kReferenceWidth / Canvas::kReferenceHeight;
     Vector2 screen;  // share of the half screen, +x right, +y up
     if (local.z > 1e-3f) {

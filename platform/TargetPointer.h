@@ -43,6 +43,12 @@ class TargetPointer : public Component {
     std::vector<Cover> covered;
 
     void OnAfterFrame() override;
+
+private:
+    // tan of half the camera's field of view, worked out again only when the view changes
+    // (0 degrees: tan 0).
+    float tanFov_ = 0.f;
+    float tanHalfFov_ = 0.f;
 };
 
 }  // namespace patrol

@@ -60,6 +60,21 @@ TEST_F(TargetPointerTest, ShownOnlyOffScreenAndPointingTheWay) {
     }
 }
 
+// A view widened or narrowed while the arrow runs (a camera switch) takes the new picture's
+// edges on the next frame: 25 degrees up is out of a 40 degree view, in a 60 degree one.
+TEST_F(TargetPointerTest, FollowsTheCamerasFieldOfViewAsItChanges) {
+    Camera& eye = *ActiveScene().Find("Eye")->GetComponent<Camera>();
+    const struct {
+        float fieldOfView;
+        bool shown;
+    } rows[] = {{60.f, false}, {40.f, true}, {60.f, false}, {40.f, true}};
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.fieldOfView);
+        eye.fieldOfView = row.fieldOfView;
+        EXPECT_EQ(Look(0.f, 25.f).shown, row.shown);
+    }
+}
+
 // A target in the picture but under a part of the HUD (a map in the top left corner) cannot be
 // seen there: the arrow points to it as it would to one off screen.
 TEST_F(TargetPointerTest, ATargetUnderTheHudIsPointedAt) {
