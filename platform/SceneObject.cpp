@@ -79,6 +79,7 @@ Vector3 Transform::TransformPoint(Vector3 local) const {
 Vector3 Transform::InverseTransformPoint(Vector3 world) const {
     Vector3 p = parent_ ? parent_->InverseTransformPoint(world) : world;
     p = localRotation_.Conjugate().Rotate(p - localPosition_);
+    if (localScale_ == Vector3::One()) return p;  // x / 1 is x: most transforms skip the divisions
     auto div = [](float a, float b) { return b != 0.f ? a / b : 0.f; };
     return {div(p.x, localScale_.x), div(p.y, localScale_.y), div(p.z, localScale_.z)};
 }
@@ -86,6 +87,7 @@ Vector3 Transform::InverseTransformPoint(Vector3 world) const {
 Vector3 Transform::InverseTransformVector(Vector3 world) const {
     Vector3 v = parent_ ? parent_->InverseTransformVector(world) : world;
     v = localRotation_.Conjugate().Rotate(v);
+    if (localScale_ == Vector3::One()) return v;
     auto div = [](float a, float b) { return b != 0.f ? a / b : 0.f; };
     return {div(v.x, localScale_.x), div(v.y, localScale_.y), div(v.z, localScale_.z)};
 }
