@@ -825,11 +825,14 @@ void BuildSpinWheelScene(Scene& scene) {
     displayObject.AddComponent<AudioSource>();
     display._PrizeSound = Sound("prize_jingle", 0.9f, AudioClip::Voice::Win, 660.f, 0.5f);
     display._NoPrizeSound = Sound("no_prize", 1.0f, AudioClip::Voice::Lose, 330.f, 0.35f);
+    SceneObject& welcome =
+        Dialog(p, "WelcomePanel", "Spin, pick and match to win coins, diamonds and gems!");
+    // The banner lies over the welcome panel's empty middle, so what an unfinished turn paid on
+    // opening is seen; the other dialogs lie over both.
+    banner.transform().SetAsLastSibling();
     for (SceneObject* panel :
          {p.noEnoughCoins, p.notEnoughTries, p.freeTurnPanel, &exchangePanel, &purseFull})
         panel->transform().SetAsLastSibling();
-    SceneObject& welcome =
-        Dialog(p, "WelcomePanel", "Spin, pick and match to win coins, diamonds and gems!");
     welcome.FindChild("Box/Close")->SetActive(false);
     SceneObject& go = ui::ButtonObject(scene, *welcome.FindChild("Box"), "Go", "GO", {0.f, -110.f},
                                        kSideButton, kPlay);

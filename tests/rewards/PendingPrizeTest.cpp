@@ -261,6 +261,20 @@ TEST_F(PendingPrizeTest, BrokenValuesAreAllKeptAndPlayGoesOn) {
     EXPECT_GT(Stored().coins, kStart.coins - 300);
 }
 
+// What an unfinished turn paid is said as the scene opens, over the welcome panel the player
+// has not closed yet (drawn later, so on top), and under the dialogs a turn can open.
+TEST_F(PendingPrizeTest, AnUnfinishedTurnPaidOnOpeningIsSaidOverTheWelcome) {
+    Settings::SetString(StoredKey::kPendingPrize, "Diamonds 10");
+    Settings::SetInt(StoredKey::kPendingTurn, 5);
+    Visit(5, kStart);
+    ASSERT_TRUE(Shown("WelcomePanel"));
+    ASSERT_TRUE(Shown("TurnPrize"));
+    EXPECT_EQ(TextOf("TurnPrize/Text"), "YOU WON 10 DIAMONDS");
+    const int banner = Object("TurnPrize").transform().SiblingIndex();
+    EXPECT_GT(banner, Object("WelcomePanel").transform().SiblingIndex());
+    EXPECT_LT(banner, Object("No_Enough_Coins").transform().SiblingIndex());
+}
+
 TEST_F(PendingPrizeTest, AStoredNumberIsNotAPrize) {
     Settings::SetInt(StoredKey::kPendingPrize, 700);
     Visit(0, kStart);
