@@ -165,7 +165,11 @@ void main() {
 #else
     float d2 = dot(toEye, toEye);
     vec3 v = toEye * inversesqrt(max(d2, 1e-8));
+#if SUNLIT
     float s = Sunlit();
+#else
+    float s = 1.0;
+#endif
     vec3 lit = vLit.rgb;
     vec3 direct = vSun.rgb;
     float alpha = vLit.a;
@@ -219,9 +223,11 @@ void Uniform(GLint at, Vector3 v) {
 
 MeshPass::MeshPass(std::string& error) {
     static_assert(kKindCount == 5, "the kinds match the shader's KIND values");
+    // Each kind twice: reading the sun's shadow map, and for a frame without one.
     for (std::size_t k = 0; k < programs_.size(); ++k) {
         const std::string head = std::string("#version 330 core\n") + kKinds + "#define KIND " +
-                                 std::to_string(k) + "\n";
+                                 std::to_string(k % kKindCount) + "\n#define SUNLIT " +
+                                 (k < kKindCount ? "1" : "0") + "\n";
         const std::string vs = head + kMeshVs, fs = head + kMeshFs;
         Program& p = programs_[k];
         p.id = gl::Program(vs.c_str(), fs.c_str(), error);
@@ -246,6 +252,8 @@ void MeshPass::DrawOpaque(ShapeSet& shapes, const MeshBatches& batches, const Fr
     glActiveTexture(GL_TEXTURE1);
     glBindTexture(GL_TEXTURE_2D, shadowMap);
     glActiveTexture(GL_TEXTURE0);
+    // Without a map every point is sunlit: its shaders do not look it up.
+    kinds_ = shadowMap ? &programs_[0] : &programs_[kKindCount];
     for (const Program& p : programs_) {
         const auto& loc = p.loc;
         glUseProgram(p.id);
@@ -266,9 +274,9 @@ void MeshPass::DrawOpaque(ShapeSet& shapes, const MeshBatches& batches, const Fr
     glFrontFace(GL_CCW);
     // Near things first, then the ground they stand on: what is covered is skipped by the
     // depth test instead of shaded.
-    DrawLists(shapes, programs_[kSolid], batches.opaque, false, &batches.nearFirst);
-    DrawLists(shapes, programs_[kAsphalt], batches.asphalt, false);
-    DrawLists(shapes, programs_[kGrass], batches.grass, false);
+    DrawLists(shapes, kinds_[kSolid], batches.opaque, false, &batches.nearFirst);
+    DrawLists(shapes, kinds_[kAsphalt], batches.asphalt, false);
+    DrawLists(shapes, kinds_[kGrass], batches.grass, false);
     glDisable(GL_CULL_FACE);
 }
 
@@ -298,11 +306,11 @@ void MeshPass::DrawBlended(ShapeSet& shapes, const MeshBatches& batches) {
     glDepthMask(GL_FALSE);
     glEnable(GL_POLYGON_OFFSET_FILL);
     glPolygonOffset(-1.f, -2.f);
-    glUseProgram(programs_[kBlob].id);
+    glUseProgram(kinds_[kBlob].id);
     shapes.Draw(kPlane, batches.blobs);
     glDisable(GL_POLYGON_OFFSET_FILL);
-    DrawLists(shapes, programs_[kWater], batches.water, true);
-    DrawLists(shapes, programs_[kSolid], batches.blended, true);
+    DrawLists(shapes, kinds_[kWater], batches.water, true);
+    DrawLists(shapes, kinds_[kSolid], batches.blended, true);
     glDisable(GL_CULL_FACE);
 }
 

@@ -26,7 +26,8 @@ public:
     MeshPass(const MeshPass&) = delete;
     MeshPass& operator=(const MeshPass&) = delete;
 
-    // Sets the frame's uniforms too; `time` in s drives the water and the glow.
+    // Sets the frame's uniforms too; `time` in s drives the water and the glow. `shadowMap` 0:
+    // no sun shadows this frame.
     void DrawOpaque(ShapeSet& shapes, const MeshBatches& batches, const FrameView& view,
                     const FrameLight& light, const SunView& sun, GLuint shadowMap, float time);
     // Blended over what is drawn, depth kept; after DrawOpaque in the same frame.
@@ -47,7 +48,8 @@ private:
     // sides of every face drawn.
     static void DrawLists(ShapeSet& shapes, const Program& program, const ShapeLists& lists,
                           bool seeThrough, const std::vector<int>* order = nullptr);
-    std::array<Program, kKindCount> programs_;
+    std::array<Program, 2 * kKindCount> programs_;  // the kinds with the shadow map, then without
+    const Program* kinds_ = programs_.data();       // this frame's set
 };
 
 }  // namespace patrol

@@ -218,7 +218,7 @@ void Renderer::Impl::DrawWorld(const RenderRegistry& registry, const Camera& cam
         shadow.Draw(shapes, batches.casters, sun, width, height);
     else
         shadow.Clear(width, height);
-    meshes.DrawOpaque(shapes, batches, view, light, sun, shadow.Texture(), time);
+    meshes.DrawOpaque(shapes, batches, view, light, sun, sunShadows ? shadow.Texture() : 0, time);
     sky.Draw(view, light, time);
     meshes.DrawBlended(shapes, batches);
     if (light.rain) rain.Draw(view, *light.rain, knobs.rainDensity, time);
