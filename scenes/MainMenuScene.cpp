@@ -63,6 +63,8 @@ constexpr std::array<MenuButton, 6> kButtons = {{
 
 constexpr Vector2 kTitlePosition{0.f, 210.f};
 constexpr Vector2 kTitleSize{720.f, 140.f};
+// The letters keep clear of the big banner at the top left (it ends at x 320) at any text size.
+constexpr Vector2 kTitleTextSize{600.f, 140.f};
 constexpr float kPulseStartScale = 0.9f;  // pulsing buttons swing between this and 1
 
 constexpr Vector2 kDialogSize{560.f, 300.f};
@@ -123,7 +125,7 @@ SceneObject& BuildBackground(Scene& scene, SceneObject& canvas) {
 
     SceneObject& title = ui::Panel(scene, canvas, "Title", kTitlePosition, kTitleSize, kTitleColor);
     title.GetComponent<Image>()->raycastTarget = false;
-    ui::Label(scene, title, "Text", "PATROL HAUL", {}, kTitleSize, 64);
+    ui::Label(scene, title, "Text", "PATROL HAUL", {}, kTitleTextSize, 64);
     auto& shine = title.AddComponent<ShiningItem>();
     shine.shiningTime = 1.5f;
     shine.Min = -0.5f;
