@@ -48,8 +48,9 @@ private:
     // sides of every face drawn.
     static void DrawLists(ShapeSet& shapes, const Program& program, const ShapeLists& lists,
                           bool seeThrough, const std::vector<int>* order = nullptr);
-    std::array<Program, 2 * kKindCount> programs_;  // the kinds with the shadow map, then without
-    const Program* kinds_ = programs_.data();       // this frame's set
+    // The kinds with the shadow map, then without.
+    std::array<Program, static_cast<std::size_t>(kKindCount) * 2> programs_;
+    const Program* kinds_ = programs_.data();  // this frame's set
 };
 
 }  // namespace patrol
