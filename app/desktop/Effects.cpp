@@ -146,7 +146,7 @@ void Effects::Update(float dt, Vector3 eye, bool raining) {
         const float speed = std::abs(vehicle->SpeedKmh()) / 3.6f;  // m/s
         const bool braking = vehicle->Brake() > 0.5f && speed > 6.f;
         const bool spraying = raining && speed > 4.f;
-        smokeDue_ += dt * (braking ? 30.f : 0.f) + dt * (spraying ? speed * 4.f : 0.f);
+        smokeDue_ += dt * (braking ? 30.f : 0.f) + dt * (spraying ? speed * 2.f : 0.f);
         const auto wheels = vehicle->Wheels();
         while (smokeDue_ >= 1.f && wheels.size() == 4) {
             smokeDue_ -= 1.f;
@@ -164,9 +164,9 @@ void Effects::Update(float dt, Vector3 eye, bool raining) {
                 p.velocity = carried + Vector3{(Random() - 0.5f) * 1.6f, 2.f + Random() * 2.f, 0.f};
             }
             p.color = braking ? Color{0.75f, 0.74f, 0.72f, 0.45f} : Color{0.86f, 0.9f, 0.95f, 0.5f};
-            p.size = braking ? 0.25f : 0.28f;
-            p.grow = braking ? 1.2f : 1.1f;
-            p.life = braking ? 1.2f : 0.6f;
+            p.size = braking ? 0.25f : 0.2f;
+            p.grow = braking ? 1.2f : 0.7f;
+            p.life = braking ? 1.2f : 0.5f;
             p.age = 0.f;
             p.gravity = braking ? -0.3f : 5.f;
             p.glow = 0.f;

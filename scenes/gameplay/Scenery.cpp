@@ -355,7 +355,7 @@ void Parks(Scene& s, SceneObject& root, std::vector<Rect>& taken, Dice& dice) {
 }
 
 // A planted island inside each loop the city traffic drives round, so a block is more than a
-// bare square of asphalt; trees in rows on it.
+// bare square of asphalt; a row of trees on it.
 void Islands(Scene& s, SceneObject& root, const std::vector<Rect>& markers) {
     for (const layout::Lane& lane : layout::TrafficLanes()) {
         if (lane.points.empty()) continue;
@@ -368,19 +368,19 @@ void Islands(Scene& s, SceneObject& root, const std::vector<Rect>& markers) {
         if (w < kIslandSmallest || l < kIslandSmallest || !Free(markers, r)) continue;
         const Vector3 centre{(r.x0 + r.x1) * 0.5f, kIslandHeight * 0.5f, (r.z0 + r.z1) * 0.5f};
         Piece(s, root, "island", centre, {w, kIslandHeight, l}, kIslandGrass);
-        const int across = std::max(1, static_cast<int>(w / kIslandTreeSpacing));
-        const int along = std::max(1, static_cast<int>(l / kIslandTreeSpacing));
-        for (int i = 0; i < across; ++i)
-            for (int k = 0; k < along; ++k) {
-                const float x =
-                    r.x0 + w * (static_cast<float>(i) + 0.5f) / static_cast<float>(across);
-                const float z =
-                    r.z0 + l * (static_cast<float>(k) + 0.5f) / static_cast<float>(along);
-                const float h = (i + k) % 2 ? 7.f : 5.f;
-                Piece(s, root, "tree", {x, kIslandHeight + h * 0.5f, z}, {h * 0.55f, h, h * 0.55f},
-                      kLeaves[static_cast<std::size_t>(i + k) % 3],
-                      static_cast<float>(i * 37 + k * 71));
-            }
+        // One row of trees down the middle: a few, for their shade and their cost alike.
+        const bool alongZ = l >= w;
+        const float span = alongZ ? l : w;
+        const int trees = std::max(1, static_cast<int>(span / kIslandTreeSpacing));
+        for (int i = 0; i < trees; ++i) {
+            const float t =
+                -span * 0.5f + span * (static_cast<float>(i) + 0.5f) / static_cast<float>(trees);
+            const float h = i % 2 ? 7.f : 5.f;
+            const Vector3 at = centre + (alongZ ? Vector3{2.5f, 0.f, t} : Vector3{t, 0.f, 2.5f});
+            Piece(s, root, "tree", {at.x, kIslandHeight + h * 0.5f, at.z},
+                  {h * 0.55f, h, h * 0.55f}, kLeaves[static_cast<std::size_t>(i) % 3],
+                  static_cast<float>(i * 53));
+        }
     }
 }
 
