@@ -31,15 +31,16 @@ struct AnimalShape {
     float walkCycle;  // s per stride while walking
     float runCycle;   // s per stride while running
     Color coat;
-    Color mane;    // head, tail and hooves or paws
-    float barkHz;  // voice of the action sounds
+    Color mane;      // head, tail and hooves or paws
+    float barkHz;    // voice of the action sounds
+    float headRise;  // head above the hips, of the height: a horse carries it high on its neck
 };
 
 // clang-format off
 constexpr AnimalShape kDogShape{"animal1", 0.8f, 1.1f, 0.4f, 3.2f, 150.f, 0.5f, 0.34f,
-                                kDog, {0.35f, 0.22f, 0.1f, 1.f}, 520.f};
+                                kDog, {0.35f, 0.22f, 0.1f, 1.f}, 520.f, 0.36f};
 constexpr AnimalShape kHorseShape{"animal2", 1.7f, 2.2f, 0.6f, 3.6f, 140.f, 0.9f, 0.55f,
-                                  kHorse, {0.15f, 0.1f, 0.05f, 1.f}, 260.f};
+                                  kHorse, {0.15f, 0.1f, 0.05f, 1.f}, 260.f, 0.55f};
 // clang-format on
 
 constexpr float kMassPerMetre = 60.f;   // kg per metre of height
@@ -51,10 +52,10 @@ constexpr float kLegShare = 0.5f;        // leg length of the height
 constexpr float kTorsoDepth = 0.32f;     // of the height
 constexpr float kTorsoLength = 0.72f;    // of the length
 constexpr float kHipFromCentre = 0.32f;  // of the length, front and back legs
-constexpr float kHeadRise = 0.36f;       // head above the hips, of the height
 constexpr float kHeadReach = 0.42f;      // head ahead of the centre, of the length
 constexpr float kLegThickness = 0.12f;   // m
 constexpr float kTailLength = 0.3f;      // of the length
+constexpr float kNeckFromRise = 0.4f;    // a head carried higher than this has a neck
 
 // How far each clip swings the parts, degrees about the part's own x axis (positive swings a
 // hanging leg backwards and tips the body's nose down).
@@ -88,7 +89,7 @@ std::vector<Pivot> PivotsOf(const AnimalShape& a) {
     const float bodyToFront = p.front - p.back;
     return {
         {"Body", {0.f, p.hipY, p.back}},
-        {"Body/Head", {0.f, a.height * kHeadRise, a.length * kHeadReach - p.back}},
+        {"Body/Head", {0.f, a.height * a.headRise, a.length * kHeadReach - p.back}},
         {"Body/Tail", {0.f, a.height * kTorsoDepth * 0.8f, -a.length * 0.05f}},
         {"Body/FrontLeft", {-side, 0.f, bodyToFront}},
         {"Body/FrontRight", {side, 0.f, bodyToFront}},
@@ -185,8 +186,8 @@ std::vector<AnimationClip> ClipsOf(const AnimalShape& a) {
 }
 
 // A part's look: a box hanging from its pivot.
-void Limb(Scene& s, SceneObject& pivot, Vector3 size, Vector3 at, Color color) {
-    Modelled(DrawnBox(s, "Shape", &pivot, at, size, color, false), "rounded");
+SceneObject& Limb(Scene& s, SceneObject& pivot, Vector3 size, Vector3 at, Color color) {
+    return Modelled(DrawnBox(s, "Shape", &pivot, at, size, color, false), "rounded");
 }
 
 SceneObject& BuildAnimal(Scene& s, const AnimalShape& a) {
@@ -219,6 +220,19 @@ SceneObject& BuildAnimal(Scene& s, const AnimalShape& a) {
          a.coat);
     Limb(s, *o.FindChild("Body/Head"), {a.width * 0.3f, a.height * 0.1f, a.length * 0.1f},
          {0.f, a.height * 0.1f, -a.length * 0.08f}, a.mane);  // ears or mane
+    if (a.headRise > kNeckFromRise) {
+        // The neck, from the top of the chest up to the head, nodding and rearing with it.
+        SceneObject& head = *o.FindChild("Body/Head");
+        const Vector3 chest{0.f, a.height * kTorsoDepth * 0.9f,
+                            p.front + a.length * kTorsoLength * 0.5f - a.width * 0.4f};
+        const Vector3 from = chest - head.transform().localPosition();  // in the head's frame
+        const Vector3 mid = from * 0.5f;
+        const float pitch = std::atan2(-from.z, -from.y) / Quaternion::kDegToRad;
+        Limb(s, head, {a.width * 0.5f, from.Length() + a.width * 0.3f, a.width * 0.55f}, mid,
+             a.coat)
+            .transform()
+            .SetLocalRotation(Quaternion::Euler(pitch, 0.f, 0.f));
+    }
     Limb(s, *o.FindChild("Body/Tail"), {0.06f, 0.06f, a.length * kTailLength},
          {0.f, 0.f, -a.length * kTailLength * 0.5f}, a.mane);
     for (const char* path : {"Body/FrontLeft", "Body/FrontRight", "BackLeft", "BackRight"}) {
