@@ -19,8 +19,9 @@ PATROL_DEFINE_COMPONENT(Animator, Component) {
 namespace {
 
 // Normalised linear blend along the shorter arc: for the small steps between keys of a pose it
-// is indistinguishable from a spherical blend and much cheaper.
-Quaternion Blend(Quaternion a, Quaternion b, float t) {
+// is indistinguishable from a spherical blend and much cheaper. Inlined: every animated part
+// blends every frame, and a call passes each quaternion in two halves.
+[[gnu::always_inline]] inline Quaternion Blend(Quaternion a, Quaternion b, float t) {
     const float dot = a.x * b.x + a.y * b.y + a.z * b.z + a.w * b.w;
     if (dot < 0.f) b = {-b.x, -b.y, -b.z, -b.w};
     Quaternion q{a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t, a.z + (b.z - a.z) * t,
@@ -36,6 +37,12 @@ const AnimationTrack* TrackOf(const AnimationClip* clip, const std::string& path
     for (const auto& t : clip->tracks)
         if (t.path == path) return &t;
     return nullptr;
+}
+
+// Equal strings, but most state names of one machine already differ in length or first letter:
+// those are told apart without a call to compare the rest.
+bool SameName(std::string_view a, std::string_view b) {
+    return a.size() == b.size() && (a.empty() || (a.front() == b.front() && a == b));
 }
 
 const AnimationClip* Find(const std::vector<AnimationClip>& clips, std::string_view name) {
@@ -54,16 +61,11 @@ bool FirstAtOrAfter(const std::vector<AnimationKey>& keys, float time, std::size
     return next >= 1 && next < keys.size() && !(keys[next].time < time) &&
            (next == 1 || keys[next - 1].time < time);
 }
-}  // namespace
 
-void PosePlayer::Sample(const AnimationTrack& track, float time, Vector3& position,
-                        Quaternion& rotation) {
-    std::size_t next = 1;
-    Sample(track, time, position, rotation, next);
-}
-
-void PosePlayer::Sample(const AnimationTrack& track, float time, Vector3& position,
-                        Quaternion& rotation, std::size_t& next) {
+// The keys' pose at `time`, inlined into the state machines' per-frame loop.
+[[gnu::always_inline]] inline void SampleKeys(const AnimationTrack& track, float time,
+                                              Vector3& position, Quaternion& rotation,
+                                              std::size_t& next) {
     const auto& keys = track.keys;
     if (keys.empty()) return;
     if (time <= keys.front().time || keys.size() == 1) {
@@ -91,11 +93,17 @@ void PosePlayer::Sample(const AnimationTrack& track, float time, Vector3& positi
     position = Vector3::Lerp(a.position, b.position, t);
     rotation = Blend(a.rotation, b.rotation, t);
 }
+}  // namespace
 
-float PosePlayer::ClipTime(const AnimationClip& clip, float elapsed) {
-    if (clip.length <= 0.f) return 0.f;
-    if (!clip.loop) return std::min(elapsed, clip.length);
-    return std::fmod(elapsed, clip.length);
+void PosePlayer::Sample(const AnimationTrack& track, float time, Vector3& position,
+                        Quaternion& rotation, std::size_t& next) {
+    SampleKeys(track, time, position, rotation, next);
+}
+
+void PosePlayer::Sample(const AnimationTrack& track, float time, Vector3& position,
+                        Quaternion& rotation) {
+    std::size_t next = 1;
+    Sample(track, time, position, rotation, next);
 }
 
 PosePlayer::Target& PosePlayer::Resolve(SceneObject& root, const std::string& path) {
@@ -148,6 +156,31 @@ void PosePlayer::Apply(SceneObject& root, const AnimationClip* from, float fromT
     // At full weight the `from` pose counts for nothing, so it is neither looked up nor
     // sampled: the state machines play their clips that way every frame.
     const bool blend = weight < 1.f;
+    if (to && !blend) {
+        // A state that only waits moves nothing: nothing to bind.
+        if (!to->tracks.empty()) {
+            // The clip played last frame, still bound as it stands, is taken without a call.
+            BoundClip* last = lastBound_ < clips_.size() ? &clips_[lastBound_] : nullptr;
+            BoundClip& bound = last && last->clip == to && last->tracks == to->tracks.data() &&
+                                       last->bound.size() == to->tracks.size()
+                                   ? *last
+                                   : Bind(*to);
+            for (std::size_t i = 0; i < to->tracks.size(); ++i) {
+                const AnimationTrack& track = to->tracks[i];
+                Bound* b = &bound.bound[i];
+                if (!b->path || *b->path != track.path) b = &BoundOf(root, bound, i);
+                SceneObject* o = b->target->object.Get();
+                if (!o) continue;
+                Vector3 p = b->target->restPosition;
+                Quaternion q = b->target->restRotation;
+                SampleKeys(track, toTime, p, q, b->next);
+                Transform& t = o->transform();
+                if (!(t.localPosition() == p)) t.SetLocalPosition(p);
+                if (!(t.localRotation() == q)) t.SetLocalRotation(q);
+            }
+        }
+        if (!from) return;
+    }
     auto pose = [&](Target& target, const std::string& path, const AnimationTrack* toTrack,
                     std::size_t* next) {
         if (!target.object) return;
@@ -162,21 +195,7 @@ void PosePlayer::Apply(SceneObject& root, const AnimationClip* from, float fromT
         if (!(t.localPosition() == p)) t.SetLocalPosition(p);
         if (!(t.localRotation() == q)) t.SetLocalRotation(q);
     };
-    if (to && !blend) {
-        // The state machines' case, every frame: only `to` counts.
-        BoundClip& bound = Bind(*to);
-        for (std::size_t i = 0; i < to->tracks.size(); ++i) {
-            Bound& b = BoundOf(root, bound, i);
-            SceneObject* o = b.target->object.Get();
-            if (!o) continue;
-            Vector3 p = b.target->restPosition;
-            Quaternion q = b.target->restRotation;
-            Sample(to->tracks[i], toTime, p, q, b.next);
-            Transform& t = o->transform();
-            if (!(t.localPosition() == p)) t.SetLocalPosition(p);
-            if (!(t.localRotation() == q)) t.SetLocalRotation(q);
-        }
-    } else if (to) {
+    if (to && blend) {
         BoundClip& bound = Bind(*to);
         for (std::size_t i = 0; i < to->tracks.size(); ++i) {
             Bound& b = BoundOf(root, bound, i);
@@ -278,7 +297,7 @@ const AnimationClip* Animator::Evaluate() {
     const AnimationClip* clip = nullptr;
     bool clipKnown = false;
     for (const auto& t : transitions) {
-        if ((!t.from.empty() && t.from != state) || t.to == state) continue;
+        if ((!t.from.empty() && !SameName(t.from, state)) || SameName(t.to, state)) continue;
         if (t.atEnd) {
             if (!clipKnown) {
                 clip = ClipOf(state);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <algorithm>
+#include <cmath>
 #include <map>
 #include <string>
 #include <string_view>
@@ -50,7 +52,11 @@ public:
     void Apply(SceneObject& root, const AnimationClip* from, float fromTime,
                const AnimationClip* to, float toTime, float weight);
     // A clip's own time for `elapsed` s of playing.
-    static float ClipTime(const AnimationClip& clip, float elapsed);
+    static float ClipTime(const AnimationClip& clip, float elapsed) {
+        if (clip.length <= 0.f) return 0.f;
+        if (!clip.loop) return std::min(elapsed, clip.length);
+        return std::fmod(elapsed, clip.length);
+    }
 
 private:
     struct Target {

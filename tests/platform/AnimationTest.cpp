@@ -207,6 +207,59 @@ TEST_F(AnimationTest, ATrackRenamedOrAClipRebuiltMovesTheObjectItNamesNow) {
     EXPECT_NEAR(PitchOf(leg->transform()), -15.f, 0.01f);
 }
 
+// The state machines pose their parts every frame by a shorter road than a lone sample: each
+// frame, both wings stand exactly (bit for bit) where a fresh sample of the state's clip puts
+// them, and a state that moves nothing leaves them where the last beat left them.
+TEST_F(AnimationTest, AnimatorPosesEqualAFreshSampleOfTheStateClipEveryFrame) {
+    Animator* a = nullptr;
+    SceneObject* wings[2] = {nullptr, nullptr};
+    LoadScene([&](Scene& s) {
+        SceneObject& bird = s.CreateObject("Bird");
+        a = &bird.AddComponent<Animator>();
+        a->states = {"Wait", "Beat"};
+        AnimationClip beat{"Beat", 0.7f, false, {}};
+        for (int w = 0; w < 2; ++w) {
+            const float side = w == 0 ? -1.f : 1.f;
+            const char* name = w == 0 ? "Left" : "Right";
+            wings[w] = &s.CreateObject(name, &bird);
+            AnimationTrack t{name, {}};
+            for (int k = 0; k <= 9; ++k) {
+                const float at = 0.7f * static_cast<float>(k * k) / 81.f;  // uneven spacing
+                t.keys.push_back({at,
+                                  {side * 0.1f, 0.01f * static_cast<float>(k), 0.f},
+                                  Quaternion::AngleAxis(side * (35.f * std::sin(7.f * at) + 3.f),
+                                                        Vector3::Forward())});
+            }
+            beat.tracks.push_back(t);
+        }
+        a->clips = {{"Wait", 0.2f, false, {}}, beat};
+        a->transitions = {{"Wait", "Beat", "", 0, true}, {"Beat", "Wait", "", 0, true}};
+    });
+    int beatFrames = 0, waitFrames = 0;
+    for (int frame = 0; frame < 150; ++frame) {
+        SCOPED_TRACE(frame);
+        Vector3 p[2];
+        Quaternion q[2];
+        for (int w = 0; w < 2; ++w) {
+            p[w] = wings[w]->transform().localPosition();
+            q[w] = wings[w]->transform().localRotation();
+        }
+        engine->RunFrames(1, 1.f / 60.f);
+        const bool beating = a->state == "Beat";
+        ++(beating ? beatFrames : waitFrames);
+        for (int w = 0; w < 2; ++w) {
+            const auto track = static_cast<std::size_t>(w);
+            if (beating)
+                PosePlayer::Sample(a->clips[1].tracks[track],
+                                   PosePlayer::ClipTime(a->clips[1], a->stateTime), p[w], q[w]);
+            EXPECT_EQ(wings[w]->transform().localPosition(), p[w]);
+            EXPECT_EQ(wings[w]->transform().localRotation(), q[w]);
+        }
+    }
+    EXPECT_GT(beatFrames, 60);
+    EXPECT_GT(waitFrames, 20);
+}
+
 // Copies made while the scene runs (a flock's birds) get their animator switched on as it is
 // added, before its states are filled in: it takes up its first state on its next frame.
 TEST_F(AnimationTest, AnAnimatorGivenItsStatesAfterItWasSwitchedOnStartsInTheFirst) {
