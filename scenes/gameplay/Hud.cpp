@@ -119,9 +119,12 @@ constexpr int kHintFontSize = 26;
 
 // Beside the countdown, on a plate like it: under it lies the parking bar, which shows at the
 // same time near the zone.
-constexpr Vector2 kGhostSplitPosition{160.f, 320.f};
-constexpr Vector2 kGhostSplitSize{170.f, 52.f};
 constexpr Vector2 kGhostSplitPlateSize{150.f, 52.f};
+constexpr float kGhostSplitGap = 20.f;  // px between its plate and the countdown's
+// As the text size grows both plates do: the split's moves right by their two half widths.
+constexpr float kGhostSplitPush = (kTimerPlateSize.x + kGhostSplitPlateSize.x) * 0.5f;
+constexpr Vector2 kGhostSplitPosition{kGhostSplitPush + kGhostSplitGap, kTimerPosition.y};
+constexpr Vector2 kGhostSplitSize{230.f, 52.f};
 constexpr int kGhostSplitFontSize = 34;
 
 constexpr Vector2 kRespawnHintPosition{0.f, 120.f};
@@ -415,7 +418,9 @@ void BuildHud(Scene& s, PoliceGamePlay& c) {
                                         kGhostSplitPlateSize, kTimerPlateColor);
     SceneObject& split = ui::Label(s, hud, "GhostSplit", "", kGhostSplitPosition, kGhostSplitSize,
                                    kGhostSplitFontSize);
-    splitPlate.AddComponent<TextPlate>().label = split.GetComponent<Text>();
+    auto& splitBack = splitPlate.AddComponent<TextPlate>();
+    splitBack.label = split.GetComponent<Text>();
+    splitBack.pushRight = kGhostSplitPush;
 
     ui::Label(s, hud, "RespawnHint", "", kRespawnHintPosition, kRespawnHintSize,
               kRespawnHintFontSize)

@@ -7,6 +7,7 @@
 #include "platform/Engine.h"
 #include "platform/Input.h"
 #include "platform/Physics.h"
+#include "platform/PlayerOptions.h"
 #include "platform/SceneObject.h"
 #include "platform/Ui.h"
 #include "platform/Vehicle.h"
@@ -137,6 +138,30 @@ TEST_F(HudSceneTest, TheTimerAndTheSpeedSitOnPlatesOnlyWhileTheyShowSomething) {
     Frames(2);
     EXPECT_TRUE(plateShown("TimerPlate"));
     EXPECT_FALSE(plateShown("SpeedPlate"));
+}
+
+// The player's larger text sizes draw the labels larger: their plates grow with them, and the
+// ghost's split moves aside so that its plate stays clear of the countdown's.
+TEST_F(HudSceneTest, ThePlatesGrowWithTheTextSize) {
+    auto box = [&](std::string_view name) {
+        return Find(name).GetComponent<UiRect>()->ScreenBox();
+    };
+    auto width = [](UiRect::Box b) { return b.max.x - b.min.x; };
+    float normal = 0.f;
+    for (int percent : {100, 150}) {
+        SCOPED_TRACE(percent);
+        PlayerOptions::Current().uiScale = percent;
+        Load(1, 1);
+        Frames(1);
+        const UiRect::Box timer = box("TimerPlate"), split = box("GhostSplitPlate");
+        if (percent == 100) normal = width(timer);
+        EXPECT_NEAR(width(timer), normal * static_cast<float>(percent) / 100.f, 0.5f);
+        EXPECT_GT(split.min.x, timer.max.x + 10.f) << "the split's plate over the countdown's";
+        const UiRect::Box label = box("GhostSplit");
+        EXPECT_NEAR((label.min.x + label.max.x) * 0.5f, (split.min.x + split.max.x) * 0.5f, 0.5f)
+            << "the split moves with its plate";
+    }
+    PlayerOptions::Current().uiScale = 100;
 }
 
 // Over a result, the HUD's buttons beside the panel are shaded off too.
