@@ -39,10 +39,13 @@ const AnimationTrack* TrackOf(const AnimationClip* clip, const std::string& path
     return nullptr;
 }
 
-// Equal strings, but most state names of one machine already differ in length or first letter:
-// those are told apart without a call to compare the rest.
+// Equal strings, compared in place: state names are a few letters, shorter than a call to
+// compare them, and most of one machine's already differ in length or first letter.
 bool SameName(std::string_view a, std::string_view b) {
-    return a.size() == b.size() && (a.empty() || (a.front() == b.front() && a == b));
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i)
+        if (a[i] != b[i]) return false;
+    return true;
 }
 
 const AnimationClip* Find(const std::vector<AnimationClip>& clips, std::string_view name) {
@@ -252,7 +255,8 @@ void Animation::OnFrame() {
 
 const AnimationClip* Animator::ClipOf(std::string_view stateName) const {
     // Asked several times a frame for the same state: try where the last one was first.
-    if (lastClip_ < clips.size() && clips[lastClip_].name == stateName) return &clips[lastClip_];
+    if (lastClip_ < clips.size() && SameName(clips[lastClip_].name, stateName))
+        return &clips[lastClip_];
     const AnimationClip* clip = Find(clips, stateName);
     if (clip) lastClip_ = static_cast<std::size_t>(clip - clips.data());
     return clip;

@@ -101,8 +101,10 @@ void BuildBird(SceneObject& bird) {
                               false,
                               {WingTrack("LeftWing", -1.f, c), WingTrack("RightWing", 1.f, c)}});
         anim.transitions.push_back({"NewAnim", c.name, "AnimNum", i, true});
-        anim.transitions.push_back({c.name, "NewAnim", "", 0, true});
     }
+    // Every wing clip, once played through, goes back to choosing: one transition from any
+    // state, not one per clip for the animator to look over every frame.
+    anim.transitions.push_back({"", "NewAnim", "", 0, true});
     auto& b = bird.AddComponent<Bird>();
     b.animCount = kHighestWingClip;
     b.amplitudeX = b.amplitudeY = b.amplitudeZ = kWobble;

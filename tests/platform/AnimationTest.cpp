@@ -260,6 +260,40 @@ TEST_F(AnimationTest, AnimatorPosesEqualAFreshSampleOfTheStateClipEveryFrame) {
     EXPECT_GT(waitFrames, 20);
 }
 
+// One return from any state (the flock's birds go back to choosing so): every state that has
+// played through takes it, and its own target, once played through, is not entered again.
+TEST_F(AnimationTest, AReturnFromAnyStateLeavesEveryOtherStateAtItsEnd) {
+    Animator* a = nullptr;
+    LoadScene([&](Scene& s) {
+        a = &s.CreateObject("Bird").AddComponent<Animator>();
+        a->states = {"Choose", "Flap", "Glide"};
+        a->clips = {
+            {"Choose", 0.2f, false, {}}, {"Flap", 0.3f, false, {}}, {"Glide", 0.5f, false, {}}};
+        a->transitions = {{"Choose", "Flap", "Num", 1, true},
+                          {"Choose", "Glide", "Num", 2, true},
+                          {"", "Choose", "", 0, true}};
+    });
+    const struct {
+        int num;
+        const char* state;
+        float seconds;  // played through after this long (whole frames)
+    } rows[] = {{1, "Flap", 0.3f}, {2, "Glide", 0.5f}, {1, "Flap", 0.3f}};
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.state);
+        a->SetInteger("Num", 0);
+        Run(0.5f);  // past the end of "Choose": held there, its stateTime still growing
+        EXPECT_EQ(a->state, "Choose");
+        EXPECT_NEAR(a->stateTime, 0.5f, 0.2f);
+        a->SetInteger("Num", row.num);
+        EXPECT_EQ(a->state, row.state);
+        a->SetInteger("Num", 0);
+        Run(row.seconds - kStep);
+        EXPECT_EQ(a->state, row.state);
+        Run(kStep);
+        EXPECT_EQ(a->state, "Choose");
+    }
+}
+
 // Copies made while the scene runs (a flock's birds) get their animator switched on as it is
 // added, before its states are filled in: it takes up its first state on its next frame.
 TEST_F(AnimationTest, AnAnimatorGivenItsStatesAfterItWasSwitchedOnStartsInTheFirst) {
