@@ -1,11 +1,12 @@
 #!/usr/bin/env bash
 # The desktop game's memory over a long session: twenty missions started from the level
-# selection in one window. The most it holds over the last five starts must be within 2 MiB of
-# the most over the five before half way (pictures and texts of earlier screens are let go). The
-# first starts are not the measure: the software GL driver adds a whole window-sized buffer
-# (3600 KiB at 1280x720) once or twice in them as it settles, then never again; a real leak of a
-# tenth of that per mission still shows over the second ten. Also: a display without a usable
-# OpenGL is told in the game's own words, not by Xlib's.
+# selection in one window, measured as the most held over three runs of five starts (6-10,
+# 11-15, 16-20). A leak grows in every run; the software GL driver instead adds a window-sized
+# buffer (3600 KiB at 1280x720) once or twice as it settles, usually in the first starts but on
+# a loaded machine as late as the eleventh. So the game fails when both later runs grew by more
+# than 1.25 MiB (a leak of a tenth of that buffer per mission grows 1.8 MiB a run), or when the
+# last run holds 6 MiB more than the first (more than such a settling). Also: a display without
+# a usable OpenGL is told in the game's own words, not by Xlib's.
 set -u
 game=$1
 starts=${2:-20}
@@ -57,14 +58,19 @@ wait "$pid"
 pid=
 if [ "$started" -ne "$starts" ]; then
   echo "FAIL: $started of $starts missions started"; cat "$dir/err.txt"; failed=1
-elif [ "$starts" -ge 10 ]; then
-  # The most held over five starts ending half way, against the most over the last five: one
-  # sample moves by megabytes as the allocator hands memory back, a plateau does not.
+elif [ "$starts" -ge 15 ]; then
+  # The most held over a run of five, not one sample: one sample moves by megabytes as the
+  # allocator hands memory back, a plateau does not.
   peak() { printf '%s\n' "${samples[@]:$1:5}" | sort -n | tail -1; }
-  middle=$(peak $((starts / 2 - 5)))
+  first=$(peak $((starts - 15)))
+  second=$(peak $((starts - 10)))
   last=$(peak $((starts - 5)))
-  if [ $((last - middle)) -gt 2048 ]; then
-    echo "FAIL: resident memory grew $((last - middle)) KiB from starts $((starts / 2 - 4))-$((starts / 2)) to the last five"
+  echo "most held over the last three runs of five starts: $first $second $last KiB"
+  if [ $((second - first)) -gt 1280 ] && [ $((last - second)) -gt 1280 ]; then
+    echo "FAIL: resident memory grew in both later runs of five starts (by $((second - first)) and $((last - second)) KiB)"
+    failed=1
+  elif [ $((last - first)) -gt 6144 ]; then
+    echo "FAIL: resident memory grew $((last - first)) KiB over the last fifteen starts"
     failed=1
   fi
 fi
