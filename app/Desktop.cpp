@@ -12,6 +12,7 @@
 #include <iostream>
 #include <memory>
 #include <optional>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -47,6 +48,23 @@
 namespace patrol {
 
 namespace {
+
+// A software rasteriser (llvmpipe and its kin) has no time for the edge-smoothing pass: the
+// "auto" setting leaves it off there. Said once in the log. Needs a current GL context.
+bool SoftwareGl() {
+    static const bool software = [] {
+        const auto* name = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+        const std::string renderer = name ? name : "unknown";
+        bool soft = false;
+        for (const char* kind : {"llvmpipe", "softpipe", "swrast"})
+            soft = soft || renderer.find(kind) != std::string::npos;
+        Log::Info("renderer: " + renderer +
+                  (soft ? " (software: edges smoothed only when asked for)"
+                        : " (edges smoothed unless turned off)"));
+        return soft;
+    }();
+    return software;
+}
 
 bool SaveScreenshot(const std::string& path, int width, int height) {
     std::vector<unsigned char> pixels(static_cast<std::size_t>(width) *
@@ -429,7 +447,9 @@ private:
                           master * static_cast<float>(o.effectsVolume) / 100.f);
         RenderKnobs& knobs = renderer_.Knobs();
         knobs.shadowMap = o.shadows;
-        knobs.antiAlias = o.smoothEdges;
+        using Smooth = PlayerOptions::SmoothEdges;
+        knobs.antiAlias =
+            o.smoothEdges == Smooth::On || (o.smoothEdges == Smooth::Auto && !SoftwareGl());
         knobs.rainDensity = static_cast<float>(o.rainDensity) / 100.f;
         knobs.colourBlindPalette = o.colourBlind;
         knobs.textScale = static_cast<float>(o.uiScale) / 100.f;

@@ -49,7 +49,7 @@ constexpr std::array kLines = {
     OptionLine{kFullscreen,   S::Display,    Kind::Switch,  "Full screen"},
     OptionLine{kUiScale,      S::Display,    Kind::Stepped, "Text size"},
     OptionLine{kShadows,      S::Display,    Kind::Switch,  "Shadows"},
-    OptionLine{kSmoothEdges,  S::Display,    Kind::Switch,  "Smooth edges"},
+    OptionLine{kSmoothEdges,  S::Display,    Kind::Stepped, "Smooth edges"},
     OptionLine{kRain,         S::Display,    Kind::Stepped, "Rain density"},
     OptionLine{kFps,          S::Display,    Kind::Switch,  "Frame-rate counter"},
     OptionLine{K(KeyAction::W),          S::Keyboard, Kind::Key, "Gas, forward"},
@@ -127,8 +127,6 @@ bool* SwitchOf(PlayerOptions& o, int id) {
             return &o.fullscreen;
         case kShadows:
             return &o.shadows;
-        case kSmoothEdges:
-            return &o.smoothEdges;
         case kFps:
             return &o.fpsCounter;
         case kColourBlind:
@@ -185,6 +183,10 @@ std::string OptionsScreen::ValueText(int id) {
     if (id == kTogglePedals) return o.togglePedals ? "Press to toggle" : "Hold";
     if (const bool* on = SwitchOf(o, id)) return *on ? "On" : "Off";
     if (id == kStartView) return kViewLabels[static_cast<std::size_t>(o.startView)];
+    if (id == kSmoothEdges) {
+        constexpr std::array<const char*, 3> kLabels = {"Auto", "On", "Off"};
+        return kLabels[static_cast<std::size_t>(o.smoothEdges)];
+    }
     return {};
 }
 
@@ -219,6 +221,9 @@ void OptionsScreen::Step(int id, int direction) {
         o.*r->field = std::clamp(o.*r->field + direction * r->step, r->lo, r->hi);
     } else if (bool* on = SwitchOf(o, id)) {
         *on = !*on;
+    } else if (id == kSmoothEdges) {
+        o.smoothEdges = static_cast<PlayerOptions::SmoothEdges>(
+            (static_cast<int>(o.smoothEdges) + direction + 3) % 3);
     } else if (id == kStartView) {
         const int n = SmoothFollow::kViews;
         o.startView =

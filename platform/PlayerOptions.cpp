@@ -26,6 +26,7 @@ constexpr std::array<const char*, kKeyActions> kKeyNames = {
     "C", "Space", "Return", "Escape", "Controls", "Fps",  "Fullscreen"};
 constexpr std::array<const char*, kPadActions> kPadNames = {"Confirm", "Back", "Pause", "Camera",
                                                             "Kick",    "Rear", "Stand", "Respawn"};
+constexpr std::array<const char*, 3> kSmoothNames = {"auto", "on", "off"};
 constexpr std::array<const char*, SmoothFollow::kViews> kViewNames = {"close", "far", "top",
                                                                       "driver"};
 
@@ -85,7 +86,6 @@ constexpr BoolField kBoolFields[] = {
     {"mute",                 &PlayerOptions::mute},
     {"fullscreen",           &PlayerOptions::fullscreen},
     {"shadows",              &PlayerOptions::shadows},
-    {"smooth_edges",         &PlayerOptions::smoothEdges},
     {"fps_counter",          &PlayerOptions::fpsCounter},
     {"colour_blind",         &PlayerOptions::colourBlind},
     {"toggle_pedals",        &PlayerOptions::togglePedals},
@@ -117,6 +117,17 @@ std::optional<std::string> ApplyLine(PlayerOptions& o, Bound& fromFile, std::str
         const auto v = Switch(value);
         if (!v) return std::string(name) + " wants on or off";
         o.*f.field = *v;
+        return std::nullopt;
+    }
+    if (name == "smooth_edges") {
+        using S = PlayerOptions::SmoothEdges;
+        if (value == "auto") {
+            o.smoothEdges = S::Auto;
+        } else if (const auto v = Switch(value)) {
+            o.smoothEdges = *v ? S::On : S::Off;
+        } else {
+            return std::string("smooth_edges wants auto, on or off");
+        }
         return std::nullopt;
     }
     if (name == "start_camera") {
@@ -378,6 +389,7 @@ std::string FormatOptions(const PlayerOptions& o) {
     for (const IntField& f : kIntFields) out << f.name << " = " << o.*f.field << '\n';
     for (const BoolField& f : kBoolFields)
         out << f.name << " = " << (o.*f.field ? "on" : "off") << '\n';
+    out << "smooth_edges = " << kSmoothNames[static_cast<std::size_t>(o.smoothEdges)] << '\n';
     out << "start_camera = " << kViewNames[static_cast<std::size_t>(o.startView)] << '\n';
     for (std::size_t i = 0; i < kKeyActions; ++i)
         out << "key." << kKeyNames[i] << " = " << o.keys[i] << '\n';

@@ -57,12 +57,15 @@ struct PlayerOptions {
     bool mute = false;
     // Display.
     bool fullscreen = false;
-    int windowWidth = 1280;    // px, the last windowed size
-    int windowHeight = 720;    // px
-    int uiScale = 100;         // percent of the fitted UI, 100-150
-    bool shadows = true;       // sun shadow map (blob shadows only when off)
-    bool smoothEdges = false;  // the world's edges smoothed: a few ms a frame in software GL
-    int rainDensity = 100;     // percent of the drops drawn, 0-100
+    int windowWidth = 1280;  // px, the last windowed size
+    int windowHeight = 720;  // px
+    int uiScale = 100;       // percent of the fitted UI, 100-150
+    bool shadows = true;     // sun shadow map (blob shadows only when off)
+    // The world's edges smoothed. Auto: with a graphics card, not on a software renderer,
+    // where the pass costs more than a frame can spare.
+    enum class SmoothEdges { Auto, On, Off };
+    SmoothEdges smoothEdges = SmoothEdges::Auto;
+    int rainDensity = 100;  // percent of the drops drawn, 0-100
     bool fpsCounter = false;
     // Controls.
     std::array<int, kKeyActions> keys = DefaultKeys();  // scancode per KeyAction
