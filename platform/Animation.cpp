@@ -154,34 +154,37 @@ PosePlayer::Bound& PosePlayer::BoundOf(SceneObject& root, BoundClip& clip, std::
     return b;
 }
 
+void PosePlayer::Pose(SceneObject& root, const AnimationClip& clip, float time) {
+    // A state that only waits moves nothing: nothing to bind.
+    if (clip.tracks.empty()) return;
+    // The clip played last frame, still bound as it stands, is taken without a call.
+    BoundClip* last = lastBound_ < clips_.size() ? &clips_[lastBound_] : nullptr;
+    BoundClip& bound = last && last->clip == &clip && last->tracks == clip.tracks.data() &&
+                               last->bound.size() == clip.tracks.size()
+                           ? *last
+                           : Bind(clip);
+    for (std::size_t i = 0; i < clip.tracks.size(); ++i) {
+        const AnimationTrack& track = clip.tracks[i];
+        Bound* b = &bound.bound[i];
+        if (!b->path || *b->path != track.path) b = &BoundOf(root, bound, i);
+        SceneObject* o = b->target->object.Get();
+        if (!o) continue;
+        Vector3 p = b->target->restPosition;
+        Quaternion q = b->target->restRotation;
+        SampleKeys(track, time, p, q, b->next);
+        Transform& t = o->transform();
+        if (!(t.localPosition() == p)) t.SetLocalPosition(p);
+        if (!(t.localRotation() == q)) t.SetLocalRotation(q);
+    }
+}
+
 void PosePlayer::Apply(SceneObject& root, const AnimationClip* from, float fromTime,
                        const AnimationClip* to, float toTime, float weight) {
     // At full weight the `from` pose counts for nothing, so it is neither looked up nor
     // sampled: the state machines play their clips that way every frame.
     const bool blend = weight < 1.f;
     if (to && !blend) {
-        // A state that only waits moves nothing: nothing to bind.
-        if (!to->tracks.empty()) {
-            // The clip played last frame, still bound as it stands, is taken without a call.
-            BoundClip* last = lastBound_ < clips_.size() ? &clips_[lastBound_] : nullptr;
-            BoundClip& bound = last && last->clip == to && last->tracks == to->tracks.data() &&
-                                       last->bound.size() == to->tracks.size()
-                                   ? *last
-                                   : Bind(*to);
-            for (std::size_t i = 0; i < to->tracks.size(); ++i) {
-                const AnimationTrack& track = to->tracks[i];
-                Bound* b = &bound.bound[i];
-                if (!b->path || *b->path != track.path) b = &BoundOf(root, bound, i);
-                SceneObject* o = b->target->object.Get();
-                if (!o) continue;
-                Vector3 p = b->target->restPosition;
-                Quaternion q = b->target->restRotation;
-                SampleKeys(track, toTime, p, q, b->next);
-                Transform& t = o->transform();
-                if (!(t.localPosition() == p)) t.SetLocalPosition(p);
-                if (!(t.localRotation() == q)) t.SetLocalRotation(q);
-            }
-        }
+        Pose(root, *to, toTime);
         if (!from) return;
     }
     auto pose = [&](Target& target, const std::string& path, const AnimationTrack* toTrack,
@@ -290,7 +293,7 @@ void Animator::OnFrame() {
     if (state.empty() && !states.empty()) Enter(states.front());
     stateTime += Time::deltaTime();
     if (const AnimationClip* clip = Evaluate())
-        poses_.Apply(Owner(), nullptr, 0.f, clip, PosePlayer::ClipTime(*clip, stateTime), 1.f);
+        poses_.Pose(Owner(), *clip, PosePlayer::ClipTime(*clip, stateTime));
 }
 
 const AnimationClip* Animator::Evaluate() {

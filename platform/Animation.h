@@ -51,6 +51,8 @@ public:
     // `weight` 0..1 of `to`. Objects only one clip moves blend against their rest pose.
     void Apply(SceneObject& root, const AnimationClip* from, float fromTime,
                const AnimationClip* to, float toTime, float weight);
+    // The same at full weight of `clip` alone: the state machines' case, every frame.
+    void Pose(SceneObject& root, const AnimationClip& clip, float time);
     // A clip's own time for `elapsed` s of playing.
     static float ClipTime(const AnimationClip& clip, float elapsed) {
         if (clip.length <= 0.f) return 0.f;
