@@ -299,24 +299,19 @@ void Animator::OnFrame() {
 const AnimationClip* Animator::Evaluate() {
     if (!Enabled()) return ClipOf(state);
     // At most one transition per evaluation, like a frame of a state machine. The state's clip
-    // is looked up at most once, and a transition still waiting for its clip's end is passed
-    // before its parameter is read.
-    const AnimationClip* clip = nullptr;
-    bool clipKnown = false;
+    // is looked up once (it is the answer when nothing fires), and a transition still waiting
+    // for that clip's end is passed before its names or its parameter are read: most frames
+    // of a clip, that is every transition.
+    const AnimationClip* clip = ClipOf(state);
+    const bool playing = clip && !(stateTime >= clip->length);
     for (const auto& t : transitions) {
+        if (t.atEnd && playing) continue;
         if ((!t.from.empty() && !SameName(t.from, state)) || SameName(t.to, state)) continue;
-        if (t.atEnd) {
-            if (!clipKnown) {
-                clip = ClipOf(state);
-                clipKnown = true;
-            }
-            if (clip && !(stateTime >= clip->length)) continue;
-        }
         if (!t.parameter.empty() && GetInteger(t.parameter) != t.value) continue;
         Enter(t.to);
         return ClipOf(state);
     }
-    return clipKnown ? clip : ClipOf(state);
+    return clip;
 }
 
 }  // namespace patrol

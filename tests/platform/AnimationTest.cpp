@@ -294,6 +294,32 @@ TEST_F(AnimationTest, AReturnFromAnyStateLeavesEveryOtherStateAtItsEnd) {
     }
 }
 
+// While a state's clip plays, only the transitions that wait for its end wait: one on a
+// parameter alone fires mid-clip, whichever comes first in the list.
+TEST_F(AnimationTest, ATransitionOnAParameterAloneDoesNotWaitForTheClipsEnd) {
+    const struct {
+        int halt;  // the parameter, set after 0.3 s of the 1 s clip
+        const char* at05;
+        const char* at12;
+    } rows[] = {{0, "Walk", "Rest"}, {1, "Stop", "Stop"}};
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.halt);
+        Animator* a = nullptr;
+        LoadScene([&](Scene& s) {
+            a = &s.CreateObject("Dog").AddComponent<Animator>();
+            a->states = {"Walk", "Rest", "Stop"};
+            a->clips = {Swing("Walk", 30.f, 1.f, false)};
+            a->transitions = {{"Walk", "Rest", "", 0, true}, {"Walk", "Stop", "Halt", 1, false}};
+        });
+        Run(0.3f);
+        a->SetInteger("Halt", row.halt);
+        Run(0.2f);
+        EXPECT_EQ(a->state, row.at05);
+        Run(0.7f);
+        EXPECT_EQ(a->state, row.at12);
+    }
+}
+
 // Copies made while the scene runs (a flock's birds) get their animator switched on as it is
 // added, before its states are filled in: it takes up its first state on its next frame.
 TEST_F(AnimationTest, AnAnimatorGivenItsStatesAfterItWasSwitchedOnStartsInTheFirst) {
