@@ -134,7 +134,7 @@ void MeshBatches::Gather(const RenderRegistry& registry, ShapeSet& shapes, const
                          const SunView* sun, bool safePalette, float fogDensity) {
     // Past this the fog leaves under 3 % of a surface's own colour.
     const float hidden = fogDensity > 0.f ? 3.5f / fogDensity : 1e9f;
-    const auto all = {&opaque, &blended, &grass, &asphalt, &water, &casters};
+    const auto all = {&opaque, &blended, &beyondMap, &grass, &asphalt, &water, &casters};
     for (ShapeLists* lists : all) {
         for (auto& l : *lists) l.clear();
         lists->resize(std::max(lists->size(), static_cast<std::size_t>(shapes.Count())));
@@ -149,12 +149,15 @@ void MeshBatches::Gather(const RenderRegistry& registry, ShapeSet& shapes, const
         const float distance = (p - view.eye).Length();
         const bool tiny = radius < kTinyAngle * distance || distance - radius > hidden;
         const bool visible = !tiny && view.Sees(p, radius);
-        bool casts = false;
+        bool casts = false, onMap = true;
         if (sun) {
             const Vector2 fromSun = sun->Offset(p);
             casts = radius < SunView::kCasterRadius &&
                     std::abs(fromSun.x) < SunView::kReach + radius &&
                     std::abs(fromSun.y) < SunView::kReach + radius;
+            // With room for the shader's push along the normal.
+            const float reach = SunView::kReach + radius + 0.1f;
+            onMap = std::abs(fromSun.x) < reach && std::abs(fromSun.y) < reach;
         }
         if (!visible && !casts) continue;
         const Vector3 x = rot.Rotate({1.f, 0.f, 0.f}) * s.x;
@@ -202,6 +205,8 @@ void MeshBatches::Gather(const RenderRegistry& registry, ShapeSet& shapes, const
             into = &asphalt;
         else if (in.params[1] > 1.5f)
             into = &grass;
+        else if (!onMap)
+            into = &beyondMap;
         (*into)[static_cast<std::size_t>(id)].push_back(in);
     }
     // Small things first: the large ground and road slabs they stand on come last and skip

@@ -77,6 +77,7 @@ inline constexpr Color kSafeTarget{0.34f, 0.71f, 0.91f, 1.f};
 // What one frame draws of the scene's meshes and blob shadows, gathered from the registry.
 struct MeshBatches {
     ShapeLists opaque, blended;   // in view: solid, and see-through or glowing
+    ShapeLists beyondMap;         // in view, solid, wholly outside the shadow map: always sunlit
     ShapeLists grass, asphalt;    // in view: the ground's solid surfaces, grained
     ShapeLists water;             // in view: rippling, see-through
     std::vector<int> nearFirst;   // the shapes of `opaque`, the one with the nearest thing first

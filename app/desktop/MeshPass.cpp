@@ -275,6 +275,8 @@ void MeshPass::DrawOpaque(ShapeSet& shapes, const MeshBatches& batches, const Fr
     // Near things first, then the ground they stand on: what is covered is skipped by the
     // depth test instead of shaded.
     DrawLists(shapes, kinds_[kSolid], batches.opaque, false, &batches.nearFirst);
+    // Wholly off the map, every point reads as sunlit: the shader need not look.
+    DrawLists(shapes, programs_[kKindCount + kSolid], batches.beyondMap, false);
     DrawLists(shapes, kinds_[kAsphalt], batches.asphalt, false);
     DrawLists(shapes, kinds_[kGrass], batches.grass, false);
     glDisable(GL_CULL_FACE);
