@@ -25,6 +25,15 @@ Mat4 Ortho(float width, float height);
 // looks along -Z.
 Mat4 LookAlong(Vector3 right, Vector3 up, Vector3 forward, Vector3 eye);
 
+// The bound 2D texture is sampled smoothly and its edges are not repeated: every picture, text
+// and target we draw from wants this.
+inline void SmoothClampedTexture() {
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+}
+
 // Compiles and links a program; on failure `error` gets the driver's log (the first one kept).
 GLuint Program(const char* vertexSource, const char* fragmentSource, std::string& error);
 

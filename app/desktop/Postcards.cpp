@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "app/desktop/FrameView.h"
+#include "app/desktop/GlUtil.h"
 #include "app/desktop/MeshBatches.h"
 #include "app/desktop/MeshPass.h"
 #include "app/desktop/ShadowPass.h"
@@ -291,10 +292,7 @@ GLuint Postcards::Render(const std::string& name) {
     glBindTexture(GL_TEXTURE_2D, picture);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, shot.width, shot.height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
                  nullptr);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    gl::SmoothClampedTexture();
     glGenFramebuffers(1, &flipFbo);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, flipFbo);
     glFramebufferTexture2D(GL_DRAW_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, picture, 0);
