@@ -1,9 +1,25 @@
 #include "app/desktop/TextFit.h"
 
+#include <SDL_ttf.h>
+
 #include <algorithm>
 #include <cmath>
 
 namespace patrol {
+
+TextExtent MeasureWithFont(TTF_Font* font, const std::string& text, int wrap) {
+    if (!font) return {};
+    int w = 0, h = 0;
+    if (wrap == 0) {
+        TTF_SizeUTF8(font, text.c_str(), &w, &h);
+    } else if (SDL_Surface* s = TTF_RenderUTF8_Blended_Wrapped(
+                   font, text.c_str(), {255, 255, 255, 255}, static_cast<Uint32>(wrap))) {
+        w = s->w;
+        h = s->h;
+        SDL_FreeSurface(s);
+    }
+    return {static_cast<float>(w), static_cast<float>(h)};
+}
 
 namespace {
 constexpr float kSlackPx = 1.f;  // a pixel over the box's edge is not seen

@@ -1,6 +1,9 @@
 #pragma once
 
 #include <functional>
+#include <string>
+
+using TTF_Font = struct _TTF_Font;
 
 namespace patrol {
 
@@ -10,6 +13,9 @@ struct TextExtent {
     float height = 0.f;
 };
 using MeasureText = std::function<TextExtent(int px, int wrap)>;
+
+// The extent of `text` in `font` (none for no font), measured without making a texture.
+TextExtent MeasureWithFont(TTF_Font* font, const std::string& text, int wrap);
 
 // How a text is drawn: its pixel size, and the width it wraps at (0: one line).
 struct TextLayout {

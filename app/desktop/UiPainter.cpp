@@ -381,19 +381,8 @@ TextLayout UiPainter::Layout(const std::string& text, float sizePx, float boxWid
     FitKey key{text, window(sizePx), window(boxWidth), window(boxHeight)};
     if (auto it = layouts_.find(key); it != layouts_.end()) return it->second;
     // Measured without textures: only the size chosen is drawn.
-    const MeasureText measure = [&](int px, int wrap) -> TextExtent {
-        TTF_Font* font = Font(px);
-        if (!font) return {};
-        int w = 0, h = 0;
-        if (wrap == 0) {
-            TTF_SizeUTF8(font, text.c_str(), &w, &h);
-        } else if (SDL_Surface* s = TTF_RenderUTF8_Blended_Wrapped(
-                       font, text.c_str(), {255, 255, 255, 255}, static_cast<Uint32>(wrap))) {
-            w = s->w;
-            h = s->h;
-            SDL_FreeSurface(s);
-        }
-        return {static_cast<float>(w), static_cast<float>(h)};
+    const MeasureText measure = [&](int px, int wrap) {
+        return MeasureWithFont(Font(px), text, wrap);
     };
     // Shrink a line that does not fit, but never below the readable size; past that it wraps.
     const TextSizes sizes{key.px, window(std::max(sizePx * 0.6f, kMinTextPx)), window(kMinTextPx)};

@@ -111,19 +111,7 @@ protected:
         return f;
     }
     MeasureText Measure(const std::string& text) {
-        return [this, text](int px, int wrap) {
-            int w = 0, h = 0;
-            TTF_Font* font = Font(px);
-            if (wrap == 0) {
-                TTF_SizeUTF8(font, text.c_str(), &w, &h);
-            } else if (SDL_Surface* s = TTF_RenderUTF8_Blended_Wrapped(
-                           font, text.c_str(), {255, 255, 255, 255}, static_cast<Uint32>(wrap))) {
-                w = s->w;
-                h = s->h;
-                SDL_FreeSurface(s);
-            }
-            return TextExtent{static_cast<float>(w), static_cast<float>(h)};
-        };
+        return [this, text](int px, int wrap) { return MeasureWithFont(Font(px), text, wrap); };
     }
     std::string fontPath;
     std::map<int, TTF_Font*> fonts;
